@@ -1,0 +1,30 @@
+#pragma once
+// What the application needs of the terminal: show display page 0, and keys.
+#include <exception>
+
+#include "platform/dos_key.h"
+#include "screen/text_screen.h"
+
+namespace quillmark {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Shows page 0 (sending only what changed) and blocks until a key arrives.
+  virtual DosKey WaitForKey(const TextScreen& screen) = 0;
+  // Shows page 0 now, before output that takes a while.
+  virtual void Show(const TextScreen& screen) = 0;
+};
+
+}  // namespace quillmark
+
+namespace quillmark {
+
+// The terminal closed or its input ended: the program ends (the terminal is restored by
+// whoever owns it).
+class InputEnded : public std::exception {
+ public:
+  const char* what() const noexcept override { return "the terminal's input ended"; }
+};
+
+}  // namespace quillmark

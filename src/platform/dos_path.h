@@ -1,0 +1,16 @@
+#pragma once
+// Maps DOS path texts (C:\BBS\MWORK\USERS.DAT, /SRV/BBS\NODE.DAT) onto host paths.
+#include <filesystem>
+#include <string_view>
+
+namespace quillmark {
+
+// Splits the text at '\' and '/', drops empty components, lets a leading drive "X:" stand
+// for the host root and takes a path without a leading separator relative to
+// `current_directory`. Each component is matched against the names that exist: exactly
+// first, else ignoring the case of ASCII letters (the first such name in byte order).
+// Components that match nothing are kept as written, so the result may not exist.
+std::filesystem::path ResolveDosPath(std::string_view dos_path,
+                                     const std::filesystem::path& current_directory);
+
+}  // namespace quillmark

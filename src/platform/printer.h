@@ -1,0 +1,42 @@
+#pragma once
+// Opens the printer device named in QUILMARK.CFG on the host.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/output_sink.h"
+
+namespace quillmark {
+
+// LPT1:, LPT2:, LPT3: and PRN: (the same as LPT1:) are printer ports with 80-column lines.
+bool IsPrinterPort(const std::string& device);
+
+class PrinterOpener {
+ public:
+  virtual ~PrinterOpener() = default;
+  // Throws RuntimeFault when the device cannot be opened.
+  virtual std::unique_ptr<OutputSink> Open(const std::string& device) = 0;
+};
+
+struct PrinterHostSettings {
+  // A port n (0, 1, 2) opens the first existing "<prefix>n" of these.
+  std::vector<std::string> port_device_prefixes = {"/dev/lp", "/dev/usb/lp"};
+  // Used when no port device exists and the command is found.
+  std::string spooler_command = "lp";
+  std::filesystem::path current_directory = ".";
+};
+
+class HostPrinter : public PrinterOpener {
+ public:
+  explicit HostPrinter(PrinterHostSettings settings) : settings_(std::move(settings)) {}
+  std::unique_ptr<OutputSink> Open(const std::string& device) override;
+
+ private:
+  PrinterHostSettings settings_;
+};
+
+// Whether a command can be started: a path that is executable, or a name found on PATH.
+bool CommandExists(const std::string& command);
+
+}  // namespace quillmark

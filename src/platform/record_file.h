@@ -1,0 +1,41 @@
+#pragma once
+// A data file of fixed-length records, opened for reading only and shared with the BBS.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/unique_fd.h"
+
+namespace quillmark {
+
+class RecordFile {
+ public:
+  // Opens the DOS path for reading only. A file that does not exist is first created
+  // empty (in the directory that was found); a directory that does not exist, a name that
+  // is not a regular file or a failed open is a run-time fault. The record count is taken
+  // here, once, from the size.
+  static RecordFile Open(std::string_view dos_path, const std::filesystem::path& current_directory,
+                         std::size_t record_length);
+
+  std::uint64_t RecordCount() const { return record_count_; }
+  std::uint64_t LengthInBytes() const { return length_; }
+
+  // Record n, counted from 1. Bytes beyond the present end of the file read as zeros, so a
+  // file that shrank meanwhile gives zero records rather than a fault.
+  std::string ReadRecord(std::uint64_t number) const;
+
+ private:
+  RecordFile(UniqueFd fd, std::size_t record_length, std::uint64_t length);
+
+  UniqueFd fd_;
+  std::size_t record_length_;
+  std::uint64_t length_;
+  std::uint64_t record_count_;
+};
+
+// Opens a host file read-only, creating it empty when it is missing; shared by the
+// record files and the text reader.
+UniqueFd OpenDataFileForReading(const std::filesystem::path& host_path, bool create_if_missing);
+
+}  // namespace quillmark

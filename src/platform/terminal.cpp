@@ -1,0 +1,262 @@
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <term.h>
+#undef lines
+#undef columns
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+#include "platform/signals.h"
+#include "platform/unique_fd.h"
+
+namespace quillmark {
+
+namespace {
+
+// Terminals send a whole escape sequence in one burst; a lone Esc waits this long.
+constexpr int kEscapeDelayMs = 25;
+
+// DOS colour numbers onto ANSI colour numbers: blue and red, cyan and brown swap places.
+constexpr std::array<short, 8> kAnsiOfDos = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+std::string TerminfoString(const char* capability) {
+  char* value = tigetstr(const_cast<char*>(capability));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+}  // namespace
+
+struct Terminal::Impl {
+  UniqueFd tty;
+  FILE* output = nullptr;
+  FILE* input = nullptr;
+  SCREEN* curses = nullptr;
+  UniqueFd wake_read;
+  UniqueFd wake_write;
+  bool sixteen_colours = false;
+  bool too_small = false;
+  std::string pending;  // bytes read but not yet decoded
+  std::optional<DisplayPage> shown;
+  std::uint64_t shown_generation = ~0ULL;
+
+  Impl() {
+    tty = UniqueFd(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (!tty.Valid()) throw NoTerminal("no terminal to run in");
+    output = ::fdopen(::dup(tty.Get()), "w");
+    input = ::fdopen(::dup(tty.Get()), "r");
+    if (!output || !input) throw NoTerminal("cannot use the terminal");
+    termios shell_modes{};
+    ::tcgetattr(tty.Get(), &shell_modes);
+    curses = newterm(nullptr, output, input);
+    if (!curses) throw NoTerminal("the terminal type is unknown (TERM)");
+    set_term(curses);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    typeahead(-1);  // we read the terminal ourselves; curses must not peek at it
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    SetUpColours();
+
+    // Ctrl+C, Ctrl+\ and Ctrl+Z keep their usual meaning; flow control is off so Ctrl+S
+    // and Ctrl+Q stay keys.
+    termios program_modes{};
+    ::tcgetattr(tty.Get(), &program_modes);
+    program_modes.c_lflag |= ISIG;
+    program_modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+    ::tcsetattr(tty.Get(), TCSADRAIN, &program_modes);
+    def_prog_mode();
+
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) throw NoTerminal("cannot make the wake-up pipe");
+    wake_read = UniqueFd(ends[0]);
+    wake_write = UniqueFd(ends[1]);
+    TerminalModes modes;
+    modes.tty_fd = tty.Get();
+    modes.shell_modes = shell_modes;
+    modes.program_modes = program_modes;
+    modes.leave_sequence = TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
+                           TerminfoString("rmcup");
+    modes.enter_sequence = TerminfoString("smcup") + TerminfoString("civis");
+    InstallSignalHandlers(modes, wake_write.Get());
+    CheckSize();
+  }
+
+  ~Impl() {
+    RemoveSignalHandlers();
+    if (curses) {
+      curs_set(1);
+      attrset(A_NORMAL);
+      endwin();
+      delscreen(curses);
+    }
+    if (output) std::fclose(output);
+    if (input) std::fclose(input);
+  }
+
+  void SetUpColours() {
+    if (!has_colors()) return;
+    start_color();
+    sixteen_colours = COLORS >= 16 && COLOR_PAIRS >= 129;
+    // Pair 0 is black on black, so every colour combination has a pair.
+    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+    const int foregrounds = sixteen_colours ? 16 : 8;
+    for (int background = 0; background < 8; ++background) {
+      for (int foreground = 0; foreground < foregrounds; ++foreground) {
+        const int pair = background * foregrounds + foreground;
+        if (pair == 0 || pair >= COLOR_PAIRS) continue;
+        short ansi_foreground = kAnsiOfDos[static_cast<std::size_t>(foreground & 7)];
+        if (foreground >= 8) ansi_foreground = static_cast<short>(ansi_foreground + 8);
+        init_pair(static_cast<short>(pair), ansi_foreground, kAnsiOfDos[static_cast<std::size_t>(background)]);
+      }
+    }
+  }
+
+  // The curses attributes and colour pair of a DOS attribute byte.
+  std::pair<attr_t, short> CursesLook(std::uint8_t attribute) const {
+    const int foreground = attribute & 15;
+    const int background = (attribute >> 4) & 7;
+    attr_t attributes = A_NORMAL;
+    if (attribute & 128) attributes |= A_BLINK;
+    int pair;
+    if (sixteen_colours) {
+      pair = background * 16 + foreground;
+    } else {
+      pair = background * 8 + (foreground & 7);
+      if (foreground >= 8) attributes |= A_BOLD;
+    }
+    if (!has_colors()) {
+      pair = 0;
+      if (background != 0) attributes |= A_REVERSE;
+    }
+    return {attributes, static_cast<short>(pair)};
+  }
+
+  void CheckSize() {
+    winsize size{};
+    if (::ioctl(tty.Get(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      if (size.ws_row != LINES || size.ws_col != COLS) resize_term(size.ws_row, size.ws_col);
+    }
+    const bool was_too_small = too_small;
+    too_small = LINES < kScreenRows || COLS < kScreenColumns;
+    if (too_small || was_too_small) ForceRepaint();
+  }
+
+  void ForceRepaint() {
+    shown.reset();
+    shown_generation = ~0ULL;
+    clearok(curscr, TRUE);
+  }
+
+  void Present(const TextScreen& screen) {
+    if (too_small) {
+      erase();
+      attrset(A_NORMAL);
+      mvaddnstr(0, 0, "Quillmark needs a terminal of at least 80 columns and 25 rows.", COLS);
+      if (LINES > 1) mvaddnstr(1, 0, "Please make this window larger.", COLS);
+      refresh();
+      return;
+    }
+    if (screen.Generation() == shown_generation && shown) {
+      doupdate();
+      return;
+    }
+    const DisplayPage& page = screen.Page(0);
+    for (int row = 0; row < kScreenRows; ++row) {
+      for (int column = 0; column < kScreenColumns; ++column) {
+        const std::size_t index = static_cast<std::size_t>(row * kScreenColumns + column);
+        const Cell& cell = page[index];
+        if (shown && (*shown)[index] == cell) continue;
+        const auto [attributes, pair] = CursesLook(cell.attribute);
+        wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), 0};
+        cchar_t character;
+        setcchar(&character, glyph, attributes, pair, nullptr);
+        mvadd_wch(row, column, &character);
+      }
+    }
+    shown = page;
+    shown_generation = screen.Generation();
+    curs_set(screen.CursorVisible() ? 1 : 0);
+    move(std::min(screen.CursorRow(), kScreenRows) - 1, std::min(screen.CursorColumn(), kScreenColumns) - 1);
+    refresh();
+  }
+
+  // Reads what the terminal has; false when nothing came within the timeout.
+  bool ReadInput(int timeout_ms) {
+    pollfd watched[2] = {{tty.Get(), POLLIN, 0}, {wake_read.Get(), POLLIN, 0}};
+    const int ready = ::poll(watched, 2, timeout_ms);
+    if (ready < 0) {
+      if (errno == EINTR) return false;
+      throw InputEnded();
+    }
+    if (watched[1].revents & POLLIN) DrainWakeups();
+    if (watched[0].revents & POLLIN) {
+      char bytes[256];
+      const ssize_t got = ::read(tty.Get(), bytes, sizeof bytes);
+      if (got == 0) throw InputEnded();
+      if (got < 0) {
+        if (errno == EINTR || errno == EAGAIN) return false;
+        throw InputEnded();
+      }
+      pending.append(bytes, static_cast<std::size_t>(got));
+      return true;
+    }
+    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw InputEnded();
+    return false;
+  }
+
+  void DrainWakeups() {
+    char reasons[64];
+    ssize_t got;
+    while ((got = ::read(wake_read.Get(), reasons, sizeof reasons)) > 0) {
+      for (ssize_t i = 0; i < got; ++i) {
+        if (reasons[i] == 'R') ForceRepaint();
+      }
+    }
+    CheckSize();
+  }
+
+  DosKey NextKey(const TextScreen& screen) {
+    for (;;) {
+      while (!pending.empty()) {
+        DecodedKey decoded = DecodeKey(pending, true);
+        if (decoded.status == DecodedKey::Status::kNeedMore) {
+          if (ReadInput(kEscapeDelayMs)) continue;
+          decoded = DecodeKey(pending, false);
+        }
+        pending.erase(0, decoded.consumed);
+        // Keys typed while the window is too small to show the screen are dropped.
+        if (decoded.status == DecodedKey::Status::kKey && !too_small) return decoded.key;
+      }
+      Present(screen);
+      ReadInput(-1);
+      if (shown_generation == ~0ULL) Present(screen);
+    }
+  }
+};
+
+Terminal::Terminal() : impl_(std::make_unique<Impl>()) {}
+Terminal::~Terminal() = default;
+
+DosKey Terminal::WaitForKey(const TextScreen& screen) {
+  impl_->Present(screen);
+  return impl_->NextKey(screen);
+}
+
+void Terminal::Show(const TextScreen& screen) { impl_->Present(screen); }
+
+}  // namespace quillmark

@@ -1,0 +1,7 @@
+#include "reports/reports.h"
+
+namespace quillmark {
+
+void RunConferenceReport(ProgramState&) {}
+
+}  // namespace quillmark

@@ -1,0 +1,7 @@
+#include "reports/reports.h"
+
+namespace quillmark {
+
+void RunDailyLimitsReport(ProgramState&) {}
+
+}  // namespace quillmark

@@ -1,0 +1,92 @@
+#include "reports/fields.h"
+
+#include <cstring>
+
+#include "platform/runtime_fault.h"
+
+namespace quillmark {
+
+namespace {
+std::uint8_t ByteAt(std::string_view record, std::size_t offset) {
+  return offset < record.size() ? static_cast<std::uint8_t>(record[offset]) : 0;
+}
+}  // namespace
+
+std::uint16_t UInt16At(std::string_view record, std::size_t offset) {
+  return static_cast<std::uint16_t>(ByteAt(record, offset) | (ByteAt(record, offset + 1) << 8));
+}
+
+std::int16_t Int16At(std::string_view record, std::size_t offset) {
+  return static_cast<std::int16_t>(UInt16At(record, offset));
+}
+
+std::int32_t Int32At(std::string_view record, std::size_t offset) {
+  const std::uint32_t value = static_cast<std::uint32_t>(UInt16At(record, offset)) |
+                              (static_cast<std::uint32_t>(UInt16At(record, offset + 2)) << 16);
+  return static_cast<std::int32_t>(value);
+}
+
+std::string FixedText(std::string_view record, std::size_t offset, std::size_t width) {
+  const std::string_view field = record.substr(std::min(offset, record.size()), width);
+  const auto end = field.find('\0');
+  if (end == std::string_view::npos) throw RuntimeFault("a text field without its NUL");
+  return std::string(field.substr(0, end));
+}
+
+std::string RawText(std::string_view record, std::size_t offset, std::size_t width) {
+  std::string text(record.substr(std::min(offset, record.size()), width));
+  text.resize(width, '\0');
+  return text;
+}
+
+std::string ShortNumberText(long long value) {
+  if (value < 0) {
+    // Through unsigned, so the most negative value has digits too.
+    return "-" + std::to_string(0ULL - static_cast<unsigned long long>(value));
+  }
+  return " " + std::to_string(value);
+}
+
+std::string NumberText(long long value) { return ShortNumberText(value) + " "; }
+
+std::string YesIfOne(long long value) { return value == 1 ? "Yes" : "No"; }
+std::string YesIfZero(long long value) { return value == 0 ? "Yes" : "No"; }
+std::string YesIfNonzero(long long value) { return value != 0 ? "Yes" : "No"; }
+
+namespace {
+std::string CodeText(long long value, const FieldRule& rule, bool bare_digits) {
+  for (const CodeWord& code : rule.codes) {
+    if (code.value == value) return std::string(code.text);
+  }
+  if (!rule.otherwise.empty()) return std::string(rule.otherwise);
+  return bare_digits ? std::to_string(value) : ShortNumberText(value);
+}
+}  // namespace
+
+std::string DecodeField(const FieldRule& rule, std::string_view record) {
+  using Kind = FieldRule::Kind;
+  switch (rule.kind) {
+    case Kind::kFixedText: return FixedText(record, rule.offset, rule.width);
+    case Kind::kRawText: return RawText(record, rule.offset, rule.width);
+    case Kind::kInt16Number: return NumberText(Int16At(record, rule.offset));
+    case Kind::kInt32Number: return NumberText(Int32At(record, rule.offset));
+    case Kind::kYesIfOne: return YesIfOne(Int16At(record, rule.offset));
+    case Kind::kYesIfZero: return YesIfZero(Int16At(record, rule.offset));
+    case Kind::kYesIfNonzero: return YesIfNonzero(Int16At(record, rule.offset));
+    case Kind::kPasswordMask: return std::string(kPasswordMask);
+    case Kind::kInt16Code: return CodeText(Int16At(record, rule.offset), rule, false);
+    case Kind::kUInt16Code: return CodeText(UInt16At(record, rule.offset), rule, true);
+  }
+  return {};
+}
+
+std::vector<ReportLine> DecodeLines(std::span<const LineSpec> layout, std::string_view record) {
+  std::vector<ReportLine> lines;
+  lines.reserve(layout.size());
+  for (const LineSpec& spec : layout) {
+    lines.push_back({std::string(spec.label), DecodeField(spec.rule, record)});
+  }
+  return lines;
+}
+
+}  // namespace quillmark

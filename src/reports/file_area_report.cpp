@@ -1,0 +1,7 @@
+#include "reports/reports.h"
+
+namespace quillmark {
+
+void RunFileAreaReport(ProgramState&) {}
+
+}  // namespace quillmark

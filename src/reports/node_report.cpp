@@ -1,0 +1,7 @@
+#include "reports/reports.h"
+
+namespace quillmark {
+
+void RunNodeReport(ProgramState&) {}
+
+}  // namespace quillmark

@@ -1,0 +1,42 @@
+#pragma once
+// The frame of the reports that walk a file of fixed-length records: ask where to, open
+// the file, then for each record read it, decode it whole, and show or print it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/record_file.h"
+#include "reports/report_view.h"
+#include "shell/ask_destination.h"
+
+namespace quillmark {
+
+struct RecordReportSpec {
+  std::string_view relative_path;  // joined to the home path as it stands: "\MWORK\MCONF.DAT"
+  std::size_t record_length;
+  std::string_view output_file_name;
+  std::string_view report_title;
+  // The screen pages of record n of count; every display text is formed here.
+  std::function<std::vector<ViewPage>(ProgramState&, const std::string& record, std::uint64_t n,
+                                      std::uint64_t count)>
+      screen_pages;
+  // Decodes record n and writes its printed page to the report channel.
+  std::function<void(ProgramState&, const std::string& record, std::uint64_t n, std::uint64_t count)>
+      print_page;
+  // Shown before the printed output starts (the Users report's file notice); may be empty.
+  std::function<void(ProgramState&, ReportDestination)> before_printing = {};
+};
+
+// Opens the data file named by the spec below the home path.
+RecordFile OpenReportFile(ProgramState& state, const RecordReportSpec& spec);
+
+// The whole report: names, AskDestination, then the view or the printed pages.
+void RunRecordReport(ProgramState& state, const RecordReportSpec& spec);
+// The screen view alone: the box, then every record's pages until the exit key.
+void ViewRecords(ProgramState& state, const RecordReportSpec& spec);
+// The printed pages alone, first to last record.
+void PrintRecords(ProgramState& state, const RecordReportSpec& spec);
+
+}  // namespace quillmark

@@ -1,0 +1,7 @@
+#include "reports/reports.h"
+
+namespace quillmark {
+
+void RunSystemReport(ProgramState&) {}
+
+}  // namespace quillmark

@@ -1,0 +1,96 @@
+#include "screen/text_screen.h"
+
+#include <stdexcept>
+
+namespace quillmark {
+
+namespace {
+std::size_t IndexOf(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
+}
+bool OnScreen(int row, int column) {
+  return row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns;
+}
+}  // namespace
+
+std::uint8_t AttributeFor(int foreground, int background) {
+  int attribute = (background & 7) * 16 + (foreground & 15);
+  if (foreground >= 16) attribute += 128;
+  return static_cast<std::uint8_t>(attribute);
+}
+
+TextScreen::TextScreen() {
+  for (auto& page : pages_) page.fill(Cell{});
+}
+
+void TextScreen::SetColour(int foreground, int background) {
+  attribute_ = AttributeFor(foreground, background);
+}
+
+void TextScreen::Locate(int row, int column) {
+  if (!OnScreen(row, column)) throw std::out_of_range("cursor position off the screen");
+  row_ = row;
+  column_ = column;
+  past_end_ = false;
+  ++generation_;
+}
+
+void TextScreen::Put(std::uint8_t character) {
+  if (past_end_) return;
+  pages_[0][IndexOf(row_, column_)] = Cell{character, attribute_};
+  if (column_ < kScreenColumns) {
+    ++column_;
+  } else if (row_ < kScreenRows) {
+    column_ = 1;
+    ++row_;
+  } else {
+    past_end_ = true;  // no scrolling: the cursor stays on the last cell
+  }
+}
+
+void TextScreen::Write(std::string_view item) {
+  const int room = kScreenColumns - column_ + 1;
+  if (static_cast<int>(item.size()) > room && column_ != 1 && !past_end_) {
+    if (row_ == kScreenRows) {
+      past_end_ = true;
+    } else {
+      ++row_;
+      column_ = 1;
+    }
+  }
+  for (char c : item) Put(static_cast<std::uint8_t>(c));
+  ++generation_;
+}
+
+void TextScreen::EndLine() {
+  if (row_ < kScreenRows) ++row_;
+  column_ = 1;
+  past_end_ = false;
+  ++generation_;
+}
+
+void TextScreen::Clear() {
+  pages_[0].fill(Cell{' ', attribute_});
+  row_ = 1;
+  column_ = 1;
+  past_end_ = false;
+  ++generation_;
+}
+
+void TextScreen::CopyPage(int from, int to) {
+  pages_.at(to) = pages_.at(from);
+  if (to == 0) ++generation_;
+}
+
+void TextScreen::SetAttribute(int row, int column, std::uint8_t attribute) {
+  if (!OnScreen(row, column)) return;  // a shadow that would fall off the screen
+  pages_[0][IndexOf(row, column)].attribute = attribute;
+  ++generation_;
+}
+
+const Cell& TextScreen::At(int row, int column, int page) const {
+  if (!OnScreen(row, column)) throw std::out_of_range("cell off the screen");
+  return pages_.at(page)[IndexOf(row, column)];
+}
+
+}  // namespace quillmark

@@ -1,0 +1,47 @@
+#pragma once
+// The drawing routines every screen of the program is built from.
+#include <string_view>
+
+#include "screen/text_screen.h"
+
+namespace quillmark {
+
+inline constexpr std::string_view kProgramBanner = "Quillmark Version 1.0 by Moorcall's Software";
+
+// Code page 437 characters drawn by the toolkit and the menus.
+namespace glyph {
+inline constexpr char kLightShade = static_cast<char>(176);
+inline constexpr char kVertical = static_cast<char>(179);
+inline constexpr char kTopRight = static_cast<char>(191);
+inline constexpr char kBottomLeft = static_cast<char>(192);
+inline constexpr char kBottomTee = static_cast<char>(193);
+inline constexpr char kHorizontal = static_cast<char>(196);
+inline constexpr char kBottomRight = static_cast<char>(217);
+inline constexpr char kTopLeft = static_cast<char>(218);
+inline constexpr char kDoubleTopLeft = static_cast<char>(201);
+inline constexpr char kDoubleHorizontal = static_cast<char>(205);
+inline constexpr char kDoubleTopRight = static_cast<char>(187);
+inline constexpr char kDoubleVertical = static_cast<char>(186);
+inline constexpr char kDoubleBottomLeft = static_cast<char>(200);
+inline constexpr char kDoubleBottomRight = static_cast<char>(188);
+}  // namespace glyph
+
+// Writes text centred on a row: column (82 - length) / 2, truncating.
+void CenterText(TextScreen& screen, int row, int foreground, int background, std::string_view text);
+
+// The frame takes columns left .. right-1 and rows top .. bottom; then DrawShadow.
+// Leaves the colour at 7 on 0.
+void DrawBox(TextScreen& screen, int left, int top, int right, int bottom, int foreground,
+             int background);
+
+// Greys the two columns right of the frame and the row below it, attribute bytes only.
+void DrawShadow(TextScreen& screen, int left, int top, int right, int bottom);
+
+// Paints the desktop (shade, menu bar, status line with the banner) and saves it on page 2.
+void DrawDesktop(TextScreen& screen);
+
+// Writes a text at a position in a colour: the pattern almost every screen uses.
+void WriteAt(TextScreen& screen, int row, int column, int foreground, int background,
+             std::string_view text);
+
+}  // namespace quillmark

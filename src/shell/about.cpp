@@ -1,0 +1,35 @@
+#include "shell/about.h"
+
+#include <string>
+
+#include "screen/toolkit.h"
+
+namespace quillmark {
+
+namespace {
+struct AboutLine {
+  int row;
+  std::string text;
+};
+}  // namespace
+
+void ShowAbout(ProgramState& state) {
+  TextScreen& screen = state.screen;
+  DrawDesktop(screen);
+  DrawBox(screen, 12, 8, 70, 17, 0, 7);
+  using namespace glyph;
+  const AboutLine lines[] = {
+      {9, std::string(kProgramBanner)},
+      {10, "Moorcall Software Velbox Report/Print Utility"},
+      {11, "Copyright (c) Moorcall's Software. All rights reserved."},
+      {12, "Reads the Velbox data files; never changes them."},
+      {14, std::string(1, kDoubleTopLeft) + std::string(4, kDoubleHorizontal) + kDoubleTopRight},
+      {15, std::string(1, kDoubleVertical) + "  k " + kDoubleVertical},
+      {16, std::string(1, kDoubleBottomLeft) + std::string(4, kDoubleHorizontal) + kDoubleBottomRight},
+  };
+  for (const AboutLine& line : lines) CenterText(screen, line.row, 0, 7, line.text);
+  CenterText(screen, 15, 4, 7, "O");
+  state.WaitForKey();
+}
+
+}  // namespace quillmark

@@ -1,0 +1,17 @@
+#pragma once
+// The Screen / Printer / File / Quit prompt every report asks first.
+#include <optional>
+
+#include "shell/program_state.h"
+
+namespace quillmark {
+
+enum class ReportDestination { kScreen, kPrinter, kFile };
+
+// Shows the prompt with ReportTitle on the status line and sets Destination to the key.
+// For Printer and File it opens the report channel first. Returns nothing when the report
+// must go back to the menu (Esc, Q or any other key); a device or file that cannot be
+// opened is a RuntimeFault.
+std::optional<ReportDestination> AskDestination(ProgramState& state);
+
+}  // namespace quillmark

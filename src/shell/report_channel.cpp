@@ -1,0 +1,64 @@
+#include "shell/report_channel.h"
+
+#include <string>
+
+#include "reports/fields.h"
+#include "screen/toolkit.h"
+
+namespace quillmark {
+
+ReportChannel::ReportChannel(std::unique_ptr<OutputSink> sink, int line_width)
+    : sink_(std::move(sink)), line_width_(line_width) {}
+
+void ReportChannel::Emit(std::string_view text) {
+  sink_->Write(text);
+  column_ += static_cast<int>(text.size());
+}
+
+void ReportChannel::WriteText(std::string_view item) {
+  if (line_width_ <= 0) {
+    Emit(item);
+    return;
+  }
+  const auto width = static_cast<std::size_t>(line_width_);
+  const int room = line_width_ - column_ + 1;
+  if (static_cast<int>(item.size()) > room && column_ > 1) EndLine();
+  while (item.size() > width) {
+    Emit(item.substr(0, width));
+    EndLine();
+    item.remove_prefix(width);
+  }
+  Emit(item);
+}
+
+void ReportChannel::EndLine() {
+  sink_->Write("\r\n");
+  column_ = 1;
+}
+
+void ReportChannel::MoveToColumn(int column) {
+  if (column_ > column) EndLine();
+  if (column_ < column) Emit(std::string(static_cast<std::size_t>(column - column_), ' '));
+}
+
+void ReportChannel::WriteNumber(long long value) { WriteText(NumberText(value)); }
+
+void ReportChannel::WriteBannerLine() {
+  MoveToColumn(18);
+  WriteText(kProgramBanner);
+  EndLine();
+}
+
+void ReportChannel::WriteFormFeedLine() {
+  WriteText("\f");
+  EndLine();
+}
+
+void ReportChannel::Close() {
+  if (sink_) {
+    auto sink = std::move(sink_);
+    sink->Close();
+  }
+}
+
+}  // namespace quillmark
