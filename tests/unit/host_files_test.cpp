@@ -1,0 +1,97 @@
+// DOS paths onto the host, and record-file access.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/dos_path.h"
+#include "platform/record_file.h"
+#include "platform/runtime_fault.h"
+#include "test_support.h"
+
+namespace quillmark {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+TEST(DosPath, SeparatorsCaseAndDrives) {
+  TempDir dir;
+  WriteFile(dir / "bbs/mwork/users.dat", "u");
+  WriteFile(dir / "bbs/SYSDAT1.DAT", "s");
+  const std::string root = dir.Path().string();
+  struct Case {
+    std::string dos;
+    std::filesystem::path expected;
+  };
+  const Case cases[] = {
+      {"BBS\\MWORK\\USERS.DAT", dir / "bbs/mwork/users.dat"},
+      {"bbs/mwork\\Users.Dat", dir / "bbs/mwork/users.dat"},
+      {"BBS\\\\SYSDAT1.DAT", dir / "bbs/SYSDAT1.DAT"},  // a doubled separator
+      {root + "\\BBS\\SYSDAT1.DAT", dir / "bbs/SYSDAT1.DAT"},
+      {"C:" + root + "/bbs/sysdat1.dat", dir / "bbs/SYSDAT1.DAT"},  // a drive is the host root
+      {"BBS\\MWORK\\NEW.DAT", dir / "bbs/mwork/NEW.DAT"},          // missing: kept as written
+      {"NOPE\\X.DAT", dir / "NOPE/X.DAT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveDosPath(c.dos, dir.Path()), c.expected) << c.dos;
+}
+
+TEST(DosPath, SeveralCaseMatchesTakeTheFirstInByteOrder) {
+  TempDir dir;
+  WriteFile(dir / "data/node.dat", "lower");
+  WriteFile(dir / "data/Node.dat", "mixed");
+  EXPECT_EQ(ResolveDosPath("DATA\\NODE.DAT", dir.Path()), dir / "data/Node.dat");
+  EXPECT_EQ(ResolveDosPath("DATA\\node.dat", dir.Path()), dir / "data/node.dat");  // exact first
+}
+
+TEST(RecordFile, CountReadsAndZeroFill) {
+  TempDir dir;
+  WriteFile(dir / "R.DAT", std::string(10, 'a') + std::string(10, 'b') + "ccc");
+  const RecordFile file = RecordFile::Open("R.DAT", dir.Path(), 10);
+  EXPECT_EQ(file.RecordCount(), 2u);
+  EXPECT_EQ(file.LengthInBytes(), 23u);
+  EXPECT_EQ(file.ReadRecord(2), std::string(10, 'b'));
+  EXPECT_EQ(file.ReadRecord(3), "ccc" + std::string(7, '\0'));
+  EXPECT_EQ(file.ReadRecord(9), std::string(10, '\0'));
+}
+
+TEST(RecordFile, CountIsTakenOnceAndShrinkingReadsZeros) {
+  TempDir dir;
+  WriteFile(dir / "R.DAT", std::string(40, 'x'));
+  const RecordFile file = RecordFile::Open("r.dat", dir.Path(), 10);
+  std::filesystem::resize_file(dir / "R.DAT", 15);
+  EXPECT_EQ(file.RecordCount(), 4u);
+  EXPECT_EQ(file.ReadRecord(2), std::string(5, 'x') + std::string(5, '\0'));
+  EXPECT_EQ(file.ReadRecord(4), std::string(10, '\0'));
+}
+
+TEST(RecordFile, MissingFileIsCreatedEmptyAndNothingIsWritten) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "bbs");
+  const RecordFile file = RecordFile::Open("BBS\\NEW.DAT", dir.Path(), 10);
+  EXPECT_EQ(file.RecordCount(), 0u);
+  EXPECT_TRUE(std::filesystem::exists(dir / "bbs/NEW.DAT"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "bbs/NEW.DAT"), 0u);
+}
+
+TEST(RecordFile, FaultsForMissingDirectoryAndNonFiles) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "bbs/IS.DAT");
+  EXPECT_THROW(RecordFile::Open("NODIR\\X.DAT", dir.Path(), 10), RuntimeFault);
+  EXPECT_THROW(RecordFile::Open("BBS\\IS.DAT", dir.Path(), 10), RuntimeFault);
+  ASSERT_EQ(::mkfifo((dir / "bbs/FIFO.DAT").c_str(), 0600), 0);
+  EXPECT_THROW(RecordFile::Open("BBS\\FIFO.DAT", dir.Path(), 10), RuntimeFault);
+  EXPECT_FALSE(std::filesystem::exists(dir / "NODIR"));
+}
+
+TEST(RecordFile, HugeSparseFileCountsWithoutOverflow) {
+  TempDir dir;
+  const auto path = dir / "BIG.DAT";
+  WriteFile(path, "");
+  std::filesystem::resize_file(path, 5ULL * 1024 * 1024 * 1024);  // sparse: takes no disk space
+  const RecordFile file = RecordFile::Open("BIG.DAT", dir.Path(), 256);
+  EXPECT_EQ(file.RecordCount(), 5ULL * 1024 * 1024 * 1024 / 256);
+  EXPECT_EQ(file.ReadRecord(file.RecordCount()), std::string(256, '\0'));
+}
+
+}  // namespace
+}  // namespace quillmark
