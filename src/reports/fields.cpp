@@ -29,7 +29,8 @@ std::int32_t Int32At(std::string_view record, std::size_t offset) {
 std::string FixedText(std::string_view record, std::size_t offset, std::size_t width) {
   const std::string_view field = record.substr(std::min(offset, record.size()), width);
   const auto end = field.find('\0');
-  if (end == std::string_view::npos) throw RuntimeFault("a text field without its NUL");
+  // A record that ends inside the field reads as NULs from there on, so the text ends there.
+  if (end == std::string_view::npos && field.size() == width) throw RuntimeFault("a text field without its NUL");
   return std::string(field.substr(0, end));
 }
 

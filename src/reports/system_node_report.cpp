@@ -1,0 +1,64 @@
+#include "reports/system_node_report.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/record_file.h"
+#include "reports/report_view.h"
+#include "shell/ask_destination.h"
+
+namespace quillmark {
+
+namespace {
+
+// Printed value lines: the label in column 10, the value straight after it.
+constexpr int kPrintedLabelColumn = 10;
+
+std::vector<ViewPage> SplitIntoPages(const ConfigurationReportSpec& spec, const std::vector<ReportLine>& lines) {
+  std::vector<ViewPage> pages;
+  std::size_t next = 0;
+  for (const int count : spec.lines_per_page) {
+    ViewPage page{std::string(spec.page_title), {}};
+    for (int i = 0; i < count && next < lines.size(); ++i) page.lines.push_back(lines[next++]);
+    pages.push_back(std::move(page));
+  }
+  return pages;
+}
+
+void ShowOnScreen(ProgramState& state, const ConfigurationReportSpec& spec, const std::vector<ReportLine>& lines) {
+  DrawViewBox(state);
+  // The exit key ends the view on any page; the last page ends it on any key.
+  ShowViewPages(state, SplitIntoPages(spec, lines));
+}
+
+void PrintPage(ReportChannel& channel, const ConfigurationReportSpec& spec, const std::vector<ReportLine>& lines) {
+  channel.WriteBannerLine();
+  channel.EndLine();
+  PrintTextLine(channel, spec.printed_title_column, spec.page_title);
+  channel.EndLine();
+  channel.EndLine();
+  for (const ReportLine& line : lines) PrintLine(channel, kPrintedLabelColumn, line);
+  channel.WriteFormFeedLine();
+}
+
+}  // namespace
+
+void RunConfigurationReport(ProgramState& state, const ConfigurationReportSpec& spec) {
+  state.OutputFileName = spec.output_file_name;
+  state.ReportTitle = spec.report_title;
+  // File number 1: open until the report returns, however it ends.
+  const RecordFile data = RecordFile::Open(state.home_path + std::string(spec.relative_path),
+                                           state.platform.current_directory, spec.record_length);
+  // Every display text is formed before the prompt, so a text field without its NUL ends
+  // the report before anything is asked or output.
+  const std::vector<ReportLine> lines = DecodeLines(spec.lines, data.ReadRecord(1));
+
+  if (!AskDestination(state)) return;
+  if (UpperCasedAscii(state.Destination) == "S") {
+    ShowOnScreen(state, spec, lines);
+  } else {
+    PrintPage(state.Channel(), spec, lines);
+  }
+}
+
+}  // namespace quillmark
