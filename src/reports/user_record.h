@@ -1,0 +1,131 @@
+#pragma once
+// The Velbox user file: where it lies, the 256-byte user record, and the display texts
+// that one record becomes.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/record_file.h"
+
+namespace quillmark {
+
+inline constexpr std::size_t kUserRecordLength = 256;
+// Joined to the home path as it stands.
+inline constexpr std::string_view kUserFilePath = "\\MWORK\\USERS.DAT";
+
+// Where a field lies in the record: byte offset and width.
+struct FieldPlace {
+  std::size_t offset;
+  std::size_t width;
+};
+
+// Every field the Users report reads. Bytes 139-142 and 239-255 are never read.
+namespace user_field {
+inline constexpr FieldPlace UserName{0, 31};              // text
+inline constexpr FieldPlace Password{31, 16};             // text, never shown
+inline constexpr FieldPlace CityState{47, 31};            // text
+inline constexpr FieldPlace PhoneNumber{78, 13};          // text
+inline constexpr FieldPlace BirthDate{91, 9};             // text
+inline constexpr FieldPlace FirstCallDate{100, 9};        // raw text
+inline constexpr FieldPlace LastCallTime{109, 15};        // raw text, MM-DD-YY first
+inline constexpr FieldPlace LastFileCheckDate{124, 9};    // raw text
+inline constexpr FieldPlace SecurityLevel{133, 2};        // int16
+inline constexpr FieldPlace TotalCalls{135, 2};           // int16
+inline constexpr FieldPlace MinutesLeftToday{137, 2};     // int16
+inline constexpr FieldPlace ProtocolLetter{143, 2};       // int16, a letter's code
+inline constexpr FieldPlace ExpertModeCode{145, 2};       // int16, 0 to 2
+inline constexpr FieldPlace LockedOut{147, 2};            // flag, 1 is yes
+inline constexpr FieldPlace DeleteOnPack{149, 2};         // flag, 1 is yes
+inline constexpr FieldPlace CallsToday{151, 2};           // int16
+inline constexpr FieldPlace QwkWelcome{153, 2};           // flag, 1 is yes
+inline constexpr FieldPlace QwkGoodbye{155, 2};           // flag, 1 is yes
+inline constexpr FieldPlace QwkBulletins{157, 2};         // flag, 1 is yes
+inline constexpr FieldPlace QwkNewFiles{159, 2};          // flag, 1 is yes
+inline constexpr FieldPlace QwkNewsletter{161, 2};        // flag, 1 is yes
+inline constexpr FieldPlace QwkNetworkNode{163, 2};       // flag, 1 is yes
+inline constexpr FieldPlace FilesUploaded{165, 4};        // int32
+inline constexpr FieldPlace FilesDownloaded{169, 4};      // int32
+inline constexpr FieldPlace KBytesUploaded{173, 4};       // int32
+inline constexpr FieldPlace KBytesDownloaded{177, 4};     // int32
+inline constexpr FieldPlace MessagesPosted{181, 4};       // int32
+inline constexpr FieldPlace EditorCode{185, 2};           // int16, 0 to 2
+inline constexpr FieldPlace ChatUnavailable{187, 2};      // flag, 0 is available
+inline constexpr FieldPlace SkipWaitingMsgCheck{189, 2};  // flag, 0 means check
+inline constexpr FieldPlace SubscriptionExpires{191, 9};  // text, empty when none
+inline constexpr FieldPlace Alias{200, 31};               // text
+inline constexpr FieldPlace FilesDownloadedToday{231, 2};  // int16, of the last call's day
+inline constexpr FieldPlace BytesDownloadedToday{233, 4};  // int32, of the last call's day
+inline constexpr FieldPlace QwkArchiveCode{237, 2};       // int16, 0 to 4
+}  // namespace user_field
+
+// One record as stored: kUserRecordLength bytes.
+struct UserRecord {
+  std::string bytes;
+};
+
+// The 35 labelled lines of a user, in printed order.
+enum class UserLine : std::size_t {
+  kName,
+  kAlias,
+  kPassword,
+  kCityState,
+  kTelephoneNumber,
+  kBirthDate,
+  kSecurityLevel,
+  kLockedOut,
+  kDeleteOnPack,
+  kFirstCallDate,
+  kLastCallTime,
+  kLastFileCheckDate,
+  kMinutesLeftToday,
+  kTotalCalls,
+  kCallsToday,
+  kExpertMode,
+  kDefaultProtocol,
+  kChatStatus,
+  kDefaultEditor,
+  kCheckWaitingMsgs,
+  kSubscriptionExpires,
+  kFilesUploaded,
+  kFilesDownloaded,
+  kKBytesUploaded,
+  kKBytesDownloaded,
+  kMessagesPosted,
+  kQwkWelcome,
+  kQwkGoodbye,
+  kQwkBulletins,
+  kQwkNewFiles,
+  kQwkNewsletter,
+  kQwkNetworkNode,
+  kQwkArchive,
+  kFilesDownloadedToday,
+  kBytesDownloadedToday,
+};
+inline constexpr std::size_t kUserLineCount = 35;
+
+// The display texts of one user; the name serves the heading and the first line.
+struct UserDisplay {
+  std::array<std::string, kUserLineCount> texts;
+
+  const std::string& Text(UserLine line) const { return texts[static_cast<std::size_t>(line)]; }
+  const std::string& Name() const { return Text(UserLine::kName); }
+};
+
+// The label printed before line `index` (0 to 34): 27 characters ending ": " before a
+// text, 26 ending ":" before a number, whose own blank follows the colon.
+std::string_view UserLineLabel(std::size_t index);
+
+// Opens <home path>\MWORK\USERS.DAT for reading only (created empty when missing); the
+// record count is taken here, once.
+RecordFile OpenUserFile(std::string_view home_path, const std::filesystem::path& current_directory);
+// Record n, 1 to the count, read now: the BBS may have changed it since the open.
+UserRecord ReadUserRecord(const RecordFile& file, std::uint64_t number);
+
+// Every display text of the record, formed before anything of it is output. `today` is the
+// current date text, MM-DD-YYYY. A text field without its NUL is a RuntimeFault.
+UserDisplay DecodeUser(const UserRecord& record, std::string_view today);
+
+}  // namespace quillmark

@@ -1,0 +1,181 @@
+// The user record: how each field becomes its display text, and how the file is read.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/runtime_fault.h"
+#include "reports/user_record.h"
+#include "user_file_fixture.h"
+
+namespace quillmark {
+namespace {
+
+using namespace std::string_literals;
+using testing::BlankUserRecord;
+using testing::SetField;
+using testing::TempDir;
+using testing::UserFileIn;
+using testing::WriteFile;
+namespace uf = user_field;
+
+constexpr std::string_view kToday = "12-05-1994";
+
+struct DecodeCase {
+  const char* name;
+  std::function<void(std::string&)> fill;
+  UserLine line;
+  std::string expected;
+  std::string_view today = kToday;
+};
+
+TEST(DecodeUser, EachFieldRule) {
+  const auto set = [](FieldPlace place, auto value) {
+    return [=](std::string& record) { SetField(record, place, value); };
+  };
+  const auto both = [](std::function<void(std::string&)> a, std::function<void(std::string&)> b) {
+    return [=](std::string& record) {
+      a(record);
+      b(record);
+    };
+  };
+  const auto day_counters = both(set(uf::FilesDownloadedToday, 7LL), set(uf::BytesDownloadedToday, 123456LL));
+  const DecodeCase cases[] = {
+      {"name before its NUL", set(uf::UserName, "Ann Archer\0junk"s), UserLine::kName, "Ann Archer"},
+      {"alias", set(uf::Alias, "Quill"s), UserLine::kAlias, "Quill"},
+      {"city with an escape byte, as stored", set(uf::CityState, "Kent\x1b[2J"s), UserLine::kCityState,
+       "Kent\x1b[2J"},
+      {"password masked", set(uf::Password, "secret"s), UserLine::kPassword, "********"},
+      {"empty password masked", [](std::string&) {}, UserLine::kPassword, "********"},
+      {"password without a NUL is not looked at", set(uf::Password, std::string(16, 'P')), UserLine::kPassword,
+       "********"},
+      {"security level", set(uf::SecurityLevel, 110LL), UserLine::kSecurityLevel, " 110 "},
+      {"int16 FF FF", set(uf::TotalCalls, "\xFF\xFF"s), UserLine::kTotalCalls, "-1 "},
+      {"int32 40 42 0F 00", set(uf::FilesUploaded, "\x40\x42\x0F\x00"s), UserLine::kFilesUploaded, " 1000000 "},
+      {"int32 negative", set(uf::MessagesPosted, -25LL), UserLine::kMessagesPosted, "-25 "},
+      {"locked out 1", set(uf::LockedOut, 1LL), UserLine::kLockedOut, "Yes"},
+      {"locked out 2", set(uf::LockedOut, 2LL), UserLine::kLockedOut, "No"},
+      {"QWK network node 1", set(uf::QwkNetworkNode, 1LL), UserLine::kQwkNetworkNode, "Yes"},
+      {"QWK welcome -1", set(uf::QwkWelcome, -1LL), UserLine::kQwkWelcome, "No"},
+      {"waiting messages checked at 0", set(uf::SkipWaitingMsgCheck, 0LL), UserLine::kCheckWaitingMsgs, "Yes"},
+      {"waiting messages skipped at 1", set(uf::SkipWaitingMsgCheck, 1LL), UserLine::kCheckWaitingMsgs, "No"},
+      {"chat 0", set(uf::ChatUnavailable, 0LL), UserLine::kChatStatus, "Available"},
+      {"chat 1", set(uf::ChatUnavailable, 1LL), UserLine::kChatStatus, "Unavailable"},
+      {"chat -1", set(uf::ChatUnavailable, -1LL), UserLine::kChatStatus, "Unavailable"},
+      {"protocol 90", set(uf::ProtocolLetter, 90LL), UserLine::kDefaultProtocol, "Zmodem"},
+      {"protocol 75", set(uf::ProtocolLetter, 75LL), UserLine::kDefaultProtocol, "Xmodem-1K"},
+      {"protocol 65", set(uf::ProtocolLetter, 65LL), UserLine::kDefaultProtocol, "ASCII"},
+      {"protocol 122, lower-case z", set(uf::ProtocolLetter, 122LL), UserLine::kDefaultProtocol, "None"},
+      {"protocol 0", set(uf::ProtocolLetter, 0LL), UserLine::kDefaultProtocol, "None"},
+      {"protocol Z in the low byte only", set(uf::ProtocolLetter, 0x015ALL), UserLine::kDefaultProtocol, "None"},
+      {"expert 0", set(uf::ExpertModeCode, 0LL), UserLine::kExpertMode, "Novice"},
+      {"expert 2", set(uf::ExpertModeCode, 2LL), UserLine::kExpertMode, "Super Expert"},
+      {"expert 3", set(uf::ExpertModeCode, 3LL), UserLine::kExpertMode, " 3"},
+      {"expert -1", set(uf::ExpertModeCode, -1LL), UserLine::kExpertMode, "-1"},
+      {"editor 0", set(uf::EditorCode, 0LL), UserLine::kDefaultEditor, "None"},
+      {"editor 1", set(uf::EditorCode, 1LL), UserLine::kDefaultEditor, "Line Editor"},
+      {"editor 2", set(uf::EditorCode, 2LL), UserLine::kDefaultEditor, "Full Screen Editor"},
+      {"editor 3", set(uf::EditorCode, 3LL), UserLine::kDefaultEditor, " 3"},
+      {"editor -1", set(uf::EditorCode, -1LL), UserLine::kDefaultEditor, "-1"},
+      {"archive 0", set(uf::QwkArchiveCode, 0LL), UserLine::kQwkArchive, "ZIP"},
+      {"archive 4", set(uf::QwkArchiveCode, 4LL), UserLine::kQwkArchive, "PAK"},
+      {"archive 5", set(uf::QwkArchiveCode, 5LL), UserLine::kQwkArchive, " 5"},
+      {"archive -1", set(uf::QwkArchiveCode, -1LL), UserLine::kQwkArchive, "-1"},
+      {"no subscription", [](std::string&) {}, UserLine::kSubscriptionExpires, "None"},
+      {"subscription date", set(uf::SubscriptionExpires, "12-31-95"s), UserLine::kSubscriptionExpires, "12-31-95"},
+      {"first call: eight characters and the NUL", set(uf::FirstCallDate, "11-05-94"s), UserLine::kFirstCallDate,
+       "11-05-94\0"s},
+      {"file check: bytes after the NUL kept", set(uf::LastFileCheckDate, "1-2\0WXYZ\x01"s),
+       UserLine::kLastFileCheckDate, "1-2\0WXYZ\x01"s},
+      {"last call: all 15 bytes", set(uf::LastCallTime, "11-05-94 10:30"s), UserLine::kLastCallTime,
+       "11-05-94 10:30\0"s},
+      {"files today, last call on today's day", both(set(uf::LastCallTime, "12-05-94 10:30"s), day_counters),
+       UserLine::kFilesDownloadedToday, " 7"},
+      {"bytes today, last call on today's day", both(set(uf::LastCallTime, "12-05-94 10:30"s), day_counters),
+       UserLine::kBytesDownloadedToday, " 123456"},
+      {"only the day counts, not month or year", both(set(uf::LastCallTime, "11-05-93"s), day_counters),
+       UserLine::kBytesDownloadedToday, " 123456"},
+      {"files today, another day", both(set(uf::LastCallTime, "12-04-94 10:30"s), day_counters),
+       UserLine::kFilesDownloadedToday, " 0"},
+      {"bytes today, another day", both(set(uf::LastCallTime, "12-04-94 10:30"s), day_counters),
+       UserLine::kBytesDownloadedToday, " 0"},
+      {"bytes today, last call of NUL bytes", day_counters, UserLine::kBytesDownloadedToday, " 0"},
+      {"files today, negative on the same day",
+       both(set(uf::LastCallTime, "01-05-95"s), set(uf::FilesDownloadedToday, -1LL)),
+       UserLine::kFilesDownloadedToday, "-1"},
+      {"today's day comes from the date given", both(set(uf::LastCallTime, "12-04-94"s), day_counters),
+       UserLine::kFilesDownloadedToday, " 7", "12-04-1994"},
+      {"minutes left today shown as stored on another day",
+       both(set(uf::LastCallTime, "12-04-94"s), set(uf::MinutesLeftToday, 45LL)), UserLine::kMinutesLeftToday,
+       " 45 "},
+      {"calls today shown as stored on another day",
+       both(set(uf::LastCallTime, "12-04-94"s), set(uf::CallsToday, 3LL)), UserLine::kCallsToday, " 3 "},
+  };
+  for (const DecodeCase& c : cases) {
+    std::string bytes = BlankUserRecord();
+    c.fill(bytes);
+    const UserDisplay display = DecodeUser(UserRecord{bytes}, c.today);
+    EXPECT_EQ(display.Text(c.line), c.expected) << c.name;
+  }
+}
+
+TEST(DecodeUser, UnlistedCodesNeverShowAnEarlierUsersText) {
+  std::string known = BlankUserRecord();
+  SetField(known, uf::ExpertModeCode, 1LL);
+  SetField(known, uf::EditorCode, 2LL);
+  std::string unknown = BlankUserRecord();
+  SetField(unknown, uf::ExpertModeCode, 7LL);
+  SetField(unknown, uf::EditorCode, 300LL);
+  EXPECT_EQ(DecodeUser(UserRecord{known}, kToday).Text(UserLine::kExpertMode), "Expert");
+  const UserDisplay second = DecodeUser(UserRecord{unknown}, kToday);
+  EXPECT_EQ(second.Text(UserLine::kExpertMode), " 7");
+  EXPECT_EQ(second.Text(UserLine::kDefaultEditor), " 300");
+}
+
+TEST(DecodeUser, TextFieldWithoutItsNulIsAFault) {
+  const FieldPlace text_fields[] = {uf::UserName,  uf::CityState,           uf::PhoneNumber,
+                                    uf::BirthDate, uf::SubscriptionExpires, uf::Alias};
+  for (const FieldPlace place : text_fields) {
+    std::string bytes = BlankUserRecord();
+    SetField(bytes, place, std::string(place.width, 'A'));
+    EXPECT_THROW(DecodeUser(UserRecord{bytes}, kToday), RuntimeFault) << "offset " << place.offset;
+    // One byte shorter leaves its NUL: the whole width less one is a valid text.
+    bytes = BlankUserRecord();
+    SetField(bytes, place, std::string(place.width - 1, 'A'));
+    EXPECT_NO_THROW(DecodeUser(UserRecord{bytes}, kToday)) << "offset " << place.offset;
+  }
+}
+
+TEST(UserFile, CountTakenOnceAndEachRecordReadWhenAsked) {
+  TempDir home;
+  std::string first = BlankUserRecord();
+  SetField(first, uf::UserName, "First"s);
+  // 600 bytes: two records, the last 88 bytes ignored.
+  WriteFile(UserFileIn(home.Path()), first + BlankUserRecord() + std::string(88, 'x'));
+  const RecordFile file = OpenUserFile(home.Path().string(), home.Path());
+  EXPECT_EQ(file.RecordCount(), 2u);
+
+  // The BBS rewrites the file meanwhile: the count stays, record 2 shows what it holds now.
+  std::string changed = BlankUserRecord();
+  SetField(changed, uf::UserName, "Changed"s);
+  WriteFile(UserFileIn(home.Path()), first + changed + first + first);
+  EXPECT_EQ(file.RecordCount(), 2u);
+  EXPECT_EQ(DecodeUser(ReadUserRecord(file, 2), kToday).Name(), "Changed");
+  EXPECT_EQ(ReadUserRecord(file, 1).bytes.size(), kUserRecordLength);
+}
+
+TEST(UserFile, MissingFileCreatedEmptyMissingDirectoryIsAFault) {
+  TempDir home;
+  std::filesystem::create_directories(home / "mwork");
+  // Found case-insensitively, and created under the name as written.
+  const RecordFile file = OpenUserFile(home.Path().string(), home.Path());
+  EXPECT_EQ(file.RecordCount(), 0u);
+  EXPECT_TRUE(std::filesystem::exists(home / "mwork" / "USERS.DAT"));
+  EXPECT_EQ(std::filesystem::file_size(home / "mwork" / "USERS.DAT"), 0u);
+
+  TempDir bare;
+  EXPECT_THROW(OpenUserFile(bare.Path().string(), bare.Path()), RuntimeFault);
+  EXPECT_FALSE(std::filesystem::exists(bare / "MWORK"));
+}
+
+}  // namespace
+}  // namespace quillmark
