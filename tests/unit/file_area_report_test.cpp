@@ -1,0 +1,239 @@
+// The file area report: FAREA.DAT printed, saved and viewed on two pages per area.
+#include <gtest/gtest.h>
+
+#include "bbs_report_test_support.h"
+
+namespace quillmark {
+namespace {
+
+using namespace testing;
+
+constexpr char kFileAreas = 'F';
+const std::string kDataFile = "MWORK/FAREA.DAT";
+
+struct FileArea {
+  int area_security = 20;
+  int sort_type = 1;
+  int private_area = 0;
+  int cd_rom_area = 0;
+  int alias_area = 0;
+  std::string description = "Utilities";
+  std::string area_path = "C:\\FILES\\UTIL";
+  std::string upload_path = "C:\\UPLOAD";
+  std::string file_list = "C:\\FILES\\UTIL.LST";
+  std::string upload_list = "C:\\UPLOAD\\UP.LST";
+  std::string index_file = "C:\\FILES\\UTIL.IDX";
+  std::vector<std::string> other_paths = {"D:\\MORE\\ONE", "", "D:\\MORE\\THREE"};
+};
+
+// Texts get their NUL unless they fill the field.
+void PutField(std::string& record, std::size_t offset, std::size_t width, const std::string& text) {
+  PutText(record, offset, text.size() < width ? text + '\0' : text);
+}
+
+std::string RecordOf(const FileArea& a) {
+  std::string record(1280, '\0');
+  PutInt16(record, 0, a.area_security);
+  PutInt16(record, 2, a.sort_type);
+  PutInt16(record, 4, a.private_area);
+  PutField(record, 6, 41, a.description);
+  PutField(record, 47, 81, a.area_path);
+  PutField(record, 128, 81, a.upload_path);
+  PutField(record, 209, 81, a.file_list);
+  PutField(record, 290, 81, a.upload_list);
+  PutInt16(record, 371, a.cd_rom_area);
+  PutInt16(record, 373, a.alias_area);
+  PutField(record, 375, 81, a.index_file);
+  for (std::size_t i = 0; i < a.other_paths.size(); ++i) PutField(record, 456 + i * 81, 81, a.other_paths[i]);
+  PutText(record, 1266, std::string(14, '\xee'));  // never read
+  return record;
+}
+
+std::vector<std::string> SettingLines(const FileArea& a, const std::string& sort, const std::string& private_area,
+                                      const std::string& alias, const std::string& cd_rom,
+                                      const std::string& security) {
+  return {"File Area Description.. : " + a.description,
+          "File Area Security..... :" + security,
+          "File Area Sort Type.... : " + sort,
+          "Private File Area...... : " + private_area,
+          "Alias File Area........ : " + alias,
+          "CD-ROM File Area....... : " + cd_rom,
+          "File Area Path......... : " + a.area_path,
+          "File Area Upload Path.. : " + a.upload_path,
+          "File Area File List.... : " + a.file_list,
+          "File Area Upload List.. : " + a.upload_list,
+          "File Area Index File... : " + a.index_file};
+}
+
+std::vector<std::string> OtherPathLines(const FileArea& a) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < 10; ++i) {
+    lines.push_back("Other File Path........ : " + (i < a.other_paths.size() ? a.other_paths[i] : std::string()));
+  }
+  return lines;
+}
+
+std::string PrintedPage(const std::string& heading, const std::vector<std::string>& settings,
+                        const std::string& other_heading, const std::vector<std::string>& others) {
+  std::string page = std::string(17, ' ') + "Quillmark Version 1.0 by Moorcall's Software\r\n\r\n" +
+                     std::string(25, ' ') + "Velbox File Area Information\r\n\r\n\r\n" + AtColumn10(heading) +
+                     "\r\n\r\n";
+  for (const std::string& line : settings) page += AtColumn10(line) + "\r\n";
+  page += "\r\n" + AtColumn10(other_heading) + "\r\n\r\n";
+  for (const std::string& line : others) page += AtColumn10(line) + "\r\n";
+  return page + "\f\r\n";
+}
+
+TEST(FileAreaReport, PrintedPagesByteForByte) {
+  TestBbs bbs;
+  FileArea first;
+  FileArea second;
+  second.area_security = -1;
+  second.sort_type = 0;
+  second.private_area = 1;
+  second.alias_area = -1;
+  second.cd_rom_area = 2;
+  second.description = std::string(40, 'd');
+  second.area_path = std::string(80, 'p');  // a full-width path, written whole
+  second.upload_path = "";
+  second.other_paths = {"", "", "", "", "", "", "", "", "", std::string(80, 'z')};
+  // A partial third record: 1280 x 2 + 1279 bytes give two areas.
+  bbs.WriteData(kDataFile, RecordOf(first) + RecordOf(second) + std::string(1279, 'x'));
+
+  const std::string expected =
+      PrintedPage("File Area Record Number 1 of 2", SettingLines(first, "By Filename", "No", "No", "No", " 20 "),
+                  "Other Paths - Utilities", OtherPathLines(first)) +
+      PrintedPage("File Area Record Number 2 of 2", SettingLines(second, "By Date", "Yes", "Yes", "Yes", "-1 "),
+                  "Other Paths - " + std::string(40, 'd'), OtherPathLines(second));
+  const std::string printed = bbs.PrintToFile(kFileAreas, "FAREA.TXT");
+  EXPECT_EQ(printed, expected);
+  EXPECT_EQ(LinesOf(printed).size(), 64u);  // two pages of 32 lines
+}
+
+TEST(FileAreaReport, SortTypeAndFlagRules) {
+  struct Case {
+    int value;
+    std::string sort;
+    std::string flag;
+  };
+  const Case cases[] = {{1, "By Filename", "Yes"}, {0, "By Date", "No"}, {2, "By Date", "Yes"},
+                        {-1, "By Date", "Yes"},    {257, "By Date", "Yes"}};
+  TestBbs bbs;
+  std::string file;
+  for (const Case& c : cases) {
+    FileArea area;
+    area.sort_type = c.value;
+    area.private_area = c.value;
+    area.alias_area = c.value;
+    area.cd_rom_area = c.value;
+    file += RecordOf(area);
+  }
+  bbs.WriteData(kDataFile, file);
+  const auto lines = LinesOf(bbs.PrintToFile(kFileAreas, "FAREA.TXT"));
+  ASSERT_EQ(lines.size(), 32 * std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::size_t page = 32 * i;
+    EXPECT_EQ(lines[page + 9], AtColumn10("File Area Sort Type.... : " + cases[i].sort)) << cases[i].value;
+    EXPECT_EQ(lines[page + 10], AtColumn10("Private File Area...... : " + cases[i].flag)) << cases[i].value;
+    EXPECT_EQ(lines[page + 11], AtColumn10("Alias File Area........ : " + cases[i].flag)) << cases[i].value;
+    EXPECT_EQ(lines[page + 12], AtColumn10("CD-ROM File Area....... : " + cases[i].flag)) << cases[i].value;
+  }
+}
+
+TEST(FileAreaReport, TextWithoutItsNulStopsBeforeThatArea) {
+  // Each text field in turn fills its width without a NUL.
+  const std::pair<std::size_t, std::size_t> fields[] = {{6, 41}, {47, 81}, {375, 81}, {456 + 9 * 81, 81}};
+  for (const auto& [offset, width] : fields) {
+    TestBbs bbs;
+    std::string bad = RecordOf({});
+    PutText(bad, offset, std::string(width, 'q'));
+    bbs.WriteData(kDataFile, RecordOf({}) + bad + RecordOf({}));
+    const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('F'), OrdinaryKey(' ')});
+    ASSERT_EQ(waits.size(), 5u);
+    ExpectMenuBack(waits.back());
+    const auto lines = LinesOf(bbs.Report("FAREA.TXT"));
+    ASSERT_EQ(lines.size(), 32u) << "field at " << offset;
+    EXPECT_EQ(lines.back(), "\f");
+  }
+}
+
+TEST(FileAreaReport, EmptyOrMissingFileWritesNothingAndViewReturnsAtOnce) {
+  for (const bool missing : {false, true}) {
+    TestBbs bbs;
+    if (missing) {
+      std::filesystem::create_directories(bbs.Data("MWORK"));
+    } else {
+      bbs.WriteData(kDataFile, "");
+    }
+    EXPECT_EQ(bbs.PrintToFile(kFileAreas, "FAREA.TXT"), "");
+    EXPECT_TRUE(std::filesystem::exists(bbs.Data(kDataFile)));
+    const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('S')});
+    ASSERT_EQ(waits.size(), 4u);
+    ExpectMenuBack(waits[3]);
+  }
+}
+
+TEST(FileAreaReport, ViewShowsSettingsThenOtherPaths) {
+  TestBbs bbs;
+  FileArea first;
+  FileArea second;
+  second.description = "Games";
+  second.sort_type = 3;
+  bbs.WriteData(kDataFile, RecordOf(first) + RecordOf(second));
+  const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('S'), OrdinaryKey(' '), OrdinaryKey(' '),
+                                          OrdinaryKey(' '), OrdinaryKey(kEnter)});
+  ASSERT_EQ(waits.size(), 8u);
+  auto without_trailing_blank = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) {
+      if (line.back() == ' ') line.pop_back();
+    }
+    return lines;
+  };
+  ExpectViewRows(waits[3], PageRows("File Area Record Number 1 of 2",
+                                    without_trailing_blank(SettingLines(first, "By Filename", "No", "No", "No", " 20 "))));
+  ExpectViewRows(waits[4], PageRows("Other Paths - Utilities", without_trailing_blank(OtherPathLines(first))));
+  ExpectViewRows(waits[5], PageRows("File Area Record Number 2 of 2",
+                                    without_trailing_blank(SettingLines(second, "By Date", "No", "No", "No", " 20 "))));
+  ExpectViewRows(waits[6], PageRows("Other Paths - Games", without_trailing_blank(OtherPathLines(second))));
+  ExpectMenuBack(waits[7]);
+}
+
+TEST(FileAreaReport, LongPathRunsOnPastTheBoxOnTheScreen) {
+  TestBbs bbs;
+  FileArea area;
+  area.area_path = std::string(40, 'a') + std::string(40, 'b');
+  bbs.WriteData(kDataFile, RecordOf(area));
+  const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('S'), F10()});
+  ASSERT_EQ(waits.size(), 5u);
+  const TextScreen& page = waits[3];
+  // The path does not fit after its label on row 12, so it starts on row 13 at column 1,
+  // fills that row; the upload path line written on row 13 then covers it from column 8.
+  EXPECT_EQ(RowText(page, 12, 8, 40), "File Area Path......... :        ");
+  EXPECT_EQ(RowText(page, 13, 1, 7), std::string(7, 'a'));
+  EXPECT_EQ(RowText(page, 13, 8, 42), "File Area Upload Path.. : C:\\UPLOAD");
+  EXPECT_EQ(RowText(page, 13, 43, 80), std::string(38, 'b'));
+  ExpectMenuBack(waits[4]);
+}
+
+TEST(FileAreaReport, ExitKeysOnEitherPageEndTheView) {
+  struct Case {
+    std::vector<DosKey> keys;
+    std::size_t waits;
+  };
+  const Case cases[] = {
+      {{OrdinaryKey('S'), F10()}, 5},                       // page 1 of area 1
+      {{OrdinaryKey('S'), CtrlF7()}, 5},
+      {{OrdinaryKey('S'), OrdinaryKey('a'), F10()}, 6},     // page 2 of area 1
+      {{OrdinaryKey('S'), OrdinaryKey('a'), OrdinaryKey('a'), CtrlF7()}, 7},  // page 1 of area 2
+  };
+  for (const Case& c : cases) {
+    TestBbs bbs;
+    bbs.WriteData(kDataFile, RecordOf({}) + RecordOf({}) + RecordOf({}));
+    const auto waits = bbs.Run(kFileAreas, c.keys);
+    ASSERT_EQ(waits.size(), c.waits);
+    ExpectMenuBack(waits.back());
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
