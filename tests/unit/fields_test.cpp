@@ -1,0 +1,117 @@
+// The shared field decoders every record layout is built from.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "platform/runtime_fault.h"
+#include "reports/fields.h"
+
+namespace quillmark {
+namespace {
+
+std::string Word(int value) {
+  return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+TEST(Fields, NumberTexts) {
+  struct Case {
+    long long value;
+    std::string number_text;
+  };
+  const Case cases[] = {
+      {0, " 0 "},
+      {1234, " 1234 "},
+      {-1, "-1 "},
+      {-32768, "-32768 "},
+      {INT32_MIN, "-2147483648 "},
+      {LLONG_MIN, "-9223372036854775808 "},
+      {LLONG_MAX, " 9223372036854775807 "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NumberText(c.value), c.number_text) << c.value;
+    EXPECT_EQ(ShortNumberText(c.value), c.number_text.substr(0, c.number_text.size() - 1)) << c.value;
+  }
+}
+
+TEST(Fields, IntegersAreLittleEndianAndSigned) {
+  const std::string record = Word(0x8000) + Word(0xFFFF) + std::string("\x00\x00\x00\x80", 4);
+  EXPECT_EQ(Int16At(record, 0), -32768);
+  EXPECT_EQ(UInt16At(record, 0), 0x8000);
+  EXPECT_EQ(Int16At(record, 2), -1);
+  EXPECT_EQ(Int32At(record, 4), INT32_MIN);
+  EXPECT_EQ(DecodeField(field::Number32(4), record), "-2147483648 ");
+  EXPECT_EQ(DecodeField(field::Number16(2), record), "-1 ");
+  // Past the end of a short record the bytes read as zeros.
+  EXPECT_EQ(Int16At(record, 7), 0x80);
+  EXPECT_EQ(DecodeField(field::Number16(100), record), " 0 ");
+}
+
+TEST(Fields, FlagRules) {
+  struct Case {
+    int stored;
+    const char* yes_if_one;
+    const char* yes_if_zero;
+    const char* yes_if_nonzero;
+  };
+  const Case cases[] = {
+      {0, "No", "Yes", "No"}, {1, "Yes", "No", "Yes"}, {2, "No", "No", "Yes"},
+      {-1, "No", "No", "Yes"}, {256, "No", "No", "Yes"},  // the high byte counts too
+  };
+  for (const Case& c : cases) {
+    const std::string record = Word(c.stored);
+    EXPECT_EQ(DecodeField(field::YesIfOne(0), record), c.yes_if_one) << c.stored;
+    EXPECT_EQ(DecodeField(field::YesIfZero(0), record), c.yes_if_zero) << c.stored;
+    EXPECT_EQ(DecodeField(field::YesIfNonzero(0), record), c.yes_if_nonzero) << c.stored;
+  }
+}
+
+TEST(Fields, FixedAndRawText) {
+  const std::string record = std::string("ab\0cd", 5) + "WXYZ" + std::string("\0\0", 2);
+  EXPECT_EQ(DecodeField(field::Text(0, 5), record), "ab");
+  EXPECT_EQ(DecodeField(field::Text(2, 3), record), "");
+  EXPECT_EQ(DecodeField(field::Text(5, 5), record), "WXYZ");  // the NUL in the last byte
+  EXPECT_THROW(DecodeField(field::Text(5, 4), record), RuntimeFault);
+  // A record that ends inside the field: the missing bytes are NULs.
+  EXPECT_EQ(DecodeField(field::Text(7, 8), record), "YZ");
+  EXPECT_EQ(DecodeField(field::Raw(0, 5), record), std::string("ab\0cd", 5));
+  EXPECT_EQ(DecodeField(field::Raw(8, 5), record), std::string("Z\0\0\0\0", 5));
+}
+
+TEST(Fields, PasswordIsAlwaysTheMask) {
+  for (const std::string record : {std::string(), std::string(16, 'P'), std::string("pw\0", 3)}) {
+    EXPECT_EQ(DecodeField(field::Password(), record), "********");
+  }
+}
+
+TEST(Fields, CodeTables) {
+  static constexpr CodeWord kWords[] = {{1, "On"}, {-2, "Minus two"}};
+  static constexpr CodeWord kRates[] = {{300, "300"}, {38400, "38400"}};
+  struct Case {
+    FieldRule rule;
+    int stored;
+    std::string text;
+  };
+  const Case cases[] = {
+      {field::Code16(0, kWords, "Off"), 1, "On"},
+      {field::Code16(0, kWords, "Off"), 0, "Off"},
+      {field::Code16(0, kWords, "Off"), -2, "Minus two"},
+      {field::Code16(0, kWords), 7, " 7"},  // no fallback word: the short number text
+      {field::Code16(0, kWords), -7, "-7"},
+      {field::CodeU16(0, kRates), 300, "300"},
+      {field::CodeU16(0, kRates), 0x9600, "38400"},
+      {field::CodeU16(0, kRates), 14400, "14400"},  // unlisted: the bare unsigned digits
+      {field::CodeU16(0, kRates), 0xFFFF, "65535"},
+      {field::CodeU16(0, kRates, "Other"), 1, "Other"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeField(c.rule, Word(c.stored)), c.text) << c.stored;
+}
+
+TEST(Fields, DecodeLinesFaultsBeforeReturningAnyLine) {
+  static constexpr LineSpec kLayout[] = {{"Number :", field::Number16(0)}, {"Text : ", field::Text(2, 2)}};
+  EXPECT_EQ(DecodeLines(kLayout, Word(5) + std::string("x\0", 2)),
+            (std::vector<ReportLine>{{"Number :", " 5 "}, {"Text : ", "x"}}));
+  EXPECT_THROW(DecodeLines(kLayout, Word(5) + "xy"), RuntimeFault);
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,132 @@
+// The report channel: text items, line ends, columns, numbers, the banner line, the
+// 80-character lines of the printer ports, and faults of the output under it.
+#include <gtest/gtest.h>
+
+#include "platform/output_sink.h"
+#include "platform/runtime_fault.h"
+#include "screen/toolkit.h"
+#include "shell/report_channel.h"
+#include "test_support.h"
+
+namespace quillmark {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+// Keeps what was written; can be told to fail from some write on.
+class MemorySink : public OutputSink {
+ public:
+  MemorySink(std::string& text, int failing_write) : text_(text), failing_write_(failing_write) {}
+  void Write(std::string_view text) override {
+    if (++writes_ == failing_write_) throw RuntimeFault("printer off line");
+    text_.append(text);
+  }
+  void Close() override {}
+
+ private:
+  std::string& text_;
+  int failing_write_;
+  int writes_ = 0;
+};
+
+struct Channel {
+  explicit Channel(int line_width, int failing_write = 0)
+      : channel(std::make_unique<MemorySink>(text, failing_write), line_width) {}
+  std::string text;
+  ReportChannel channel;
+};
+
+TEST(ReportChannel, TextsLineEndsColumnsAndNumbers) {
+  Channel out(0);
+  ReportChannel& channel = out.channel;
+  channel.WriteText("ab");
+  EXPECT_EQ(channel.Column(), 3);
+  channel.EndLine();
+  EXPECT_EQ(channel.Column(), 1);
+  channel.MoveToColumn(10);  // 9 blanks
+  channel.MoveToColumn(10);  // already there: nothing
+  channel.WriteText("x");
+  channel.MoveToColumn(5);   // past it: a new line first
+  channel.WriteNumber(1234);
+  channel.WriteNumber(-7);
+  channel.WriteNumber(0);
+  channel.EndLine();
+  channel.WriteText("");
+  channel.EndLine();
+  EXPECT_EQ(out.text, "ab\r\n         x\r\n     1234 -7  0 \r\n\r\n");
+}
+
+TEST(ReportChannel, BannerAndFormFeedLines) {
+  Channel out(80);
+  out.channel.WriteBannerLine();
+  out.channel.WriteFormFeedLine();
+  EXPECT_EQ(out.text, std::string(17, ' ') + "Quillmark Version 1.0 by Moorcall's Software\r\n\f\r\n");
+}
+
+TEST(ReportChannel, PrinterLinesHoldEightyCharacters) {
+  struct Case {
+    const char* name;
+    int line_width;
+    int start_column;
+    std::size_t item_length;
+    std::string expected;  // after the blanks that reach the start column; 'i' stands for the item
+  };
+  const std::string i80(80, 'i');
+  const Case cases[] = {
+      {"fits exactly", 80, 37, 44, std::string(44, 'i')},
+      {"one too many moves", 80, 37, 45, "\r\n" + std::string(45, 'i')},
+      {"a whole line from column 1", 80, 1, 80, i80},
+      {"longer than a line from column 1", 80, 1, 81, i80 + "\r\ni"},
+      {"broken every 80", 80, 1, 200, i80 + "\r\n" + i80 + "\r\n" + std::string(40, 'i')},
+      {"moved, then broken", 80, 10, 170, "\r\n" + i80 + "\r\n" + i80 + "\r\n" + std::string(10, 'i')},
+      {"a report file has no width", 0, 37, 200, std::string(200, 'i')},
+  };
+  for (const Case& c : cases) {
+    Channel out(c.line_width);
+    out.channel.MoveToColumn(c.start_column);
+    out.channel.WriteText(std::string(c.item_length, 'i'));
+    EXPECT_EQ(out.text, std::string(static_cast<std::size_t>(c.start_column - 1), ' ') + c.expected) << c.name;
+  }
+}
+
+TEST(ReportChannel, ItemsAfterAFullLineAndNumbersMoveWhole) {
+  Channel out(80);
+  out.channel.WriteText(std::string(80, 'a'));
+  out.channel.WriteText("b");  // column 81: nothing fits any more
+  out.channel.MoveToColumn(76);
+  out.channel.WriteNumber(123456);  // " 123456 " needs 8 columns, 5 are left
+  EXPECT_EQ(out.text, std::string(80, 'a') + "\r\nb" + std::string(74, ' ') + "\r\n 123456 ");
+}
+
+TEST(ReportChannel, FailedWriteIsAFaultAndEarlierTextStays) {
+  Channel out(0, 3);
+  out.channel.WriteText("one");
+  out.channel.EndLine();
+  EXPECT_THROW(out.channel.WriteText("two"), RuntimeFault);
+  EXPECT_EQ(out.text, "one\r\n");
+}
+
+TEST(ReportChannel, ReportFileFaults) {
+  TempDir dir;
+  // A full disk: the fault comes at the latest when the channel closes.
+  ReportChannel full(CreateReportFile("/dev/full"), 0);
+  full.WriteText("text");
+  EXPECT_THROW(full.Close(), RuntimeFault);
+  full.Close();  // closing again is harmless
+
+  std::filesystem::create_directory(dir / "SYSTEM.TXT");
+  EXPECT_THROW(CreateReportFile(dir / "SYSTEM.TXT"), RuntimeFault);
+  EXPECT_THROW(CreateReportFile(dir / "missing" / "SYSTEM.TXT"), RuntimeFault);
+
+  WriteFile(dir / "OLD.TXT", "old and long contents");
+  ReportChannel replaced(CreateReportFile(dir / "OLD.TXT"), 0);
+  replaced.WriteText("new");
+  replaced.EndLine();
+  replaced.Close();
+  EXPECT_EQ(ReadFile(dir / "OLD.TXT"), "new\r\n");
+}
+
+}  // namespace
+}  // namespace quillmark
