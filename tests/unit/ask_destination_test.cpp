@@ -1,0 +1,178 @@
+// The Screen / Printer / File / Quit prompt, its printer and file boxes, and where each
+// answer leads.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/runtime_fault.h"
+#include "shell/ask_destination.h"
+#include "system_node_test_support.h"
+
+namespace quillmark {
+namespace {
+
+using namespace testing;
+
+const std::string kReportTitle = "Velbox Test Information";  // 23 characters: columns 29 to 51
+
+struct Prompt {
+  explicit Prompt(std::vector<DosKey> keys) : program(dir.Path(), std::move(keys)) {
+    program.state.ReportTitle = kReportTitle;
+    program.state.OutputFileName = "TEST.TXT";
+    program.state.printer_device = "LPT1:";
+  }
+  std::optional<ReportDestination> Ask() { return AskDestination(program.state); }
+  const TextScreen& Screen() const { return program.state.screen; }
+  const std::vector<TextScreen>& Waits() const { return program.console.waits; }
+
+  TempDir dir;
+  ProgramUnderTest program;
+};
+
+void ExpectTitleOnStatusLine(const TextScreen& screen) {
+  EXPECT_EQ(RowText(screen, 25), std::string(28, ' ') + kReportTitle + std::string(29, ' '));
+  EXPECT_EQ(AttributeAt(screen, 25, 1), 0x70);
+}
+
+TEST(AskDestination, PromptBoxWithFourRedLetters) {
+  Prompt prompt({"s"});
+  EXPECT_EQ(prompt.Ask(), ReportDestination::kScreen);
+  ASSERT_EQ(prompt.Waits().size(), 1u);
+  const TextScreen& screen = prompt.Waits()[0];
+  ExpectTitleOnStatusLine(screen);
+  EXPECT_EQ(RowText(screen, 11, 18, 62), "\xDA" + std::string(43, '\xC4') + "\xBF");
+  EXPECT_EQ(RowText(screen, 12, 18, 62), "\xB3 <S>creen, <P>rinter, <F>ile, or <Q>uit:   \xB3");
+  EXPECT_EQ(RowText(screen, 13, 18, 62), "\xC0" + std::string(43, '\xC4') + "\xD9");
+  for (int column = 19; column <= 61; ++column) {
+    const bool red = column == 21 || column == 31 || column == 42 || column == 53;
+    EXPECT_EQ(AttributeAt(screen, 12, column), red ? 0x74 : 0x70) << column;
+  }
+  // The shadow: two columns right of the frame and the row below, grey on black.
+  EXPECT_EQ(AttributeAt(screen, 12, 63), 0x07);
+  EXPECT_EQ(AttributeAt(screen, 14, 64), 0x07);
+  EXPECT_EQ(AttributeAt(screen, 14, 20), 0x07);
+  EXPECT_EQ(RowText(screen, 10, 1, 80), std::string(80, '\xB0'));  // the desktop around it
+  // Screen comes back with the prompt still showing, in red on grey, nothing opened.
+  EXPECT_TRUE(prompt.Screen().Page(0) == screen.Page(0));
+  EXPECT_EQ(prompt.Screen().CurrentAttribute(), 0x74);
+  EXPECT_FALSE(prompt.program.state.report_channel.has_value());
+}
+
+TEST(AskDestination, AnswersInEitherCase) {
+  struct Case {
+    DosKey key;
+    std::optional<ReportDestination> destination;
+  };
+  const Case cases[] = {
+      {"s", ReportDestination::kScreen},  {"S", ReportDestination::kScreen},
+      {"p", ReportDestination::kPrinter}, {"P", ReportDestination::kPrinter},
+      {"f", ReportDestination::kFile},    {"F", ReportDestination::kFile},
+      {"q", std::nullopt},  {"Q", std::nullopt},  {"\r", std::nullopt},
+      {"1", std::nullopt},  {"\x1b", std::nullopt}, {" ", std::nullopt},
+      {ExtendedKey(scan::kUp), std::nullopt}, {ExtendedKey(scan::kF10), std::nullopt},
+      {ExtendedKey(31), std::nullopt},  // Alt+S is not S
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key.back()));
+    Prompt prompt({c.key, "x"});
+    WriteFile(prompt.dir / "dev-lp0", "");
+    EXPECT_EQ(prompt.Ask(), c.destination);
+    EXPECT_EQ(prompt.program.state.Destination, c.key);  // exactly as typed
+    const bool opened = c.destination && *c.destination != ReportDestination::kScreen;
+    EXPECT_EQ(prompt.program.state.report_channel.has_value(), opened);
+    EXPECT_EQ(std::filesystem::exists(prompt.dir / "TEST.TXT"), c.destination == ReportDestination::kFile);
+  }
+}
+
+TEST(AskDestination, PrinterBoxWaitsForTheKeyBeforeOpening) {
+  Prompt prompt({"p", "\r"});
+  WriteFile(prompt.dir / "dev-lp0", "earlier|");
+  EXPECT_EQ(prompt.Ask(), ReportDestination::kPrinter);
+  ASSERT_EQ(prompt.Waits().size(), 2u);
+  const TextScreen& box = prompt.Waits()[1];
+  ExpectTitleOnStatusLine(box);
+  EXPECT_EQ(RowText(box, 8, 4, 74), "\xDA" + std::string(69, '\xC4') + "\xBF");
+  EXPECT_EQ(RowText(box, 9, 4, 74),
+            "\xB3 Please make sure that the printer is online and then press <ENTER>. \xB3");
+  EXPECT_EQ(AttributeAt(box, 9, 6), 0x70);
+  EXPECT_FALSE(ScreenShows(box, "uit:"));  // the prompt box is gone
+  // Back on a fresh desktop with the banner, in black on grey; the channel reaches the port.
+  EXPECT_TRUE(prompt.Screen().Page(0) == prompt.Screen().Page(2));
+  EXPECT_EQ(prompt.Screen().CurrentAttribute(), 0x70);
+  prompt.program.state.Channel().WriteText("page");
+  prompt.program.state.Channel().Close();
+  EXPECT_EQ(ReadFile(prompt.dir / "dev-lp0"), "earlier|page");
+}
+
+TEST(AskDestination, UnusablePrinterIsFoundOnlyAfterTheKey) {
+  // With no key left the prompt stops at the printer box: the missing device has not
+  // been tried yet, or it would have faulted before.
+  Prompt waiting({"p"});
+  EXPECT_THROW(waiting.Ask(), ScriptFinished);
+  EXPECT_EQ(waiting.Waits().size(), 2u);
+
+  Prompt prompt({"P", "\r"});
+  EXPECT_THROW(prompt.Ask(), RuntimeFault);
+  EXPECT_EQ(prompt.Waits().size(), 2u);
+  EXPECT_FALSE(prompt.program.state.report_channel.has_value());
+}
+
+TEST(AskDestination, FileIsEmptiedBeforeTheNotice) {
+  Prompt waiting({"f"});
+  WriteFile(waiting.dir / "TEST.TXT", "an old report");
+  EXPECT_THROW(waiting.Ask(), ScriptFinished);
+  ASSERT_EQ(waiting.Waits().size(), 2u);
+  EXPECT_EQ(ReadFile(waiting.dir / "TEST.TXT"), "");
+  const TextScreen& notice = waiting.Waits()[1];
+  ExpectTitleOnStatusLine(notice);
+  EXPECT_EQ(RowText(notice, 8, 5, 74), "\xDA" + std::string(68, '\xC4') + "\xBF");
+  EXPECT_EQ(RowText(notice, 14, 5, 74), "\xC0" + std::string(68, '\xC4') + "\xD9");
+  EXPECT_EQ(RowText(notice, 9, 17, 64), "File will be saved in the current directory as: ");
+  EXPECT_EQ(RowText(notice, 11, 36, 45), " TEST.TXT ");
+  EXPECT_EQ(AttributeAt(notice, 11, 37), 0x74);
+  EXPECT_EQ(AttributeAt(notice, 11, 44), 0x74);
+  EXPECT_EQ(AttributeAt(notice, 11, 45), 0x70);
+  EXPECT_EQ(RowText(notice, 13, 28, 52), "Press any key to continue");
+  EXPECT_FALSE(ScreenShows(notice, "uit:"));  // covered, shadow and all
+  EXPECT_EQ(AttributeAt(notice, 14, 64), 0x70);
+
+  Prompt prompt({"F", "x"});
+  EXPECT_EQ(prompt.Ask(), ReportDestination::kFile);
+  EXPECT_TRUE(prompt.Screen().Page(0) == prompt.Screen().Page(2));
+  EXPECT_EQ(prompt.Screen().CurrentAttribute(), 0x70);
+  prompt.program.state.Channel().WriteText("report");
+  prompt.program.state.Channel().Close();
+  EXPECT_EQ(ReadFile(prompt.dir / "TEST.TXT"), "report");
+}
+
+TEST(AskDestination, FileThatCannotBeMadeFaultsWithoutTheNotice) {
+  Prompt prompt({"f", "x"});
+  std::filesystem::create_directory(prompt.dir / "TEST.TXT");
+  EXPECT_THROW(prompt.Ask(), RuntimeFault);
+  EXPECT_EQ(prompt.Waits().size(), 1u);
+}
+
+// Through the whole program: every answer but S, P and F ends the report with nothing
+// opened or written, and the menu bar waits on the restored desktop.
+TEST(AskDestination, DeclinedPromptBringsTheMenuBack) {
+  const DosKey keys[] = {"q", "Q", "\x1b", "\r", "7", ExtendedKey(scan::kDown)};
+  for (const DosKey& key : keys) {
+    SCOPED_TRACE(static_cast<int>(key.back()));
+    TempDir dir;
+    WriteConfiguration(dir);
+    WriteFile(dir / "dev-lp0", "");
+    ProgramUnderTest program(dir.Path(), {kAltPKey, "n", key, ExtendedKey(scan::kAltX)});
+    EXPECT_EQ(RunQuillmark(program.state), 0);
+    const auto& waits = program.console.waits;
+    ASSERT_EQ(waits.size(), 4u);
+    EXPECT_EQ(RowText(waits[2], 25, 29, 51), "Velbox Node Information");
+    ExpectMenuBack(waits[3]);
+    EXPECT_FALSE(program.state.report_channel.has_value());
+    EXPECT_FALSE(std::filesystem::exists(dir / "NODE.TXT"));
+    EXPECT_EQ(ReadFile(dir / "dev-lp0"), "");
+    if (key != "\x1b") EXPECT_EQ(program.state.ReportTitle, "");
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
