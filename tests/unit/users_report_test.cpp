@@ -1,0 +1,436 @@
+// The Users report through the whole program: USERS.TXT, the printer, the file notice and
+// the three-page screen view.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "shell/main_loop.h"
+#include "user_file_fixture.h"
+
+namespace quillmark {
+namespace {
+
+using namespace std::string_literals;
+using testing::AttributeAt;
+using testing::BlankUserRecord;
+using testing::JoinRecords;
+using testing::ProgramUnderTest;
+using testing::ReadFile;
+using testing::RowText;
+using testing::SetField;
+using testing::TempDir;
+using testing::UserFileIn;
+using testing::WriteFile;
+namespace uf = user_field;
+
+const DosKey kAltP = ExtendedKey(scan::kAltP);
+const DosKey kAltX = ExtendedKey(scan::kAltX);
+const DosKey kF10 = ExtendedKey(scan::kF10);
+const DosKey kUsers = OrdinaryKey('U');
+const DosKey kNext = OrdinaryKey('x');
+
+// ---- The sample users and what their pages must say --------------------------------------
+
+std::string AnnArcher() {
+  std::string r = BlankUserRecord();
+  SetField(r, uf::UserName, "Ann Archer"s);
+  SetField(r, uf::Alias, "Quill"s);
+  SetField(r, uf::Password, "secret"s);
+  SetField(r, uf::CityState, "Kent, OH"s);
+  SetField(r, uf::PhoneNumber, "330-555-0101"s);
+  SetField(r, uf::BirthDate, "04-01-60"s);
+  SetField(r, uf::SecurityLevel, 110LL);
+  SetField(r, uf::FirstCallDate, "01-15-93"s);
+  SetField(r, uf::LastCallTime, "12-05-94 10:30"s);
+  SetField(r, uf::LastFileCheckDate, "12-01-94"s);
+  SetField(r, uf::MinutesLeftToday, 45LL);
+  SetField(r, uf::TotalCalls, 321LL);
+  SetField(r, uf::CallsToday, 2LL);
+  SetField(r, uf::ExpertModeCode, 1LL);
+  SetField(r, uf::ProtocolLetter, 'Z');
+  SetField(r, uf::EditorCode, 2LL);
+  SetField(r, uf::SubscriptionExpires, "12-31-95"s);
+  SetField(r, uf::FilesUploaded, 12LL);
+  SetField(r, uf::FilesDownloaded, 34LL);
+  SetField(r, uf::KBytesUploaded, 560LL);
+  SetField(r, uf::KBytesDownloaded, 7890LL);
+  SetField(r, uf::MessagesPosted, 99LL);
+  SetField(r, uf::QwkWelcome, 1LL);
+  SetField(r, uf::QwkBulletins, 1LL);
+  SetField(r, uf::QwkNewsletter, 1LL);
+  SetField(r, uf::FilesDownloadedToday, 3LL);
+  SetField(r, uf::BytesDownloadedToday, 40960LL);
+  return r;
+}
+
+// Every value at an edge: unlisted codes, extreme numbers, raw dates of odd bytes.
+std::string Bartholomew() {
+  std::string r = BlankUserRecord();
+  SetField(r, uf::UserName, "Bartholomew Q. Longname-Smythe"s);
+  SetField(r, uf::Password, std::string(16, 'P'));
+  SetField(r, uf::CityState, "Dover\x1b[31m"s);
+  SetField(r, uf::SecurityLevel, "\xFF\xFF"s);
+  SetField(r, uf::LockedOut, 2LL);
+  SetField(r, uf::DeleteOnPack, 1LL);
+  SetField(r, uf::LastCallTime, "11-05-94 23:59"s);
+  SetField(r, uf::LastFileCheckDate, "XX\0YYYYYY"s);
+  SetField(r, uf::MinutesLeftToday, -5LL);
+  SetField(r, uf::TotalCalls, 32767LL);
+  SetField(r, uf::ExpertModeCode, 3LL);
+  SetField(r, uf::ProtocolLetter, 'z');
+  SetField(r, uf::ChatUnavailable, 1LL);
+  SetField(r, uf::EditorCode, -1LL);
+  SetField(r, uf::SkipWaitingMsgCheck, 1LL);
+  SetField(r, uf::FilesUploaded, "\x40\x42\x0F\x00"s);
+  SetField(r, uf::FilesDownloaded, -1LL);
+  SetField(r, uf::KBytesUploaded, 2147483647LL);
+  SetField(r, uf::KBytesDownloaded, -2147483648LL);
+  SetField(r, uf::QwkWelcome, 2LL);
+  SetField(r, uf::QwkGoodbye, -1LL);
+  SetField(r, uf::QwkBulletins, 1LL);
+  SetField(r, uf::QwkNewFiles, 1LL);
+  SetField(r, uf::QwkNetworkNode, 1LL);
+  SetField(r, uf::QwkArchiveCode, 7LL);
+  SetField(r, uf::FilesDownloadedToday, -1LL);
+  SetField(r, uf::BytesDownloadedToday, 65536LL);
+  return r;
+}
+
+// Last called on another day: the day's counters show 0.
+std::string CyZero() {
+  std::string r = BlankUserRecord();
+  SetField(r, uf::UserName, "Cy Zero"s);
+  SetField(r, uf::LastCallTime, "12-04-94 08:00"s);
+  SetField(r, uf::ProtocolLetter, 'A');
+  SetField(r, uf::QwkArchiveCode, 4LL);
+  SetField(r, uf::FilesDownloadedToday, 9LL);
+  SetField(r, uf::BytesDownloadedToday, 9999LL);
+  return r;
+}
+
+using Values = std::array<std::string, 35>;
+
+const Values kAnnValues = {
+    "Ann Archer", "Quill", "********", "Kent, OH", "330-555-0101", "04-01-60", " 110 ", "No", "No",
+    "01-15-93\0"s, "12-05-94 10:30\0"s, "12-01-94\0"s, " 45 ", " 321 ", " 2 ", "Expert", "Zmodem", "Available",
+    "Full Screen Editor", "Yes", "12-31-95", " 12 ", " 34 ", " 560 ", " 7890 ", " 99 ", "Yes", "No", "Yes", "No",
+    "Yes", "No", "ZIP", " 3", " 40960"};
+const Values kBartholomewValues = {
+    "Bartholomew Q. Longname-Smythe", "", "********", "Dover\x1b[31m", "", "", "-1 ", "No", "Yes",
+    std::string(9, '\0'), "11-05-94 23:59\0"s, "XX\0YYYYYY"s, "-5 ", " 32767 ", " 0 ", " 3", "None", "Unavailable",
+    "-1", "No", "None", " 1000000 ", "-1 ", " 2147483647 ", "-2147483648 ", " 0 ", "No", "No", "Yes", "Yes", "No",
+    "Yes", " 7", "-1", " 65536"};
+const Values kCyValues = {
+    "Cy Zero", "", "********", "", "", "", " 0 ", "No", "No", std::string(9, '\0'), "12-04-94 08:00\0"s,
+    std::string(9, '\0'), " 0 ", " 0 ", " 0 ", "Novice", "ASCII", "Available", "None", "Yes", "None", " 0 ", " 0 ",
+    " 0 ", " 0 ", " 0 ", "No", "No", "No", "No", "No", "No", "PAK", " 0", " 0"};
+// An all-zero record.
+const Values kBlankValues = {
+    "", "", "********", "", "", "", " 0 ", "No", "No", std::string(9, '\0'), std::string(15, '\0'),
+    std::string(9, '\0'), " 0 ", " 0 ", " 0 ", "Novice", "None", "Available", "None", "Yes", "None", " 0 ", " 0 ",
+    " 0 ", " 0 ", " 0 ", "No", "No", "No", "No", "No", "No", "ZIP", " 0", " 0"};
+
+const std::array<std::string, 35> kLabels = {
+    "Name.................... : ", "Alias................... : ", "Password................ : ",
+    "City, State............. : ", "Telephone Number........ : ", "Birth Date.............. : ",
+    "Security Level.......... :",  "Locked Out.............. : ", "Delete During Next Pack. : ",
+    "Date of First Call...... : ", "Time of Last Call....... : ", "Date of Last File Check. : ",
+    "Minutes Left Today...... :",  "Total Calls............. :",  "Calls Today............. :",
+    "Expert Mode............. : ", "Default Protocol........ : ", "MultiNode Chat Status... : ",
+    "Default Editor.......... : ", "Check for Waiting Msgs.. : ", "Subscription Expires.... : ",
+    "Files Uploaded.......... :",  "Files Downloaded........ :",  "K Bytes Uploaded........ :",
+    "K Bytes Downloaded...... :",  "Messages Posted......... :",  "Welcome Display in QWK.. : ",
+    "Goodbye Display in QWK.. : ", "Bulletins in QWK........ : ", "New Files in QWK........ : ",
+    "Newsletter in QWK....... : ", "QWK Mail Network Node... : ", "Archive Used For QWK.... : ",
+    "Number of Files DL Today :",  "Number of Bytes DL Today :"};
+
+// The 43 lines of one printed page.
+std::string ExpectedPage(const std::string& heading, const Values& values, const std::string& date = "12-05-1994") {
+  std::vector<std::string> lines = {
+      std::string(17, ' ') + "Quillmark Version 1.0 by Moorcall's Software",
+      std::string(27, ' ') + "Report Date : " + date,
+      std::string(28, ' ') + "Velbox User Information",
+      "",
+      "",
+      std::string(9, ' ') + heading,
+      ""};
+  for (std::size_t i = 0; i < values.size(); ++i) lines.push_back(std::string(9, ' ') + kLabels[i] + values[i]);
+  lines.push_back("\f");
+  std::string page;
+  for (const std::string& line : lines) page += line + "\r\n";
+  return page;
+}
+
+std::string ExpectedThreeUsers() {
+  return ExpectedPage("User 1 of 3: Ann Archer", kAnnValues) +
+         ExpectedPage("User 2 of 3: Bartholomew Q. Longname-Smythe", kBartholomewValues) +
+         ExpectedPage("User 3 of 3: Cy Zero", kCyValues);
+}
+
+// A home directory with QUILMARK.CFG naming it, and the user file holding `records`.
+struct BbsHome {
+  explicit BbsHome(const std::optional<std::string>& user_file) {
+    WriteFile(dir / "QUILMARK.CFG", dir.Path().string() + "\r\nLPT1\r\n");
+    std::filesystem::create_directories(dir / "MWORK");
+    if (user_file) WriteFile(UserFileIn(dir.Path()), *user_file);
+  }
+  std::string UsersTxt() const { return ReadFile(dir / "USERS.TXT"); }
+  TempDir dir;
+};
+
+// Alt+P, U, F and the key that closes the file notice, then Alt+X at the menu.
+std::vector<DosKey> ToFile() { return {kAltP, kUsers, "F", "k", kAltX}; }
+std::vector<DosKey> ToScreen(std::vector<DosKey> view_keys) {
+  std::vector<DosKey> keys = {kAltP, kUsers, "S"};
+  keys.insert(keys.end(), view_keys.begin(), view_keys.end());
+  keys.push_back(kAltX);
+  return keys;
+}
+
+bool IsRestoredDesktop(const TextScreen& screen) { return screen.Page(0) == screen.Page(2); }
+
+// ---- Printed output ------------------------------------------------------------------------
+
+TEST(UsersReportFile, ThreeUsersByteForByte) {
+  BbsHome home(JoinRecords({AnnArcher(), Bartholomew(), CyZero()}));
+  ProgramUnderTest program(home.dir.Path(), ToFile());
+  EXPECT_EQ(RunQuillmark(program.state), 0);
+  EXPECT_EQ(home.UsersTxt(), ExpectedThreeUsers());
+  EXPECT_TRUE(IsRestoredDesktop(program.console.waits.back()));
+  EXPECT_EQ(program.state.ReportTitle, "");  // ended through EndReport
+}
+
+TEST(UsersReportFile, NoticeReachesTheTerminalWithTheTitle) {
+  BbsHome home(JoinRecords({AnnArcher()}));
+  ProgramUnderTest program(home.dir.Path(), ToFile());
+  EXPECT_EQ(RunQuillmark(program.state), 0);
+  const auto& shows = program.console.shows;
+  const auto notice = std::find_if(shows.begin(), shows.end(), [](const TextScreen& screen) {
+    return RowText(screen, 12, 20, 61) == "Now Printing Records to File, Please Wait!";
+  });
+  ASSERT_NE(notice, shows.end());
+  const TextScreen& screen = *notice;
+  EXPECT_EQ(AttributeAt(screen, 12, 20), 0x70);
+  EXPECT_EQ(AttributeAt(screen, 12, 50), 0xF4);  // red on grey, blinking
+  EXPECT_EQ(AttributeAt(screen, 12, 61), 0xF4);
+  EXPECT_EQ(static_cast<unsigned char>(screen.At(11, 18).character), 218);
+  EXPECT_EQ(static_cast<unsigned char>(screen.At(13, 63).character), 217);
+  EXPECT_EQ(RowText(screen, 25), std::string(28, ' ') + "Velbox Users Information" + std::string(28, ' '));
+  // The file prompt's box is gone: the notice sits on the desktop AskDestination repainted.
+  EXPECT_EQ(RowText(screen, 9, 17, 64).find("File will be saved"), std::string::npos);
+}
+
+TEST(UsersReportFile, RecordCountFromTheLengthAndNoRecordsGiveAnEmptyFile) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> user_file;
+    std::string expected;
+  };
+  const std::string first = AnnArcher();
+  const Case cases[] = {
+      {"600 bytes hold two users", first + BlankUserRecord() + std::string(88, 'x'),
+       ExpectedPage("User 1 of 2: Ann Archer", kAnnValues) + ExpectedPage("User 2 of 2: ", kBlankValues)},
+      {"empty file", "", ""},
+      {"255 bytes", std::string(255, 'x'), ""},
+      {"missing file", std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    BbsHome home(c.user_file);
+    ProgramUnderTest program(home.dir.Path(), ToFile());
+    EXPECT_EQ(RunQuillmark(program.state), 0) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(home.dir / "USERS.TXT")) << c.name;
+    EXPECT_EQ(home.UsersTxt(), c.expected) << c.name;
+    if (!c.user_file) {
+      EXPECT_EQ(std::filesystem::file_size(UserFileIn(home.dir.Path())), 0u) << c.name;  // created empty
+    }
+  }
+}
+
+TEST(UsersReportFile, TextWithoutNulStopsAtThatUserKeepingEarlierPages) {
+  std::string broken = Bartholomew();
+  SetField(broken, uf::Alias, std::string(uf::Alias.width, 'A'));
+  BbsHome home(JoinRecords({AnnArcher(), broken, CyZero()}));
+  ProgramUnderTest program(home.dir.Path(), ToFile());
+  EXPECT_EQ(RunQuillmark(program.state), 0);  // back at the menu, which took Alt+X
+  EXPECT_EQ(home.UsersTxt(), ExpectedPage("User 1 of 3: Ann Archer", kAnnValues));
+}
+
+TEST(UsersReportPrinter, SameTextAsTheFileAndNoNotice) {
+  BbsHome home(JoinRecords({AnnArcher(), Bartholomew(), CyZero()}));
+  WriteFile(home.dir / "dev-lp0", "");
+  ProgramUnderTest program(home.dir.Path(), {kAltP, kUsers, "p", "\r", kAltX});
+  EXPECT_EQ(RunQuillmark(program.state), 0);
+  EXPECT_EQ(ReadFile(home.dir / "dev-lp0"), ExpectedThreeUsers());
+  EXPECT_FALSE(std::filesystem::exists(home.dir / "USERS.TXT"));
+  for (const TextScreen& screen : program.console.shows) {
+    EXPECT_EQ(RowText(screen, 12, 20, 49).find("Now Printing"), std::string::npos);
+  }
+}
+
+// A clock whose day moves on every time it is read, like a report that runs past midnight.
+class SteppingClock : public Clock {
+ public:
+  std::string CurrentDateText() override {
+    ++reads_;
+    return "01-" + std::string(reads_ < 10 ? "0" : "") + std::to_string(reads_) + "-1995";
+  }
+
+ private:
+  int reads_ = 0;
+};
+
+TEST(UsersReportFile, TwelveUsersHeadingsAndAFreshReportDateOnEveryPage) {
+  std::vector<std::string> records(12, BlankUserRecord());
+  SetField(records[9], uf::UserName, "Tenth User"s);
+  BbsHome home(JoinRecords(records));
+  ProgramUnderTest program(home.dir.Path(), ToFile());
+  SteppingClock clock;
+  ProgramState state(Platform{program.console, clock, program.printer, home.dir.Path()});
+  EXPECT_EQ(RunQuillmark(state), 0);
+
+  const std::string text = home.UsersTxt();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(text.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 12u * 43u);
+  EXPECT_EQ(lines[5], std::string(9, ' ') + "User 1 of 12: ");
+  EXPECT_EQ(lines[9 * 43 + 5], std::string(9, ' ') + "User 10 of 12: Tenth User");
+  std::string previous_date;
+  for (std::size_t page = 0; page < 12; ++page) {
+    const std::string& date_line = lines[page * 43 + 1];
+    ASSERT_EQ(date_line.substr(0, 41), std::string(27, ' ') + "Report Date : ") << page;
+    const std::string date = date_line.substr(41);
+    EXPECT_EQ(date.size(), 10u) << page;
+    EXPECT_GT(date, previous_date) << "page " << page + 1 << " reused an earlier date";
+    previous_date = date;
+    EXPECT_EQ(lines[page * 43 + 42], "\f") << page;
+  }
+}
+
+// ---- The screen view -----------------------------------------------------------------------
+
+// Columns 8 to 74 of a view row, the text padded with blanks.
+std::string ViewRow(std::string text) {
+  text.resize(67, ' ');
+  return text;
+}
+
+void ExpectViewColours(const TextScreen& screen) {
+  for (int row = 4; row <= 18; ++row) {
+    for (int column : {8, 40, 74}) EXPECT_EQ(AttributeAt(screen, row, column), 0x1F) << row << "," << column;
+  }
+}
+
+TEST(UsersReportScreen, ThreePagesPerUserThenTheNextUser) {
+  BbsHome home(JoinRecords({AnnArcher(), Bartholomew()}));
+  ProgramUnderTest program(home.dir.Path(), ToScreen({kNext, kNext, kNext, kF10}));
+  EXPECT_EQ(RunQuillmark(program.state), 0);
+  const auto& waits = program.console.waits;
+  ASSERT_EQ(waits.size(), 8u);
+  const TextScreen& page1 = waits[3];
+  const TextScreen& page2 = waits[4];
+  const TextScreen& page3 = waits[5];
+  const std::string heading = "User 1 of 2: Ann Archer";
+  for (const TextScreen* page : {&page1, &page2, &page3}) {
+    EXPECT_EQ(RowText(*page, 4, 8, 74), ViewRow(heading));
+    EXPECT_EQ(RowText(*page, 5, 8, 74), ViewRow(""));
+    EXPECT_EQ(RowText(*page, 21, 34, 45), "<F10> - Exit");
+    EXPECT_EQ(AttributeAt(*page, 21, 34), 0x1F);
+    EXPECT_EQ(static_cast<unsigned char>(page->At(3, 6).character), 218);
+    EXPECT_EQ(static_cast<unsigned char>(page->At(22, 75).character), 217);
+    EXPECT_EQ(AttributeAt(*page, 3, 6), 0x1F);
+    EXPECT_EQ(RowText(*page, 25, 19, 62), "Quillmark Version 1.0 by Moorcall's Software");
+    EXPECT_FALSE(page->CursorVisible());
+    ExpectViewColours(*page);
+  }
+  for (int line = 1; line <= 13; ++line) {
+    EXPECT_EQ(RowText(page1, 5 + line, 8, 74), ViewRow(kLabels[line - 1] + kAnnValues[line - 1])) << line;
+  }
+  for (int line = 14; line <= 26; ++line) {
+    EXPECT_EQ(RowText(page2, line - 8, 8, 74), ViewRow(kLabels[line - 1] + kAnnValues[line - 1])) << line;
+  }
+  for (int line = 27; line <= 35; ++line) {
+    EXPECT_EQ(RowText(page3, line - 21, 8, 74), ViewRow(kLabels[line - 1] + kAnnValues[line - 1])) << line;
+  }
+  for (int row = 15; row <= 18; ++row) EXPECT_EQ(RowText(page3, row, 8, 74), ViewRow("")) << row;
+  EXPECT_EQ(RowText(waits[6], 4, 8, 74), ViewRow("User 2 of 2: Bartholomew Q. Longname-Smythe"));
+  EXPECT_EQ(RowText(waits[6], 6, 8, 74), ViewRow(kLabels[0] + kBartholomewValues[0]));
+  EXPECT_TRUE(IsRestoredDesktop(waits[7]));
+}
+
+TEST(UsersReportScreen, F10OnPage2OfUser5EndsBeforeUser6IsRead) {
+  std::vector<std::string> records;
+  for (int n = 1; n <= 5; ++n) records.push_back(AnnArcher());
+  std::string unreadable = AnnArcher();
+  SetField(unreadable, uf::UserName, std::string(uf::UserName.width, 'N'));
+  records.push_back(unreadable);
+  BbsHome home(JoinRecords(records));
+  std::vector<DosKey> keys(13, kNext);  // users 1 to 4, and page 1 of user 5
+  keys.push_back(kF10);
+  ProgramUnderTest program(home.dir.Path(), ToScreen(keys));
+  EXPECT_EQ(RunQuillmark(program.state), 0);
+  const auto& waits = program.console.waits;
+  ASSERT_EQ(waits.size(), 3u + 14u + 1u);
+  EXPECT_EQ(RowText(waits[16], 4, 8, 74), ViewRow("User 5 of 6: Ann Archer"));
+  EXPECT_EQ(RowText(waits[16], 6, 8, 74), ViewRow(kLabels[13] + kAnnValues[13]));
+  EXPECT_TRUE(IsRestoredDesktop(waits[17]));
+  EXPECT_EQ(program.state.ReportTitle, "");  // EndReport, not a fault
+}
+
+TEST(UsersReportScreen, ExitKeysLeaveEveryOtherKeyTurnsThePage) {
+  struct Case {
+    const char* name;
+    DosKey key;
+    bool leaves;
+  };
+  const Case cases[] = {
+      {"F10", kF10, true},
+      {"Ctrl+F7", ExtendedKey(scan::kCtrlF7), true},
+      {"Down", ExtendedKey(scan::kDown), false},
+      {"Enter", "\r", false},
+      {"a letter", "x", false},
+      {"Esc", "\x1b", false},
+      {"ordinary D, the letter of F10's scan code", "D", false},
+      {"F1", ExtendedKey(59), false},
+  };
+  for (const Case& c : cases) {
+    BbsHome home(JoinRecords({AnnArcher()}));
+    ProgramUnderTest program(home.dir.Path(), ToScreen(c.leaves ? std::vector<DosKey>{c.key}
+                                                                : std::vector<DosKey>{c.key, kF10}));
+    EXPECT_EQ(RunQuillmark(program.state), 0) << c.name;
+    const auto& waits = program.console.waits;
+    ASSERT_GE(waits.size(), 5u) << c.name;
+    const TextScreen& after = waits[4];
+    if (c.leaves) {
+      EXPECT_TRUE(IsRestoredDesktop(after)) << c.name;
+    } else {
+      EXPECT_EQ(RowText(after, 6, 8, 74), ViewRow(kLabels[13] + kAnnValues[13])) << c.name;
+    }
+  }
+}
+
+TEST(UsersReportScreen, LastPageOfLastUserOrNoUsersBackToTheMenu) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> user_file;
+    std::vector<DosKey> view_keys;
+  };
+  const Case cases[] = {
+      {"one user, three pages", AnnArcher(), {kNext, kNext, kNext}},
+      {"no records: no key waited for", "", {}},
+      {"missing file", std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    BbsHome home(c.user_file);
+    ProgramUnderTest program(home.dir.Path(), ToScreen(c.view_keys));
+    EXPECT_EQ(RunQuillmark(program.state), 0) << c.name;
+    const auto& waits = program.console.waits;
+    ASSERT_EQ(waits.size(), 3u + c.view_keys.size() + 1u) << c.name;
+    EXPECT_TRUE(IsRestoredDesktop(waits.back())) << c.name;
+    EXPECT_EQ(program.state.ReportTitle, "") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
