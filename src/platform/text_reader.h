@@ -1,0 +1,51 @@
+#pragma once
+// Reads a text file as a stream of comma-separated values, the way the BBS's own tables
+// are written: one row a line, values split by commas, lines ended by CR LF.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/unique_fd.h"
+
+namespace quillmark {
+
+class CommaValueReader {
+ public:
+  // Opens the DOS path for reading only, shared with other programs. A missing file is a
+  // run-time fault: a text file is never created.
+  static CommaValueReader Open(std::string_view dos_path, const std::filesystem::path& current_directory);
+
+  // Reads from an open descriptor through a buffer of `buffer_size` bytes, so a file of
+  // any size is streamed and only the value being read is held whole.
+  explicit CommaValueReader(UniqueFd fd, std::size_t buffer_size = 4096);
+
+  // True when nothing of the file is left (a lone LF, being dropped, does not count).
+  bool AtEnd();
+
+  // The next value. It runs from its first non-blank character to the next comma or CR
+  // (a CR takes the LF after it along); blanks around it are dropped, blanks inside kept.
+  // A value that begins with a double quote runs to the next double quote and may hold
+  // commas; blanks and one comma (or CR) after the closing quote are taken along. An LF
+  // that does not follow a CR is dropped wherever it stands. A file that ends before the
+  // value has begun is a run-time fault.
+  std::string ReadValue();
+
+ private:
+  // The next byte without taking it, or -1 at the end of the file; RawPeek keeps a lone
+  // LF, Peek drops it.
+  int RawPeek();
+  int Peek();
+  void Take() { ++position_; }
+  // Takes a CR and the LF right after it.
+  void TakeLineEnd();
+
+  UniqueFd fd_;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool end_of_file_ = false;
+};
+
+}  // namespace quillmark

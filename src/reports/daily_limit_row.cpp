@@ -1,0 +1,35 @@
+#include "reports/daily_limit_row.h"
+
+namespace quillmark {
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+bool ReadsAsZero(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  // The digits before and after a decimal point; whatever follows them (an exponent, a
+  // unit, other text) cannot make a zero number nonzero.
+  bool seen_point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !seen_point) {
+      seen_point = true;
+      continue;
+    }
+    if (!IsDigit(c)) break;
+    if (c != '0') return false;
+  }
+  return true;
+}
+
+std::string ShownLimitValue(std::string text) { return ReadsAsZero(text) ? std::string("None") : text; }
+
+DailyLimitRow ReadDailyLimitRow(CommaValueReader& reader) {
+  DailyLimitRow row;
+  for (std::string& value : row.values) value = ShownLimitValue(reader.ReadValue());
+  return row;
+}
+
+}  // namespace quillmark

@@ -1,0 +1,28 @@
+#pragma once
+// A row of the daily-limits table: six values read from the comma-separated file, each
+// kept as the text it was written as.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/text_reader.h"
+
+namespace quillmark {
+
+// LimitSecurity, TimePerDay, CallsPerDay, TimePerCall, FilesPerDay, BytesPerDay.
+struct DailyLimitRow {
+  std::array<std::string, 6> values;
+};
+
+// True when the number the text begins with is zero: "0", "00", "0.0", "" and a text that
+// does not begin with a number all read as zero; "060" does not.
+bool ReadsAsZero(std::string_view text);
+
+// The text a value is shown as: "None" for a zero-reading value, else the text unchanged.
+std::string ShownLimitValue(std::string text);
+
+// The next six values, with zero-reading ones shown as "None". A file that ends before
+// the sixth value is a run-time fault.
+DailyLimitRow ReadDailyLimitRow(CommaValueReader& reader);
+
+}  // namespace quillmark

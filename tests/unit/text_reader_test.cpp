@@ -1,0 +1,101 @@
+// The comma-separated value reader behind the daily-limits table.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime_fault.h"
+#include "platform/text_reader.h"
+#include "test_support.h"
+
+namespace quillmark {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+// Reads every value until the end; `faulted` tells whether a value was asked for past it.
+struct ReadResult {
+  std::vector<std::string> values;
+  bool faulted = false;
+};
+
+ReadResult ReadAll(const std::string& content, std::size_t values_wanted, std::size_t buffer_size) {
+  TempDir dir;
+  WriteFile(dir / "table.dat", content);
+  CommaValueReader reader(UniqueFd(::open((dir / "table.dat").c_str(), O_RDONLY)), buffer_size);
+  ReadResult result;
+  try {
+    // Whole rows of `values_wanted` values while anything is left, as the table is read.
+    while (!reader.AtEnd()) {
+      for (std::size_t i = 0; i < values_wanted; ++i) result.values.push_back(reader.ReadValue());
+    }
+  } catch (const RuntimeFault&) {
+    result.faulted = true;
+  }
+  return result;
+}
+
+TEST(CommaValueReader, ValuesAcrossEveryBufferBoundary) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::size_t row;  // values per row
+    std::vector<std::string> values;
+    bool faulted;
+  };
+  const Case cases[] = {
+      {"plain rows", "10,60,0,60,0,0\r\n20,90,3,45,10,500000\r\n", 6,
+       {"10", "60", "0", "60", "0", "0", "20", "90", "3", "45", "10", "500000"}, false},
+      {"last line without its end", "1,2\r\n3,4", 2, {"1", "2", "3", "4"}, false},
+      {"blanks around dropped, inside kept", "  a b  ,   c\r\n", 2, {"a b", "c"}, false},
+      {"quoted values hold commas and blanks", "\" x, y \" , \"z\"\r\n", 2, {" x, y ", "z"}, false},
+      {"quoted value at a line end", "\"a,b\"  \r\nc,d\r\n", 3, {"a,b", "c", "d"}, false},
+      {"quote inside an unquoted value stays", "ab\"c,d\r\n", 2, {"ab\"c", "d"}, false},
+      {"empty values", ",,\r\n", 3, {"", "", ""}, false},
+      {"only CR ends a line: a lone LF is dropped", "1,2\n3,4\r\n", 3, {"1", "23", "4"}, false},
+      {"a CR takes its LF along, not two", "1\r\n\n2\r\n", 1, {"1", "2"}, false},
+      {"a lone CR ends a line too", "1\r2\r\n", 1, {"1", "2"}, false},
+      {"a trailing LF alone is nothing", "1,2\r\n\n", 2, {"1", "2"}, false},
+      {"short last line", "1,2,3\r\n4,5\r\n", 3, {"1", "2", "3", "4", "5"}, true},
+      {"empty line at the end", "1,2\r\n\r\n", 2, {"1", "2", ""}, true},
+      {"trailing comma at the end of the file", "1,2,", 3, {"1", "2"}, true},
+      {"trailing blanks at the end of the file", "1,2\r\n   ", 2, {"1", "2"}, true},
+      {"empty file", "", 2, {}, false},
+  };
+  for (const Case& c : cases) {
+    // Small buffers put a CR, its LF, a quote or a comma at every buffer boundary.
+    for (const std::size_t buffer_size : {1u, 2u, 3u, 5u, 4096u}) {
+      const ReadResult result = ReadAll(c.content, c.row, buffer_size);
+      EXPECT_EQ(result.values, c.values) << c.name << ", buffer " << buffer_size;
+      EXPECT_EQ(result.faulted, c.faulted) << c.name << ", buffer " << buffer_size;
+    }
+  }
+}
+
+TEST(CommaValueReader, StreamsWithoutReadingAhead) {
+  // A pipe that never ends: a reader that read ahead to the end of its input would fail
+  // (the read end does not block) instead of handing out the values it already has.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  UniqueFd write_end(ends[1]);
+  ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+  const std::string written = "first, second ,";
+  ASSERT_EQ(::write(write_end.Get(), written.data(), written.size()), static_cast<ssize_t>(written.size()));
+  CommaValueReader reader(UniqueFd(ends[0]), 4);
+  EXPECT_EQ(reader.ReadValue(), "first");
+  EXPECT_EQ(reader.ReadValue(), "second");
+}
+
+TEST(CommaValueReader, OpenNeverCreatesAMissingFile) {
+  TempDir dir;
+  EXPECT_THROW(CommaValueReader::Open("DLIMITS.DAT", dir.Path()), RuntimeFault);
+  EXPECT_FALSE(std::filesystem::exists(dir / "DLIMITS.DAT"));
+  WriteFile(dir / "dlimits.dat", "7\r\n");
+  CommaValueReader reader = CommaValueReader::Open("DLIMITS.DAT", dir.Path());
+  EXPECT_EQ(reader.ReadValue(), "7");
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+}  // namespace
+}  // namespace quillmark
