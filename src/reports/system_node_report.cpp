@@ -14,12 +14,23 @@ namespace {
 // Printed value lines: the label in column 10, the value straight after it.
 constexpr int kPrintedLabelColumn = 10;
 
+// On screen a line starts in column 8 and must end by column 74, inside the frame: a longer
+// value (only the Node's Initialization String can be) would start on the next row, over
+// the frame and the desktop, and the following line would be written over it.
+constexpr std::size_t kViewLineRoom = 74 - 8 + 1;
+
+ReportLine FittedToTheViewBox(ReportLine line) {
+  const std::size_t room = line.label.size() < kViewLineRoom ? kViewLineRoom - line.label.size() : 0;
+  if (line.value.size() > room) line.value.resize(room);
+  return line;
+}
+
 std::vector<ViewPage> SplitIntoPages(const ConfigurationReportSpec& spec, const std::vector<ReportLine>& lines) {
   std::vector<ViewPage> pages;
   std::size_t next = 0;
   for (const int count : spec.lines_per_page) {
     ViewPage page{std::string(spec.page_title), {}};
-    for (int i = 0; i < count && next < lines.size(); ++i) page.lines.push_back(lines[next++]);
+    for (int i = 0; i < count && next < lines.size(); ++i) page.lines.push_back(FittedToTheViewBox(lines[next++]));
     pages.push_back(std::move(page));
   }
   return pages;

@@ -233,6 +233,23 @@ TEST(NodeReport, TwoViewPagesThenTheMenu) {
   ExpectMenuBack(waits[5]);
 }
 
+TEST(NodeReport, LongInitializationStringIsCutAtTheFrameOnScreen) {
+  for (const std::size_t length : {40u, 41u, 47u, 80u}) {
+    SCOPED_TRACE(length);
+    TempDir dir;
+    WriteConfiguration(dir);
+    std::string record = TypicalRecord();
+    PutTextZ(record, 0, std::string(length, 'I'));
+    WriteFile(dir / "NODE.DAT", record);
+    const auto waits = RunProgram(dir, {kAltPKey, "n", "s", kF10Key});
+    ASSERT_EQ(waits.size(), 5u);
+    std::vector<ValueLine> lines = LinesOf(kTypicalLines, 1, 13);
+    lines[1].second = std::string(40, 'I');
+    ExpectViewPage(waits[3], kTitle, lines);
+    EXPECT_EQ(RowText(waits[3], 7, 1, 6), std::string(5, '\xB0') + "\xB3");  // frame and desktop intact
+  }
+}
+
 TEST(NodeReport, ExitKeyEndsTheViewOnTheFirstPage) {
   struct Case {
     std::vector<DosKey> view_keys;
