@@ -170,7 +170,9 @@ TEST(AskDestination, DeclinedPromptBringsTheMenuBack) {
     EXPECT_FALSE(program.state.report_channel.has_value());
     EXPECT_FALSE(std::filesystem::exists(dir / "NODE.TXT"));
     EXPECT_EQ(ReadFile(dir / "dev-lp0"), "");
-    if (key != "\x1b") EXPECT_EQ(program.state.ReportTitle, "");
+    if (key != "\x1b") {
+      EXPECT_EQ(program.state.ReportTitle, "");
+    }
   }
 }
 

@@ -78,7 +78,7 @@ TEST(Fields, FixedAndRawText) {
 }
 
 TEST(Fields, PasswordIsAlwaysTheMask) {
-  for (const std::string record : {std::string(), std::string(16, 'P'), std::string("pw\0", 3)}) {
+  for (const std::string& record : {std::string(), std::string(16, 'P'), std::string("pw\0", 3)}) {
     EXPECT_EQ(DecodeField(field::Password(), record), "********");
   }
 }
