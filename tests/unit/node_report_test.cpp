@@ -85,6 +85,7 @@ std::string ReportToFile(const std::string& data_file) {
   const auto waits = RunProgram(dir, kToFile);
   EXPECT_EQ(waits.size(), 5u);
   if (!waits.empty()) ExpectMenuBack(waits.back());
+  EXPECT_EQ(ReadFile(dir / "NODE.DAT"), data_file);  // read, never changed
   return ReadFile(dir / "NODE.TXT");
 }
 

@@ -107,6 +107,7 @@ std::string ReportToFile(const std::string& data_file) {
   const auto waits = RunProgram(dir, kToFile);
   EXPECT_EQ(waits.size(), 5u);  // menu bar, pull-down, prompt, file notice, menu bar
   if (!waits.empty()) ExpectMenuBack(waits.back());
+  EXPECT_EQ(ReadFile(dir / "SYSDAT1.DAT"), data_file);  // read, never changed
   return ReadFile(dir / "SYSTEM.TXT");
 }
 
