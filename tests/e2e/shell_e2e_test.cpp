@@ -1,0 +1,383 @@
+// The shell seen through a real terminal: the desktop, the menus, the About box, the ways
+// out, start-up without a usable configuration, a terminal that is too small.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <thread>
+
+#include "tmux_session.h"
+
+namespace quillmark::e2e {
+namespace {
+
+constexpr const char* kBanner = "Quillmark Version 1.0 by Moorcall's Software";
+constexpr const char* kMarker = "quillmark-e2e-shell-was-here";
+constexpr int kFirstItemRow = 3;
+
+std::string Repeat(std::string_view glyph, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += glyph;
+  return text;
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// The pull-down items' words, top to bottom; the first letter is the hot letter.
+constexpr std::array<const char*, 8> kItemWords = {"System", "Node", "Users", "Message Conferences",
+                                                   "File Areas", "Events", "Daily Limits", "About Quillmark"};
+
+// The rows 3 to 10 whose bar column shows the green highlight.
+std::vector<int> HighlightedRows(const CapturedScreen& screen) {
+  std::vector<int> rows;
+  for (int row = kFirstItemRow; row < kFirstItemRow + 8; ++row) {
+    if (screen.At(row, 2).DosBackground() == 2) rows.push_back(row);
+  }
+  return rows;
+}
+
+bool OnlyHighlighted(const CapturedScreen& screen, int row) { return HighlightedRows(screen) == std::vector<int>{row}; }
+
+// Item n (1 to 8) drawn highlighted: a blank and the item text, 21 cells of black on green.
+::testing::AssertionResult ItemHighlighted(const CapturedScreen& screen, int n) {
+  const int row = kFirstItemRow + n - 1;
+  return screen.HasRun(row, 2, " " + Padded(kItemWords[static_cast<std::size_t>(n - 1)], 20), 0, 2);
+}
+
+// Item n in its normal look: the hot letter red on grey, the rest black on grey.
+::testing::AssertionResult ItemNormal(const CapturedScreen& screen, int n) {
+  const int row = kFirstItemRow + n - 1;
+  const std::string word = kItemWords[static_cast<std::size_t>(n - 1)];
+  if (screen.At(row, 2).glyph != " " || screen.At(row, 2).DosBackground() != 7) {
+    return ::testing::AssertionFailure() << "bar column of row " << row << " is not a grey blank\n" << screen.Dump();
+  }
+  const ::testing::AssertionResult letter = screen.HasRun(row, 3, word.substr(0, 1), 4, 7);
+  if (!letter) return letter;
+  return screen.HasRun(row, 4, Padded(word.substr(1), 19), 0, 7);
+}
+
+::testing::AssertionResult ShadeRows(const CapturedScreen& screen, int first_row, int last_row) {
+  for (int row = first_row; row <= last_row; ++row) {
+    const ::testing::AssertionResult shaded = screen.HasRun(row, 1, Repeat("░", 80), 15, 1);
+    if (!shaded) return shaded;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class ShellEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    WriteBytes(work_ / "QUILMARK.CFG", work_.Path().string() + "\r\nLPT1\r\n");
+  }
+
+  void StartProgram(const StartOptions& options = {}) {
+    ASSERT_NO_FATAL_FAILURE(session_.Start({QUILLMARK_BINARY}, work_.Path(), options));
+  }
+  void StartWithMarker() {
+    StartOptions options;
+    options.line_before = kMarker;
+    StartProgram(options);
+  }
+
+  ::testing::AssertionResult WaitForDesktop() { return session_.WaitForText(25, 19, kBanner); }
+  ::testing::AssertionResult WaitForHighlight(int n) {
+    const int row = kFirstItemRow + n - 1;
+    return session_.WaitFor([row](const CapturedScreen& s) { return OnlyHighlighted(s, row); },
+                            "the highlight on item " + std::to_string(n));
+  }
+  ::testing::AssertionResult WaitForMenuClosed() {
+    return session_.WaitFor([](const CapturedScreen& s) { return s.Text(3, 1, 3) == "░░░"; }, "the menu to close");
+  }
+  void OpenMenu() {
+    session_.SendKeys({"M-p"});
+    ASSERT_TRUE(WaitForHighlight(1));
+  }
+
+  // The shell's screen is back: the alternate screen left, the cursor shown, the line that
+  // the shell printed before the program visible again.
+  void ExpectTerminalRestored() {
+    EXPECT_TRUE(session_.WaitForText(1, 1, kMarker, 1s));
+    EXPECT_TRUE(session_.WaitForPaneFormat("#{alternate_on}", "0", 1s));
+    EXPECT_TRUE(session_.WaitForPaneFormat("#{cursor_flag}", "1", 1s));
+  }
+
+  ScratchDirectory work_;  // the current directory of the program, with QUILMARK.CFG
+  TmuxSession session_;
+};
+
+TEST_F(ShellEndToEnd, DesktopShowsShadeMenuBarAndBanner) {
+  StartProgram();
+  ASSERT_TRUE(WaitForDesktop());
+  const CapturedScreen screen = session_.Capture();
+  EXPECT_TRUE(screen.HasRun(1, 1, "  ", 0, 7));
+  EXPECT_TRUE(screen.HasRun(1, 3, "P", 4, 7));
+  EXPECT_TRUE(screen.HasRun(1, 4, "rint  E", 0, 7));
+  EXPECT_TRUE(screen.HasRun(1, 11, "x", 4, 7));
+  EXPECT_TRUE(screen.HasRun(1, 12, Padded("it", 69), 0, 7));
+  EXPECT_TRUE(ShadeRows(screen, 2, 24));
+  EXPECT_TRUE(screen.HasRun(25, 1, std::string(18, ' ') + kBanner + std::string(18, ' '), 0, 7));
+  EXPECT_EQ(session_.PaneFormat("#{cursor_flag}"), "0");
+}
+
+TEST_F(ShellEndToEnd, AltPOpensThePullDownMenu) {
+  StartProgram();
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+  const CapturedScreen screen = session_.Capture();
+  // The frame in columns 1 to 23, rows 2 to 11, opening into the "Print" heading like a tab.
+  EXPECT_TRUE(screen.HasRun(1, 2, "│", 0, 7));
+  EXPECT_TRUE(screen.HasRun(1, 3, "P", 4, 7));
+  EXPECT_TRUE(screen.HasRun(1, 4, "rint│", 0, 7));
+  EXPECT_TRUE(screen.HasRun(2, 1, "┌┴─────┴" + Repeat("─", 14) + "┐", 0, 7));
+  for (int row = 3; row <= 10; ++row) {
+    EXPECT_TRUE(screen.HasRun(row, 1, "│", 0, 7));
+    EXPECT_TRUE(screen.HasRun(row, 23, "│", 0, 7));
+  }
+  EXPECT_TRUE(screen.HasRun(11, 1, "└" + Repeat("─", 21) + "┘", 0, 7));
+  EXPECT_TRUE(ItemHighlighted(screen, 1));
+  for (int n = 2; n <= 8; ++n) {
+    // Drawn when the menu opens: the box's blank in the bar column, then the word.
+    const int row = kFirstItemRow + n - 1;
+    const std::string word = kItemWords[static_cast<std::size_t>(n - 1)];
+    EXPECT_TRUE(screen.HasRun(row, 2, " ", 0, 7));
+    EXPECT_TRUE(screen.HasRun(row, 3, word.substr(0, 1), 4, 7));
+    EXPECT_TRUE(screen.HasRun(row, 4, Padded(word.substr(1), 19), 0, 7));
+  }
+  // The shadow: grey on black over the shade, right of the frame and below it.
+  for (int row = 3; row <= 12; ++row) EXPECT_TRUE(screen.HasRun(row, 24, "░░", 7, 0));
+  EXPECT_TRUE(screen.HasRun(12, 1, "░░", 15, 1));
+  EXPECT_TRUE(screen.HasRun(12, 3, Repeat("░", 23), 7, 0));
+  EXPECT_TRUE(screen.HasRun(12, 26, "░", 15, 1));
+}
+
+TEST_F(ShellEndToEnd, ArrowsHomeAndEndMoveTheHighlightWithWrapAround) {
+  StartProgram();
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+  struct Step {
+    const char* what;
+    std::vector<std::string> key_names;  // tmux key names, or
+    std::string bytes;                   // exact bytes
+    int highlighted;
+  };
+  const Step steps[] = {
+      {"Down", {"Down"}, "", 2},
+      {"Down", {"Down"}, "", 3},
+      {"Up", {"Up"}, "", 2},
+      {"xterm End ESC[F", {}, "\x1b[F", 8},
+      {"Down from the last item", {"Down"}, "", 1},
+      {"Up from the first item", {"Up"}, "", 8},
+      {"xterm Home ESC[H", {}, "\x1b[H", 1},
+      {"tmux End", {"End"}, "", 8},
+      {"Up", {"Up"}, "", 7},
+      {"tmux Home", {"Home"}, "", 1},
+      {"application-mode Down ESC O B", {}, "\x1bOB", 2},
+  };
+  int previous = 1;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.bytes.empty()) {
+      session_.SendKeys(step.key_names);
+    } else {
+      session_.SendBytes(step.bytes);
+    }
+    ASSERT_TRUE(WaitForHighlight(step.highlighted));
+    const CapturedScreen screen = session_.Capture();
+    EXPECT_TRUE(ItemHighlighted(screen, step.highlighted));
+    if (previous != step.highlighted) {
+      EXPECT_TRUE(ItemNormal(screen, previous));
+    }
+    previous = step.highlighted;
+  }
+}
+
+TEST_F(ShellEndToEnd, EscClosesTheMenuAndAltPOpensItAgainOnSystem) {
+  StartProgram();
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+  session_.SendKeys({"Down"});
+  ASSERT_TRUE(WaitForHighlight(2));
+  session_.SendEscapeAlone();
+  ASSERT_TRUE(WaitForMenuClosed());
+  const CapturedScreen screen = session_.Capture();
+  EXPECT_TRUE(ShadeRows(screen, 2, 24));
+  EXPECT_TRUE(screen.HasRun(1, 1, "  ", 0, 7));  // the tab joiners are gone with the box
+  EXPECT_TRUE(screen.HasRun(1, 8, " ", 0, 7));
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+}
+
+TEST_F(ShellEndToEnd, EscZeroIsF10AndNotEscFollowedByZero) {
+  StartProgram();
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+  session_.SendKeys({"Down"});
+  ASSERT_TRUE(WaitForHighlight(2));
+  // F10 inside the menu moves nothing; Esc would have closed it and 0 done nothing.
+  session_.SendBytes("\x1b" "0");
+  session_.SendKeys({"F10"});
+  session_.SendKeys({"Down"});
+  ASSERT_TRUE(WaitForHighlight(3));
+  EXPECT_TRUE(ItemNormal(session_.Capture(), 2));
+}
+
+TEST_F(ShellEndToEnd, AboutBoxShowsItsLinesAndAnyKeyClosesIt) {
+  StartProgram();
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+  session_.SendKeys({"a"});
+  ASSERT_TRUE(session_.WaitForText(9, 19, kBanner));
+  const CapturedScreen screen = session_.Capture();
+  EXPECT_TRUE(screen.HasRun(8, 12, "┌" + Repeat("─", 56) + "┐", 0, 7));
+  EXPECT_TRUE(screen.HasRun(17, 12, "└" + Repeat("─", 56) + "┘", 0, 7));
+  EXPECT_TRUE(screen.HasRun(9, 19, kBanner, 0, 7));
+  EXPECT_TRUE(screen.HasRun(10, 18, "Moorcall Software Velbox Report/Print Utility", 0, 7));
+  EXPECT_TRUE(screen.HasRun(14, 38, "╔════╗", 0, 7));
+  EXPECT_TRUE(screen.HasRun(15, 38, "║ ", 0, 7));
+  EXPECT_TRUE(screen.HasRun(15, 40, "O", 4, 7));
+  EXPECT_TRUE(screen.HasRun(15, 41, "k ║", 0, 7));
+  EXPECT_TRUE(screen.HasRun(16, 38, "╚════╝", 0, 7));
+  EXPECT_TRUE(screen.HasRun(25, 19, kBanner, 0, 7));
+  EXPECT_TRUE(screen.HasRun(18, 14, Repeat("░", 58), 7, 0));  // the shadow row below the frame
+  EXPECT_TRUE(ShadeRows(screen, 2, 7));  // the menu is gone: the desktop was repainted
+
+  session_.SendKeys({"z"});
+  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return ShadeRows(s, 2, 24); }, "the bare desktop"));
+}
+
+TEST_F(ShellEndToEnd, AltXExitsWithStatusZeroAndRestoresTheTerminal) {
+  StartWithMarker();
+  ASSERT_TRUE(WaitForDesktop());
+  EXPECT_EQ(session_.PaneFormat("#{alternate_on}"), "1");
+  session_.SendKeys({"M-x"});
+  EXPECT_EQ(session_.WaitForExit(), 0);
+  ExpectTerminalRestored();
+}
+
+// The ways out that do not go through the menu: each ends the program at once, the
+// terminal restored, with the status of the signal.
+struct SignalCase {
+  const char* name;
+  int signal_number;
+  bool typed;  // sent as Ctrl+C from the keyboard rather than by kill()
+};
+
+class ShellSignalEndToEnd : public ShellEndToEnd, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(ShellSignalEndToEnd, EndsAtOnceWithTheTerminalRestored) {
+  StartWithMarker();
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+  if (GetParam().typed) {
+    session_.SendKeys({"C-c"});
+  } else {
+    const std::optional<pid_t> pid = session_.ProgramPid();
+    ASSERT_TRUE(pid);
+    ASSERT_EQ(::kill(*pid, GetParam().signal_number), 0);
+  }
+  EXPECT_EQ(session_.WaitForExit(1s), 128 + GetParam().signal_number);
+  ExpectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ShellSignalEndToEnd,
+                         ::testing::Values(SignalCase{"Term", SIGTERM, false}, SignalCase{"Hangup", SIGHUP, false},
+                                           SignalCase{"CtrlC", SIGINT, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellEndToEnd, EndOfTerminalInputEndsTheProgram) {
+  StartProgram();
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_TRUE(session_.ProgramPid());
+  session_.ClosePane();
+  const auto give_up = std::chrono::steady_clock::now() + 1s;
+  while (session_.ProgramRunning() && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_FALSE(session_.ProgramRunning()) << "the program is still running after its terminal went away";
+  EXPECT_EQ(session_.WaitForExit(1s), 1);
+}
+
+// QUILMARK.CFG that cannot be read in full: the program still starts into a working menu,
+// and tells the user once on the work area.
+struct ConfigurationCase {
+  const char* name;
+  bool present;
+  std::string content;
+};
+
+class ShellConfigurationEndToEnd : public ShellEndToEnd, public ::testing::WithParamInterface<ConfigurationCase> {};
+
+TEST_P(ShellConfigurationEndToEnd, StartsIntoAWorkingMenuWithTheNotice) {
+  std::filesystem::remove(work_ / "QUILMARK.CFG");
+  if (GetParam().present) WriteBytes(work_ / "QUILMARK.CFG", GetParam().content);
+  StartProgram();
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_TRUE(session_.WaitFor(
+      [](const CapturedScreen& s) {
+        return s.RowText(20).find("QUILMARK.CFG could not be read from the current directory.") != std::string::npos;
+      },
+      "the configuration notice"));
+  EXPECT_TRUE(ShadeRows(session_.Capture(), 2, 18));
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+  session_.SendEscapeAlone();
+  ASSERT_TRUE(WaitForMenuClosed());
+  // Back at the top of the main loop the notice is not shown again.
+  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return ShadeRows(s, 2, 24); }, "the bare desktop"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, ShellConfigurationEndToEnd,
+                         ::testing::Values(ConfigurationCase{"Missing", false, ""},
+                                           ConfigurationCase{"Empty", true, ""},
+                                           ConfigurationCase{"OneLine", true, "C:\\BBS\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellEndToEnd, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  StartOptions options;
+  options.columns = 70;
+  options.rows = 20;
+  StartProgram(options);
+  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return s.Contains("Quillmark needs a terminal"); },
+                               "the size notice"));
+  EXPECT_FALSE(session_.Capture().Contains("░"));
+  session_.Resize(80, 25);
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return ShadeRows(s, 2, 24); }, "the whole desktop"));
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+}
+
+// Started without a terminal, the program says so in one line and exits non-zero.
+TEST(ProgramWithoutTerminal, SaysSoInOneLineAndFails) {
+  int error_pipe[2];
+  ASSERT_EQ(::pipe(error_pipe), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setsid();  // a new session has no controlling terminal
+    ::dup2(error_pipe[1], 2);
+    ::close(error_pipe[0]);
+    ::execl(QUILLMARK_BINARY, QUILLMARK_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(error_pipe[1]);
+  std::string said;
+  char buffer[256];
+  ssize_t got;
+  while ((got = ::read(error_pipe[0], buffer, sizeof buffer)) > 0) said.append(buffer, static_cast<std::size_t>(got));
+  ::close(error_pipe[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("terminal"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace quillmark::e2e
