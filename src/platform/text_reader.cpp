@@ -44,19 +44,23 @@ int CommaValueReader::RawPeek() {
 }
 
 int CommaValueReader::Peek() {
-  // Only CR ends a line; the LF that belongs to a CR is taken with it by TakeLineEnd,
-  // so any LF met here stands alone and is dropped.
+  // Only CR ends a line: an LF right after a CR belongs to it, any other LF is dropped.
   int next = RawPeek();
-  while (next == kLineFeed) {
-    Take();
+  while (next == kLineFeed && !after_carriage_return_) {
+    ++position_;
     next = RawPeek();
   }
   return next;
 }
 
+void CommaValueReader::Take() {
+  after_carriage_return_ = buffer_[position_] == kCarriageReturn;
+  ++position_;
+}
+
 void CommaValueReader::TakeLineEnd() {
   Take();  // the CR
-  if (RawPeek() == kLineFeed) Take();
+  if (Peek() == kLineFeed) Take();
 }
 
 bool CommaValueReader::AtEnd() { return Peek() == -1; }

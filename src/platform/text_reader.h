@@ -37,7 +37,8 @@ class CommaValueReader {
   // LF, Peek drops it.
   int RawPeek();
   int Peek();
-  void Take() { ++position_; }
+  // Takes the byte Peek returned.
+  void Take();
   // Takes a CR and the LF right after it.
   void TakeLineEnd();
 
@@ -46,6 +47,7 @@ class CommaValueReader {
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool end_of_file_ = false;
+  bool after_carriage_return_ = false;  // the byte taken last was a CR
 };
 
 }  // namespace quillmark

@@ -215,6 +215,21 @@ TEST(FileAreaReport, LongPathRunsOnPastTheBoxOnTheScreen) {
   ExpectMenuBack(waits[4]);
 }
 
+TEST(FileAreaReport, PrinterPortMovesAValueThatDoesNotFitToALineOfItsOwn) {
+  TestBbs bbs;
+  FileArea area;
+  area.area_path = std::string(80, 'p');
+  bbs.WriteData(kDataFile, RecordOf(area));
+  WriteFile(bbs.Path() / "dev-lp0", "");  // LPT1 of the test's printer opener
+  const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('P'), OrdinaryKey(kEnter)});
+  ASSERT_EQ(waits.size(), 5u);
+  const auto lines = LinesOf(ReadFile(bbs.Path() / "dev-lp0"));
+  ASSERT_EQ(lines.size(), 33u);  // one line more than in a report file
+  EXPECT_EQ(lines[13], AtColumn10("File Area Path......... : "));
+  EXPECT_EQ(lines[14], std::string(80, 'p'));
+  EXPECT_EQ(lines[15], AtColumn10("File Area Upload Path.. : C:\\UPLOAD"));
+}
+
 TEST(FileAreaReport, ExitKeysOnEitherPageEndTheView) {
   struct Case {
     std::vector<DosKey> keys;

@@ -51,6 +51,7 @@ TEST(CommaValueReader, ValuesAcrossEveryBufferBoundary) {
       {"blanks around dropped, inside kept", "  a b  ,   c\r\n", 2, {"a b", "c"}, false},
       {"quoted values hold commas and blanks", "\" x, y \" , \"z\"\r\n", 2, {" x, y ", "z"}, false},
       {"quoted value at a line end", "\"a,b\"  \r\nc,d\r\n", 3, {"a,b", "c", "d"}, false},
+      {"a quoted value holds a line end", "\"a\r\nb\n\",c\r\n", 2, {"a\r\nb", "c"}, false},
       {"quote inside an unquoted value stays", "ab\"c,d\r\n", 2, {"ab\"c", "d"}, false},
       {"empty values", ",,\r\n", 3, {"", "", ""}, false},
       {"only CR ends a line: a lone LF is dropped", "1,2\n3,4\r\n", 3, {"1", "23", "4"}, false},
