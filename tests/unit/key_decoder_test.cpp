@@ -1,0 +1,184 @@
+// Terminal input bytes become DOS keys: tables of byte strings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/key_decoder.h"
+
+namespace quillmark {
+namespace {
+
+using Status = DecodedKey::Status;
+
+struct KeyCase {
+  std::string bytes;
+  DosKey key;
+  std::size_t consumed;  // 0: all of `bytes`
+};
+
+std::string Printable(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c >= 0x21 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "<%02X>", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+void ExpectKeys(const std::vector<KeyCase>& cases) {
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE("bytes " + Printable(c.bytes));
+    const DecodedKey decoded = DecodeKey(c.bytes, true);
+    ASSERT_EQ(decoded.status, Status::kKey);
+    EXPECT_EQ(Printable(decoded.key), Printable(c.key));
+    EXPECT_EQ(decoded.consumed, c.consumed == 0 ? c.bytes.size() : c.consumed);
+  }
+}
+
+TEST(KeyDecoder, CursorKeysInTheirCsiAndSs3Forms) {
+  ExpectKeys({
+      {"\x1b[A", ExtendedKey(72), 0}, {"\x1bOA", ExtendedKey(72), 0},
+      {"\x1b[B", ExtendedKey(80), 0}, {"\x1bOB", ExtendedKey(80), 0},
+      {"\x1b[C", ExtendedKey(77), 0}, {"\x1b[D", ExtendedKey(75), 0},
+      // Home and End: xterm's normal and application forms, and the VT220 ones.
+      {"\x1b[H", ExtendedKey(71), 0}, {"\x1bOH", ExtendedKey(71), 0},
+      {"\x1b[1~", ExtendedKey(71), 0}, {"\x1b[7~", ExtendedKey(71), 0},
+      {"\x1b[F", ExtendedKey(79), 0}, {"\x1bOF", ExtendedKey(79), 0},
+      {"\x1b[4~", ExtendedKey(79), 0}, {"\x1b[8~", ExtendedKey(79), 0},
+      {"\x1b[5~", ExtendedKey(73), 0}, {"\x1b[6~", ExtendedKey(81), 0},
+      {"\x1b[2~", ExtendedKey(82), 0}, {"\x1b[3~", ExtendedKey(83), 0},
+      // Modified: Shift gives the plain key, Ctrl and Alt their own codes.
+      {"\x1b[1;2A", ExtendedKey(72), 0}, {"\x1b[1;5A", ExtendedKey(141), 0},
+      {"\x1b[1;3A", ExtendedKey(152), 0}, {"\x1b[1;5H", ExtendedKey(119), 0},
+      {"\x1b[1;5F", ExtendedKey(117), 0}, {"\x1b[5;5~", ExtendedKey(132), 0},
+      // Only the first key of a burst is taken.
+      {"\x1b[A\x1b[B", ExtendedKey(72), 3},
+  });
+}
+
+TEST(KeyDecoder, FunctionKeysPlainAndWithShiftAltCtrl) {
+  struct FunctionKey {
+    int number;
+    int plain, shift, ctrl, alt;  // the PC scan codes
+  };
+  const FunctionKey keys[] = {{1, 59, 84, 94, 104},   {2, 60, 85, 95, 105},   {3, 61, 86, 96, 106},
+                              {4, 62, 87, 97, 107},   {5, 63, 88, 98, 108},   {6, 64, 89, 99, 109},
+                              {7, 65, 90, 100, 110},  {8, 66, 91, 101, 111},  {9, 67, 92, 102, 112},
+                              {10, 68, 93, 103, 113}, {11, 133, 135, 137, 139}, {12, 134, 136, 138, 140}};
+  // xterm: F1-F4 as SS3 P..S (ESC [ 1 ; m P..S when modified), F5-F12 as ESC [ n ~.
+  const int tilde_numbers[] = {0, 0, 0, 0, 15, 17, 18, 19, 20, 21, 23, 24};
+  std::vector<KeyCase> cases;
+  for (const FunctionKey& key : keys) {
+    const auto modified = [&](int modifier) {
+      if (key.number <= 4) {
+        const char final = static_cast<char>('P' + key.number - 1);
+        if (modifier == 1) return std::string("\x1bO") + final;
+        return "\x1b[1;" + std::to_string(modifier) + final;
+      }
+      const std::string number = std::to_string(tilde_numbers[key.number - 1]);
+      if (modifier == 1) return "\x1b[" + number + "~";
+      return "\x1b[" + number + ";" + std::to_string(modifier) + "~";
+    };
+    cases.push_back({modified(1), ExtendedKey(key.plain), 0});
+    cases.push_back({modified(2), ExtendedKey(key.shift), 0});
+    cases.push_back({modified(3), ExtendedKey(key.alt), 0});
+    cases.push_back({modified(5), ExtendedKey(key.ctrl), 0});
+  }
+  // Other terminals' spellings of F1-F5.
+  cases.push_back({"\x1b[11~", ExtendedKey(59), 0});
+  cases.push_back({"\x1b[14~", ExtendedKey(62), 0});
+  cases.push_back({"\x1b[[A", ExtendedKey(59), 0});
+  cases.push_back({"\x1b[[E", ExtendedKey(63), 0});
+  cases.push_back({"\x1bO5P", ExtendedKey(94), 0});
+  ExpectKeys(cases);
+}
+
+TEST(KeyDecoder, CtrlF7IsZeroHundredAndUpperCasesToF10) {
+  const DecodedKey decoded = DecodeKey("\x1b[18;5~", true);
+  ASSERT_EQ(decoded.status, Status::kKey);
+  EXPECT_EQ(decoded.key, ExtendedKey(100));
+  EXPECT_EQ(UpperCased(decoded.key), ExtendedKey(68));
+}
+
+TEST(KeyDecoder, AltLettersEscZeroAndEightBitMeta) {
+  ExpectKeys({
+      {"\x1bp", ExtendedKey(25), 0}, {"\x1bP", ExtendedKey(25), 0},
+      {"\x1bx", ExtendedKey(45), 0}, {"\x1bX", ExtendedKey(45), 0},
+      {"\x1b" "e", ExtendedKey(18), 0}, {"\x1bs", ExtendedKey(31), 0},
+      {"\x1b" "a", ExtendedKey(30), 0}, {"\x1bz", ExtendedKey(44), 0},
+      {"\x1b" "1", ExtendedKey(120), 0},
+      // Esc then 0 stands for F10, for terminals that keep F10 for their own menu.
+      {"\x1b" "0", ExtendedKey(68), 0},
+      // Alt as the eighth bit: bytes that do not start a UTF-8 character.
+      {"\xF8", ExtendedKey(45), 0},
+      {"\xE5" "a", ExtendedKey(18), 1},
+      // Esc before a key that has no Alt form is the Esc key alone.
+      {"\x1b\x1b[A", OrdinaryKey(27), 1},
+  });
+  // A lead byte that could start UTF-8 waits for more; alone it is Alt+letter.
+  EXPECT_EQ(DecodeKey("\xF0", true).status, Status::kNeedMore);
+  const DecodedKey meta_p = DecodeKey("\xF0", false);
+  ASSERT_EQ(meta_p.status, Status::kKey);
+  EXPECT_EQ(meta_p.key, ExtendedKey(25));
+}
+
+TEST(KeyDecoder, LoneEscWaitsForMoreThenIsEsc) {
+  EXPECT_EQ(DecodeKey("\x1b", true).status, Status::kNeedMore);
+  const DecodedKey escape = DecodeKey("\x1b", false);
+  ASSERT_EQ(escape.status, Status::kKey);
+  EXPECT_EQ(escape.key, OrdinaryKey(27));
+  EXPECT_EQ(escape.consumed, 1u);
+}
+
+TEST(KeyDecoder, IncompleteSequencesNeedMore) {
+  for (const std::string bytes : {"\x1b[", "\x1b[1", "\x1b[1;5", "\x1b[18;", "\x1bO", "\x1bO5", "\x1b[[", "\xC3",
+                                  "\xE2\x96"}) {
+    SCOPED_TRACE("bytes " + Printable(bytes));
+    EXPECT_EQ(DecodeKey(bytes, true).status, Status::kNeedMore);
+  }
+  // When nothing more comes, an unfinished sequence is dropped whole rather than typed.
+  const DecodedKey dropped = DecodeKey("\x1b[1;5", false);
+  EXPECT_EQ(dropped.status, Status::kIgnored);
+  EXPECT_EQ(dropped.consumed, 5u);
+}
+
+TEST(KeyDecoder, UnknownSequencesAreIgnoredWhole) {
+  struct Unknown {
+    std::string bytes;
+    std::size_t consumed;
+  };
+  const Unknown unknowns[] = {
+      {"\x1b[99~", 5},          {"\x1b[99~a", 5},      {"\x1b[200~", 6},  // bracketed paste start
+      {"\x1b[?1;2c", 7},        {"\x1b[1;5Z", 6},      {"\x1bOz", 3},
+      {"\x1b[[Z", 4},           {"\xE2\x82\xAC", 3},  // the euro sign: no code page 437 glyph
+      {std::string(1, '\0'), 1},
+  };
+  for (const Unknown& unknown : unknowns) {
+    SCOPED_TRACE("bytes " + Printable(unknown.bytes));
+    const DecodedKey decoded = DecodeKey(unknown.bytes, true);
+    EXPECT_EQ(decoded.status, Status::kIgnored);
+    EXPECT_EQ(decoded.consumed, unknown.consumed);
+  }
+}
+
+TEST(KeyDecoder, OrdinaryKeysAndUtf8Characters) {
+  ExpectKeys({
+      {"a", OrdinaryKey('a'), 0},   {"ab", OrdinaryKey('a'), 1},
+      {"\r", OrdinaryKey(13), 0},   {"\t", OrdinaryKey(9), 0},
+      {"\x08", OrdinaryKey(8), 0},  {"\x7f", OrdinaryKey(8), 0},  // DEL is the Backspace key
+      {"\x01", OrdinaryKey(1), 0},  {"\x1bOM", OrdinaryKey(13), 0},  // keypad Enter
+      {"\xC3\xA9", OrdinaryKey(static_cast<char>(130)), 0},   // é
+      {"\xC2\xA3", OrdinaryKey(static_cast<char>(156)), 0},   // £
+      {"\xE2\x96\x91", OrdinaryKey(static_cast<char>(176)), 0},  // light shade
+      {"\xC3\xA9z", OrdinaryKey(static_cast<char>(130)), 2},
+  });
+}
+
+}  // namespace
+}  // namespace quillmark
