@@ -59,40 +59,48 @@ void ViewUsers(ProgramState& state) {
   }
 }
 
-void PrintUserPage(ProgramState& state, const UserDisplay& user, std::uint64_t number, std::uint64_t count) {
-  ReportChannel& channel = state.Channel();
-  channel.WriteBannerLine();
-  channel.MoveToColumn(kReportDateColumn);
-  channel.WriteText("Report Date : ");
-  // Read as the line is written: a long report may pass midnight.
-  channel.WriteText(state.platform.clock.CurrentDateText());
-  channel.EndLine();
-  PrintTextLine(channel, kPageTitleColumn, kPageTitle);
-  channel.EndLine();
-  channel.EndLine();
-  channel.MoveToColumn(kUserColumn);
-  channel.WriteText("User");
-  channel.WriteNumber(static_cast<long long>(number));
-  channel.WriteText("of");
-  channel.WriteText(ShortNumberText(static_cast<long long>(count)) + ": ");
-  channel.WriteText(user.Name());
-  channel.EndLine();
-  channel.EndLine();
-  for (std::size_t i = 0; i < kUserLineCount; ++i) {
-    channel.MoveToColumn(kUserColumn);
-    channel.WriteText(UserLineLabel(i));
-    channel.WriteText(user.texts[i]);
-    channel.EndLine();
+// Writes the printed lines, each as one text item: no line of a page is wider than 66
+// columns, so on an 80-column printer port joining a line's pieces changes nothing, and a
+// long report makes far fewer small writes.
+class PrintedLines {
+ public:
+  explicit PrintedLines(ReportChannel& channel) : channel_(channel) {}
+
+  // Blanks up to `column`, then the text.
+  void At(int column, std::string_view text, std::string_view more = {}) {
+    line_.assign(static_cast<std::size_t>(column - 1), ' ');
+    line_.append(text).append(more);
+    channel_.WriteText(line_);
+    channel_.EndLine();
   }
-  channel.WriteFormFeedLine();
+  void Empty() { channel_.EndLine(); }
+  ReportChannel& Channel() { return channel_; }
+
+ private:
+  ReportChannel& channel_;
+  std::string line_;  // reused from line to line
+};
+
+void PrintUserPage(PrintedLines& out, Clock& clock, const UserDisplay& user, const std::string& heading) {
+  out.Channel().WriteBannerLine();
+  // Read as the line is written: a long report may pass midnight.
+  out.At(kReportDateColumn, "Report Date : ", clock.CurrentDateText());
+  out.At(kPageTitleColumn, kPageTitle);
+  out.Empty();
+  out.Empty();
+  out.At(kUserColumn, heading);
+  out.Empty();
+  for (std::size_t i = 0; i < kUserLineCount; ++i) out.At(kUserColumn, UserLineLabel(i), user.texts[i]);
+  out.Channel().WriteFormFeedLine();
 }
 
 void PrintUsers(ProgramState& state) {
   const RecordFile file = OpenUserFile(state.home_path, state.platform.current_directory);
   const std::uint64_t count = file.RecordCount();
+  PrintedLines out(state.Channel());
   for (std::uint64_t n = 1; n <= count; ++n) {
     const UserDisplay user = DecodeUser(ReadUserRecord(file, n), state.platform.clock.CurrentDateText());
-    PrintUserPage(state, user, n, count);
+    PrintUserPage(out, state.platform.clock, user, UserHeading(n, count, user));
   }
 }
 
