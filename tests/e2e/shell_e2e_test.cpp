@@ -304,6 +304,23 @@ TEST_F(ShellEndToEnd, EndOfTerminalInputEndsTheProgram) {
   EXPECT_EQ(session_.WaitForExit(1s), 1);
 }
 
+TEST_F(ShellEndToEnd, CtrlZLeavesTheFullScreenAndContinueRepaintsIt) {
+  StartWithMarker();
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+  session_.SendKeys({"C-z"});
+  ExpectTerminalRestored();
+  const std::optional<pid_t> pid = session_.ProgramPid();
+  ASSERT_TRUE(pid);
+  ASSERT_EQ(::kill(*pid, SIGCONT), 0);  // what the shell's fg does, after giving back the terminal
+  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return OnlyHighlighted(s, kFirstItemRow); },
+                               "the menu repainted"));
+  EXPECT_TRUE(ItemHighlighted(session_.Capture(), 1));
+  EXPECT_TRUE(ShadeRows(session_.Capture(), 13, 24));
+  session_.SendKeys({"Down"});
+  ASSERT_TRUE(WaitForHighlight(2));
+}
+
 // QUILMARK.CFG that cannot be read in full: the program still starts into a working menu,
 // and tells the user once on the work area.
 struct ConfigurationCase {

@@ -148,24 +148,17 @@ TmuxSession::TmuxSession()
 
 TmuxSession::~TmuxSession() {
   if (!started_) return;
-  // The program ends first (asked, then forced), so its status is written before the
-  // scratch directory goes.
+  // The program ends first (asked, then forced), so that the launcher has written its status
+  // before the scratch directory goes; the launcher itself ends with the server's terminal.
   if (ProgramRunning()) {
     ::kill(*program_pid_, SIGTERM);
+    ::kill(*program_pid_, SIGCONT);  // a stopped program could not act on the SIGTERM
     if (!WaitForExit(2s)) {
       ::kill(*program_pid_, SIGKILL);
       WaitForExit(1s);
     }
   } else if (ProgramPid(0ms)) {
     WaitForExit(1s);
-  }
-  // Then the launcher, while the server still runs to reap it (exit-empty is off).
-  if (launcher_pid_ > 0) {
-    if (ProcessState(launcher_pid_) != 'Z') ::kill(launcher_pid_, SIGKILL);
-    const auto give_up = std::chrono::steady_clock::now() + 1s;
-    while (ProcessState(launcher_pid_) != '\0' && std::chrono::steady_clock::now() < give_up) {
-      std::this_thread::sleep_for(5ms);
-    }
   }
   Tmux({"kill-server"});
 }
@@ -212,9 +205,7 @@ void TmuxSession::Start(const std::vector<std::string>& program_and_arguments,
   command.insert(command.end(), program_and_arguments.begin(), program_and_arguments.end());
 
   // remain-on-exit keeps the pane, and what it shows, should the launcher itself fail.
-  // exit-empty off keeps the server, which reaps the launcher, until kill-server.
   std::vector<std::string> arguments = {"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";",
-                                        "set-option", "-s", "exit-empty", "off", ";",
                                         "new-session", "-d", "-s", kSessionName,
                                         "-x", std::to_string(columns_), "-y", std::to_string(rows_),
                                         "-c", working_directory.string()};
@@ -222,8 +213,6 @@ void TmuxSession::Start(const std::vector<std::string>& program_and_arguments,
   started_ = true;
   const CommandResult result = Tmux(arguments);
   ASSERT_EQ(result.status, 0) << "tmux did not start: " << result.output;
-  const std::string pane_pid = PaneFormat("#{pane_pid}");
-  launcher_pid_ = static_cast<pid_t>(std::atol(pane_pid.c_str()));
 }
 
 void TmuxSession::SendKeys(const std::vector<std::string>& key_names) {

@@ -149,7 +149,6 @@ class TmuxSession {
   int columns_ = 80;
   bool started_ = false;
   std::optional<pid_t> program_pid_;
-  pid_t launcher_pid_ = 0;  // the pane's own process
 };
 
 }  // namespace quillmark::e2e
