@@ -40,7 +40,13 @@ std::unique_ptr<OutputSink> HostPrinter::Open(const std::string& device) {
     for (const std::string& prefix : settings_.port_device_prefixes) {
       const std::filesystem::path candidate = prefix + std::to_string(port);
       std::error_code error;
-      if (std::filesystem::exists(candidate, error)) return OpenExistingForAppend(candidate);
+      if (!std::filesystem::exists(candidate, error)) continue;
+      // The parallel-port driver makes /dev/lp0 even with no printer on the port; such a
+      // device refuses the open, and a USB printer or the spooler may still be there.
+      try {
+        return OpenExistingForAppend(candidate);
+      } catch (const RuntimeFault&) {
+      }
     }
     if (CommandExists(settings_.spooler_command)) return StartSpoolerJob(settings_.spooler_command);
     throw RuntimeFault("no printer on " + device);

@@ -77,6 +77,16 @@ TEST(Printer, PortsOpenTheFirstDeviceThatExists) {
   }
 }
 
+TEST(Printer, PortDeviceThatRefusesTheOpenFallsBackToTheNext) {
+  Host host;
+  std::filesystem::create_directories(host.dir / "lp0");  // exists, but cannot be opened for writing
+  WriteFile(host.dir / "usb" / "lp0", "");
+  Print(host.Printer().Open("LPT1:"), "page\r\n");
+  EXPECT_EQ(ReadFile(host.dir / "usb" / "lp0"), "page\r\n");
+  std::filesystem::remove(host.dir / "usb" / "lp0");
+  EXPECT_THROW(host.Printer().Open("LPT1:"), RuntimeFault);
+}
+
 TEST(Printer, PortWithoutDeviceUsesTheSpoolerOrFails) {
   IgnoreBrokenPipes ignore;
   Host host;
