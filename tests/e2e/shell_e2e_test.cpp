@@ -269,6 +269,8 @@ struct SignalCase {
   bool typed;  // sent as Ctrl+C from the keyboard rather than by kill()
 };
 
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
 class ShellSignalEndToEnd : public ShellEndToEnd, public ::testing::WithParamInterface<SignalCase> {};
 
 TEST_P(ShellSignalEndToEnd, EndsAtOnceWithTheTerminalRestored) {
@@ -329,6 +331,8 @@ struct ConfigurationCase {
   std::string content;
 };
 
+void PrintTo(const ConfigurationCase& c, std::ostream* out) { *out << c.name; }
+
 class ShellConfigurationEndToEnd : public ShellEndToEnd, public ::testing::WithParamInterface<ConfigurationCase> {};
 
 TEST_P(ShellConfigurationEndToEnd, StartsIntoAWorkingMenuWithTheNotice) {
@@ -367,6 +371,35 @@ TEST_F(ShellEndToEnd, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   ASSERT_TRUE(WaitForDesktop());
   ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return ShadeRows(s, 2, 24); }, "the whole desktop"));
   ASSERT_NO_FATAL_FAILURE(OpenMenu());
+}
+
+TEST_F(ShellEndToEnd, ShrinkingAndRegrowingTheTerminalRepaintsTheOpenMenu) {
+  StartProgram();
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+  session_.SendKeys({"End"});
+  ASSERT_TRUE(WaitForHighlight(8));
+  const CapturedScreen before = session_.Capture();
+  session_.Resize(60, 20);
+  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return s.Contains("Quillmark needs a terminal"); },
+                               "the size notice"));
+  session_.Resize(100, 30);
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_TRUE(session_.WaitFor(
+      [&before](const CapturedScreen& s) {
+        if (s.Contains("Quillmark needs a terminal")) return false;
+        for (int row = 1; row <= 25; ++row) {
+          for (int column = 1; column <= 80; ++column) {
+            const ScreenCell& now = s.At(row, column);
+            const ScreenCell& then = before.At(row, column);
+            if (now.glyph != then.glyph || now.DosAttribute() != then.DosAttribute()) return false;
+          }
+        }
+        return true;
+      },
+      "the same screen as before the resize"));
+  session_.SendKeys({"Up"});
+  ASSERT_TRUE(WaitForHighlight(7));
 }
 
 // Started without a terminal, the program says so in one line and exits non-zero.
