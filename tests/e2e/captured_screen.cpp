@@ -119,7 +119,7 @@ int ScreenCell::DosBackground() const { return DosColourOfAnsi(reverse ? foregro
 int ScreenCell::DosAttribute() const {
   const int fg = DosForeground();
   const int bg = DosBackground();
-  if (fg < 0 || bg < 0) return -1;
+  if (fg < 0 || bg < 0 || bg > 7) return -1;
   return bg * 16 + fg + (blink ? 128 : 0);
 }
 

@@ -48,7 +48,7 @@ struct ScreenCell {
   int DosForeground() const;
   int DosBackground() const;
   // background * 16 + foreground (+ 128 when blinking); -1 when either colour has no DOS
-  // number.
+  // number or the background is a bright one (8-15), which no attribute byte can hold.
   int DosAttribute() const;
 };
 
