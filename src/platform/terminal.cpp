@@ -148,12 +148,17 @@ struct Terminal::Impl {
 
   void CheckSize() {
     winsize size{};
+    bool resized = false;
     if (::ioctl(tty.Get(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-      if (size.ws_row != LINES || size.ws_col != COLS) resize_term(size.ws_row, size.ws_col);
+      if (size.ws_row != LINES || size.ws_col != COLS) {
+        resize_term(size.ws_row, size.ws_col);
+        resized = true;
+      }
     }
     const bool was_too_small = too_small;
     too_small = LINES < kScreenRows || COLS < kScreenColumns;
-    if (too_small || was_too_small) ForceRepaint();
+    // Terminals differ in what they keep of the screen on a resize: paint it all again.
+    if (resized || too_small || was_too_small) ForceRepaint();
   }
 
   void ForceRepaint() {
