@@ -18,11 +18,11 @@ constexpr std::string_view kReportTitle = "Velbox Users Information";
 constexpr std::string_view kPageTitle = "Velbox User Information";
 
 // Report lines first..last (counted from 1) of each view page; page 3 leaves rows 15-18 blank.
-struct PageLines {
+struct ViewPageLines {
   std::size_t first;
   std::size_t last;
 };
-constexpr PageLines kViewPages[] = {{1, 13}, {14, 26}, {27, 35}};
+constexpr ViewPageLines kViewPages[] = {{1, 13}, {14, 26}, {27, 35}};
 
 // The printed page: these columns, counted from 1.
 constexpr int kReportDateColumn = 28;
@@ -41,7 +41,7 @@ ReportLine LineOf(const UserDisplay& user, std::size_t index) {
 
 std::vector<ViewPage> ViewPagesOf(const UserDisplay& user, std::uint64_t number, std::uint64_t count) {
   std::vector<ViewPage> pages;
-  for (const PageLines& range : kViewPages) {
+  for (const ViewPageLines& range : kViewPages) {
     ViewPage page{UserHeading(number, count, user), {}};
     for (std::size_t line = range.first; line <= range.last; ++line) page.lines.push_back(LineOf(user, line - 1));
     pages.push_back(std::move(page));

@@ -2,7 +2,9 @@
 // the three-page screen view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 #include "shell/main_loop.h"
 #include "user_file_fixture.h"
