@@ -83,7 +83,7 @@ TEST(CommaValueReader, StreamsWithoutReadingAhead) {
   ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
   const std::string written = "first, second ,";
   ASSERT_EQ(::write(write_end.Get(), written.data(), written.size()), static_cast<ssize_t>(written.size()));
-  CommaValueReader reader(UniqueFd(ends[0]), 4);
+  CommaValueReader reader{UniqueFd{ends[0]}, 4};
   EXPECT_EQ(reader.ReadValue(), "first");
   EXPECT_EQ(reader.ReadValue(), "second");
 }
