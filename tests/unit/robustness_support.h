@@ -1,0 +1,318 @@
+#pragma once
+// Helpers for the robustness and password tests: a board of real files below a temporary
+// directory, the whole program run over it with any console, the seven reports as a table,
+// and a snapshot of the board's tree to prove that nothing in it was changed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/toolkit.h"
+#include "shell/main_loop.h"
+#include "test_support.h"
+
+namespace quillmark::testing::robust {
+
+namespace fs = std::filesystem;
+
+inline DosKey AltP() { return ExtendedKey(scan::kAltP); }
+inline DosKey AltX() { return ExtendedKey(scan::kAltX); }
+inline DosKey F10() { return ExtendedKey(scan::kF10); }
+inline DosKey Enter() { return OrdinaryKey(kEnter); }
+inline DosKey AnyKey() { return OrdinaryKey(' '); }
+
+// One report of the pull-down menu and the files it reads and writes.
+struct ReportCase {
+  char hot_letter;
+  std::string_view name;
+  std::string_view data_file;    // below the home directory, host separators
+  std::size_t record_length;     // 0: the comma-separated text table
+  std::string_view report_file;  // in the current directory
+  bool reads_before_prompt;      // System and Node decode their record before asking
+};
+
+inline constexpr std::array<ReportCase, 7> kReports = {{
+    {'S', "System", "SYSDAT1.DAT", 262, "SYSTEM.TXT", true},
+    {'N', "Node", "NODE.DAT", 256, "NODE.TXT", true},
+    {'U', "Users", "MWORK/USERS.DAT", 256, "USERS.TXT", false},
+    {'M', "Conferences", "MWORK/MCONF.DAT", 256, "MESSAGE.TXT", false},
+    {'F', "FileAreas", "MWORK/FAREA.DAT", 1280, "FAREA.TXT", false},
+    {'E', "Events", "NWORK/EVENTS.DAT", 21, "EVENTS.TXT", false},
+    {'D', "DailyLimits", "MWORK/DLIMITS.DAT", 0, "DLIMITS.TXT", false},
+}};
+
+inline const ReportCase& ReportByLetter(char hot_letter) {
+  for (const ReportCase& report : kReports) {
+    if (report.hot_letter == hot_letter) return report;
+  }
+  throw std::logic_error("no such report");
+}
+
+// Where a report goes and the keys that take it there from the menu bar: the prompt's
+// answer, then the key that closes the printer box or the file notice.
+enum class Destination { kScreen, kPrinter, kFile };
+
+inline std::vector<DosKey> KeysToRun(char hot_letter, Destination destination) {
+  switch (destination) {
+    case Destination::kScreen: return {AltP(), OrdinaryKey(hot_letter), OrdinaryKey('S')};
+    case Destination::kPrinter: return {AltP(), OrdinaryKey(hot_letter), OrdinaryKey('P'), Enter()};
+    case Destination::kFile: return {AltP(), OrdinaryKey(hot_letter), OrdinaryKey('F'), AnyKey()};
+  }
+  return {};
+}
+
+// A screen view stepped through with `steps` keys, then left with F10. Keys that arrive
+// after the view has ended fall on the menu bar, which ignores them.
+inline std::vector<DosKey> KeysToView(char hot_letter, int steps) {
+  std::vector<DosKey> keys = KeysToRun(hot_letter, Destination::kScreen);
+  keys.insert(keys.end(), static_cast<std::size_t>(steps), AnyKey());
+  keys.push_back(F10());
+  return keys;
+}
+
+inline void Append(std::vector<DosKey>& keys, const std::vector<DosKey>& more) {
+  keys.insert(keys.end(), more.begin(), more.end());
+}
+
+// The whole program over any console, a fixed clock and a printer that opens host paths
+// below the directory.
+struct ProgramOver {
+  ProgramOver(Console& console, const fs::path& directory)
+      : printer([&] {
+          PrinterHostSettings settings;
+          settings.port_device_prefixes = {(directory / "dev-lp").string()};
+          settings.spooler_command = (directory / "no-spooler").string();
+          settings.current_directory = directory;
+          return settings;
+        }()),
+        state(Platform{console, clock, printer, directory}) {}
+
+  FixedClock clock;
+  HostPrinter printer;
+  ProgramState state;
+};
+
+// The saved desktop is on the visible page: the menu bar is back.
+inline bool ShowsSavedDesktop(const TextScreen& screen) { return screen.Page(0) == screen.Page(2); }
+
+// Every character of every display page of every screen, one row a line.
+inline std::string TextOfScreens(const std::vector<TextScreen>& screens) {
+  std::string text;
+  for (const TextScreen& screen : screens) {
+    for (int page = 0; page < kDisplayPages; ++page) {
+      for (int row = 1; row <= kScreenRows; ++row) {
+        for (int column = 1; column <= kScreenColumns; ++column) {
+          text.push_back(static_cast<char>(screen.At(row, column, page).character));
+        }
+        text.push_back('\n');
+      }
+    }
+  }
+  return text;
+}
+
+inline std::size_t CountOf(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
+inline std::string RandomBytes(std::mt19937& random, std::size_t size) {
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(byte(random));
+  return bytes;
+}
+
+// What a tree holds: for each entry below the root, its kind, and for a file its size,
+// modification time and a digest of all its bytes (very large files, which are sparse in
+// these tests, by their first and last mebibyte).
+class TreeSnapshot {
+ public:
+  struct Entry {
+    fs::file_type type = fs::file_type::none;
+    std::uintmax_t size = 0;
+    std::int64_t modified_ns = 0;
+    std::uint64_t digest = 0;
+    bool operator==(const Entry&) const = default;
+  };
+
+  static TreeSnapshot Of(const fs::path& root) {
+    TreeSnapshot snapshot;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+      Entry entry;
+      entry.type = item.symlink_status().type();
+      if (entry.type == fs::file_type::regular) {
+        struct stat info {};
+        ::stat(item.path().c_str(), &info);
+        entry.size = static_cast<std::uintmax_t>(info.st_size);
+        entry.modified_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        entry.digest = DigestOf(item.path(), entry.size);
+      }
+      snapshot.entries_[fs::relative(item.path(), root).generic_string()] = entry;
+    }
+    return snapshot;
+  }
+
+  // Every entry is as it was; a new entry may only be an empty file named like a data file,
+  // the one trace a report may leave when the file was missing.
+  void ExpectUnchangedIn(const TreeSnapshot& after) const {
+    for (const auto& [name, entry] : entries_) {
+      const auto found = after.entries_.find(name);
+      if (found == after.entries_.end()) {
+        ADD_FAILURE() << name << " has gone";
+      } else {
+        EXPECT_TRUE(found->second == entry) << name << " was changed";
+      }
+    }
+    for (const auto& [name, entry] : after.entries_) {
+      if (entries_.count(name) != 0) continue;
+      const bool empty_file = entry.type == fs::file_type::regular && entry.size == 0;
+      EXPECT_TRUE(empty_file && IsDataFileName(name)) << name << " was created";
+    }
+  }
+
+ private:
+  static bool IsDataFileName(const std::string& relative) {
+    for (const ReportCase& report : kReports) {
+      if (relative == report.data_file) return true;
+    }
+    return false;
+  }
+
+  static std::uint64_t DigestOf(const fs::path& path, std::uintmax_t size) {
+    constexpr std::uintmax_t kWhole = 256u << 20;
+    constexpr std::size_t kEnds = 1u << 20;
+    std::ifstream in(path, std::ios::binary);
+    std::uint64_t digest = 1469598103934665603ull;  // FNV-1a over words
+    std::vector<char> chunk(1u << 16);
+    auto take = [&](std::uintmax_t from, std::uintmax_t length) {
+      in.clear();
+      in.seekg(static_cast<std::streamoff>(from));
+      while (length > 0 && in) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uintmax_t>(length, chunk.size()));
+        in.read(chunk.data(), static_cast<std::streamsize>(want));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        // Eight bytes a step: the tests' largest files are tens of megabytes.
+        for (std::size_t i = 0; i < got; i += 8) {
+          std::uint64_t word = 0;
+          std::memcpy(&word, chunk.data() + i, std::min<std::size_t>(8, got - i));
+          digest = (digest ^ word) * 1099511628211ull;
+        }
+        length -= got;
+        if (got == 0) break;
+      }
+    };
+    if (size <= kWhole) {
+      take(0, size);
+    } else {
+      take(0, kEnds);
+      take(size - kEnds, kEnds);
+    }
+    return digest;
+  }
+
+  std::map<std::string, Entry> entries_;
+};
+
+// A temporary directory with QUILMARK.CFG naming the relative home "BBS" (start-up upper-
+// cases the home path, so it must not depend on the temporary directory's name) and a
+// printer line; the report files land in the directory itself.
+class Board {
+ public:
+  explicit Board(const std::string& printer_line = "PRINTER.OUT") {
+    fs::create_directories(Home());
+    SetPrinterLine(printer_line);
+    // An ordinary file as the printer: host paths are opened for appending, never created.
+    WriteFile(dir_ / "PRINTER.OUT", "");
+  }
+
+  void SetPrinterLine(const std::string& line) const { WriteFile(dir_ / "QUILMARK.CFG", "BBS\r\n" + line + "\r\n"); }
+
+  const fs::path& Path() const { return dir_.Path(); }
+  fs::path Home() const { return dir_ / "BBS"; }
+  fs::path Data(std::string_view relative) const { return Home() / std::string(relative); }
+  void WriteData(std::string_view relative, const std::string& bytes) const { WriteFile(Data(relative), bytes); }
+  std::string Output(std::string_view name) const { return ReadFile(dir_ / std::string(name)); }
+  bool OutputExists(std::string_view name) const { return fs::exists(fs::symlink_status(dir_ / std::string(name))); }
+
+  // Every data file valid and all zeros (empty texts, numbers 0), `users` users whose
+  // names are "User 1", "User 2" ..., and a two-row daily-limits table.
+  void WriteZeroBoard(int users = 3) const {
+    for (const ReportCase& report : kReports) {
+      if (report.record_length != 0) WriteData(report.data_file, std::string(report.record_length, '\0'));
+    }
+    WriteData("MWORK/USERS.DAT", UserFile(users));
+    WriteData("MWORK/DLIMITS.DAT", "10,60,3,30,10,0\r\n20,90,5,45,0,2048\r\n");
+  }
+
+  static std::string UserRecordNamed(const std::string& name) {
+    std::string record(256, '\0');
+    record.replace(0, name.size(), name);
+    return record;
+  }
+  static std::string UserFile(int users, int first = 1) {
+    std::string bytes;
+    for (int n = first; n < first + users; ++n) bytes += UserRecordNamed("User " + std::to_string(n));
+    return bytes;
+  }
+
+  // The sample board of the generate-sample-bbs tool in the home directory. False when the
+  // tool has not been built next to the test binary.
+  bool GenerateSample(int users = 25, int seed = 7) const {
+    const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" /
+                          "generate-sample-bbs";
+    if (!fs::exists(tool)) return false;
+    const std::string command = tool.string() + " '" + Home().string() + "' --users " + std::to_string(users) +
+                                " --seed " + std::to_string(seed);
+    const int status = std::system(command.c_str());
+    if (status != 0) return false;
+    // The tool names its directory by absolute path; the board is reached through "BBS".
+    fs::remove(Home() / "QUILMARK.CFG");
+    return true;
+  }
+
+  TreeSnapshot SnapshotOfHome() const { return TreeSnapshot::Of(Home()); }
+
+  // Runs the program over the keys, then Alt+X on the menu bar. Fails the test if the
+  // program asked for more keys than the script has (a report that did not end) or did
+  // not leave normally.
+  std::vector<TextScreen> Run(std::vector<DosKey> keys) const {
+    keys.push_back(AltX());
+    ScriptedConsole console(std::move(keys));
+    RunOver(console);
+    return console.waits;
+  }
+
+  void RunOver(ScriptedConsole& console) const {
+    ProgramOver program(console, dir_.Path());
+    try {
+      EXPECT_EQ(RunQuillmark(program.state), 0);
+    } catch (const ScriptFinished&) {
+      ADD_FAILURE() << "the program was still waiting for a key after the script's Alt+X";
+    }
+    if (!console.waits.empty()) {
+      EXPECT_TRUE(ShowsSavedDesktop(console.waits.back())) << "the program did not leave from the menu bar";
+    }
+  }
+
+ private:
+  TempDir dir_;
+};
+
+}  // namespace quillmark::testing::robust
