@@ -1,0 +1,40 @@
+#pragma once
+// What the benchmarks share: running a program and timing it, a scratch directory that
+// removes itself, and the peak memory of the running process.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quillmark::bench {
+
+// Runs a program (searched in PATH) and returns its standard output; `seconds`, when
+// given, receives the wall time it took. A program that fails is an exception.
+std::string RunProgram(const std::vector<std::string>& argv, double* seconds = nullptr);
+
+// The peak resident set (VmHWM) of this process in KiB, -1 when unknown.
+long PeakResidentKiB();
+
+// The best (smallest) wall time of `repeats` calls of `run`.
+template <typename Run>
+double BestSeconds(int repeats, Run run) {
+  double best = 1e300;
+  for (int i = 0; i < repeats; ++i) {
+    const double seconds = run();
+    if (seconds < best) best = seconds;
+  }
+  return best;
+}
+
+class TempDirectory {
+ public:
+  TempDirectory();
+  ~TempDirectory();
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace quillmark::bench

@@ -1,0 +1,243 @@
+// The Users, File Areas and Message Conferences reports to File through the application
+// core, each on a generated data file: peak memory with 100,000 records against 10, and the
+// output speed against `cp` of the report file it wrote, all measured in this run.
+//
+// Usage: report_throughput [--records N] [REPORT...]   (REPORT: users, file-areas, conferences)
+//        report_throughput --make-board DIR REPORT N   a board to profile a report on
+//        report_throughput --report DIR REPORT          one report run on such a board
+// Each report runs in a child process of its own (this program again, with --report), so
+// each peak memory figure belongs to one report run alone.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench_support.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/printer.h"
+#include "platform/unique_fd.h"
+#include "sample_records.h"
+#include "shell/main_loop.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace quillmark;
+using namespace quillmark::bench;
+
+struct ReportCase {
+  std::string_view name;         // on the command line
+  std::string_view title;        // in the figures
+  char menu_key;                 // the pull-down menu's hot key
+  std::string_view data_file;    // below the board's home
+  std::size_t record_length;
+  std::string_view output_file;  // written in the current directory, the board's home
+  RecordMaker make_record;
+};
+
+constexpr ReportCase kReports[] = {
+    {"users", "Users", 'U', "MWORK/USERS.DAT", 256, "USERS.TXT", SampleUser},
+    {"file-areas", "File Areas", 'F', "MWORK/FAREA.DAT", 1280, "FAREA.TXT", SampleFileArea},
+    {"conferences", "Message Conferences", 'M', "MWORK/MCONF.DAT", 256, "MESSAGE.TXT", SampleConference},
+};
+
+const ReportCase* FindReport(std::string_view name) {
+  for (const ReportCase& report : kReports) {
+    if (report.name == name) return &report;
+  }
+  return nullptr;
+}
+
+// A BBS home with QUILMARK.CFG and the report's data file; it is also the current
+// directory of the report, so the report file lands there.
+void MakeBoard(const fs::path& home, const ReportCase& report, long long records) {
+  fs::create_directories(home / "MWORK");
+  std::ofstream(home / "QUILMARK.CFG", std::ios::binary) << home.string() << "\r\nLPT1\r\n";
+  WriteRecords(home / report.data_file, records, report.make_record);
+}
+
+// ---- The report run, in the child -------------------------------------------------------
+
+// Alt+P, the report's hot key, F (File), a key for the saved-as notice, then Alt+X.
+class ScriptedKeys : public Console {
+ public:
+  explicit ScriptedKeys(char menu_key)
+      : keys_{ExtendedKey(scan::kAltP), OrdinaryKey(menu_key), "F", "k", ExtendedKey(scan::kAltX)} {}
+  DosKey WaitForKey(const TextScreen&) override {
+    if (keys_.empty()) throw InputEnded();
+    DosKey key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  void Show(const TextScreen&) override {}
+
+ private:
+  std::deque<DosKey> keys_;
+};
+
+// Prints "<seconds> <peak KiB>" on standard output.
+int RunReport(const fs::path& home, const ReportCase& report) {
+  ScriptedKeys console(report.menu_key);
+  HostClock clock;
+  PrinterHostSettings settings;
+  settings.current_directory = home;
+  HostPrinter printer(settings);
+  ProgramState state(Platform{console, clock, printer, home});
+  const auto start = Clock::now();
+  const int status = RunQuillmark(state);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("%.6f %ld\n", seconds, PeakResidentKiB());
+  return status;
+}
+
+// ---- The parent ----------------------------------------------------------------------------
+
+struct ReportRun {
+  double seconds;
+  long peak_kib;
+};
+
+ReportRun MeasureReport(const std::string& self, const fs::path& home, const ReportCase& report) {
+  // A fresh report file, as cp makes a fresh copy: removing the last run's file is not timed.
+  fs::remove(home / report.output_file);
+  const std::string out = RunProgram({self, "--report", home.string(), std::string(report.name)});
+  ReportRun run{};
+  if (std::sscanf(out.c_str(), "%lf %ld", &run.seconds, &run.peak_kib) != 2) {
+    throw std::runtime_error("unexpected report output: " + out);
+  }
+  return run;
+}
+
+constexpr std::size_t kWriteBlock = 64 * 1024;
+
+// What the system calls alone cost: one read of a record's length per record, as the
+// report reads each record only when its turn comes, and the output in 64 KiB writes.
+double SystemCallFloor(const fs::path& data_file, std::size_t record_length, std::uintmax_t output_bytes,
+                       const fs::path& scratch) {
+  const auto start = Clock::now();
+  {
+    UniqueFd in(::open(data_file.c_str(), O_RDONLY | O_CLOEXEC));
+    std::vector<char> record(record_length);
+    const auto records = fs::file_size(data_file) / record_length;
+    for (std::uintmax_t n = 0; n < records; ++n) {
+      if (::pread(in.Get(), record.data(), record_length, static_cast<off_t>(n * record_length)) < 0) {
+        throw std::runtime_error("pread");
+      }
+    }
+    UniqueFd out(::open((scratch / "floor.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    const std::string block(kWriteBlock, 'x');
+    for (std::uintmax_t done = 0; done < output_bytes; done += block.size()) {
+      if (::write(out.Get(), block.data(), block.size()) < 0) throw std::runtime_error("write");
+    }
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  fs::remove(scratch / "floor.txt");
+  return seconds;
+}
+
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+void Benchmark(const std::string& self, const ReportCase& report, long long records, const fs::path& scratch) {
+  constexpr int kRepeats = 3;  // the best time of three, for the report and for cp alike
+  const fs::path small = scratch / report.name / "small";
+  const fs::path large = scratch / report.name / "large";
+  MakeBoard(small, report, 10);
+  MakeBoard(large, report, records);
+
+  const ReportRun small_run = MeasureReport(self, small, report);
+  long worst_peak_kib = 0;  // the worst peak of the large runs counts
+  const double report_seconds = BestSeconds(kRepeats, [&] {
+    const ReportRun run = MeasureReport(self, large, report);
+    worst_peak_kib = std::max(worst_peak_kib, run.peak_kib);
+    return run.seconds;
+  });
+  const fs::path output = large / report.output_file;
+  const auto bytes = fs::file_size(output);
+  const fs::path copy = scratch / "copy.txt";
+  const double cp_seconds = BestSeconds(kRepeats, [&] {
+    double seconds = 0;
+    RunProgram({"cp", output.string(), copy.string()}, &seconds);
+    fs::remove(copy);
+    return seconds;
+  });
+  const double floor_seconds = BestSeconds(kRepeats, [&] {
+    return SystemCallFloor(large / report.data_file, report.record_length, bytes, scratch);
+  });
+  fs::remove_all(scratch / report.name);  // the next report's files need the room
+
+  const double mib = 1024.0 * 1024.0;
+  const double growth_mib = (worst_peak_kib - small_run.peak_kib) / 1024.0;
+  const double speed_ratio = cp_seconds / report_seconds;
+  std::printf("%s report to File: %lld records of %zu bytes, %s of %.1f MiB\n", std::string(report.title).c_str(),
+              records, report.record_length, std::string(report.output_file).c_str(), bytes / mib);
+  std::printf("  peak memory (VmHWM): %.1f MiB, 10 records %.1f MiB, growth %.2f MiB (target <= 2.00: %s)\n",
+              worst_peak_kib / 1024.0, small_run.peak_kib / 1024.0, growth_mib, Verdict(growth_mib <= 2.0));
+  std::printf("  output speed: report %.0f MiB/s (%.3f s), cp %.0f MiB/s (%.3f s), ratio %.2f (target >= 0.50: %s)\n",
+              bytes / mib / report_seconds, report_seconds, bytes / mib / cp_seconds, cp_seconds, speed_ratio,
+              Verdict(speed_ratio >= 0.5));
+  std::printf("  system calls alone (a %zu-byte read per record, 64 KiB writes): %.3f s, ratio %.2f at best;\n"
+              "  the report's own work: %.3f s\n",
+              report.record_length, floor_seconds, cp_seconds / floor_seconds, report_seconds - floor_seconds);
+  std::fflush(stdout);
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: report_throughput [--records N] [users|file-areas|conferences...]\n"
+               "       report_throughput --make-board DIR REPORT N\n"
+               "       report_throughput --report DIR REPORT\n");
+  return 2;
+}
+
+const ReportCase& ReportNamed(const char* name) {
+  const ReportCase* report = FindReport(name);
+  if (!report) throw std::invalid_argument(std::string("no report named ") + name);
+  return *report;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc == 4 && std::strcmp(argv[1], "--report") == 0) return RunReport(argv[2], ReportNamed(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "--make-board") == 0) {
+      MakeBoard(argv[2], ReportNamed(argv[3]), std::atoll(argv[4]));
+      return 0;
+    }
+    long long records = 100000;
+    std::vector<const ReportCase*> chosen;
+    for (int i = 1; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
+        records = std::atoll(argv[++i]);
+      } else if (const ReportCase* report = FindReport(argv[i])) {
+        chosen.push_back(report);
+      } else {
+        return Usage();
+      }
+    }
+    if (records < 1) return Usage();
+    if (chosen.empty()) {
+      for (const ReportCase& report : kReports) chosen.push_back(&report);
+    }
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    TempDirectory scratch;
+    for (const ReportCase* report : chosen) Benchmark(self, *report, records, scratch.Path());
+    return 0;
+  } catch (const std::exception& problem) {
+    std::fprintf(stderr, "report_throughput: %s\n", problem.what());
+    return 1;
+  }
+}
