@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/runtime_fault.h"
 #include "platform/unique_fd.h"
@@ -19,7 +20,7 @@ namespace {
 // Buffers writes to a descriptor; report output is large and arrives in small items.
 class DescriptorSink : public OutputSink {
  public:
-  explicit DescriptorSink(UniqueFd fd) : fd_(std::move(fd)) { buffer_.reserve(kBufferSize); }
+  explicit DescriptorSink(UniqueFd fd) : fd_(std::move(fd)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
   ~DescriptorSink() override {
     try {
       Close();
@@ -30,8 +31,15 @@ class DescriptorSink : public OutputSink {
 
   void Write(std::string_view text) override {
     if (!fd_.Valid()) throw RuntimeFault("write to a closed output");
-    buffer_.append(text);
-    if (buffer_.size() >= kBufferSize) Flush();
+    while (text.size() > kBufferSize - used_) {
+      const std::size_t room = kBufferSize - used_;
+      std::memcpy(buffer_.get() + used_, text.data(), room);
+      used_ = kBufferSize;
+      text.remove_prefix(room);
+      Flush();
+    }
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
   }
 
   void Close() override {
@@ -39,7 +47,7 @@ class DescriptorSink : public OutputSink {
     try {
       Flush();
     } catch (...) {
-      buffer_.clear();
+      used_ = 0;
       fd_.Reset();
       AfterClose();
       throw;
@@ -53,24 +61,27 @@ class DescriptorSink : public OutputSink {
   virtual void AfterClose() {}
 
  private:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  // Large enough that the system calls cost little next to the copying in the kernel,
+  // small enough to stay a minor part of the program's memory.
+  static constexpr std::size_t kBufferSize = 256 * 1024;
 
   void Flush() {
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-      const ssize_t wrote = ::write(fd_.Get(), buffer_.data() + done, buffer_.size() - done);
+    while (done < used_) {
+      const ssize_t wrote = ::write(fd_.Get(), buffer_.get() + done, used_ - done);
       if (wrote < 0) {
         if (errno == EINTR) continue;
-        buffer_.clear();
+        used_ = 0;
         throw RuntimeFault("output write failed");
       }
       done += static_cast<std::size_t>(wrote);
     }
-    buffer_.clear();
+    used_ = 0;
   }
 
   UniqueFd fd_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
 };
 
 class SpoolerSink : public DescriptorSink {
