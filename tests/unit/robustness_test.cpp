@@ -286,13 +286,62 @@ TEST(UnreadableDataFile, EveryReportGoesBackToTheMenuWithNothingOutput) {
 
 // ---- 5. Random bytes as every data file ------------------------------------------------------
 
-class RandomDataFiles : public ::testing::TestWithParam<std::size_t> {};
+struct RandomCase {
+  std::size_t size;
+  // One byte in four a NUL: nearly every text field then ends inside its width, so the
+  // reports decode long texts of random bytes instead of stopping at the first field.
+  bool nul_rich;
+};
+
+void PrintTo(const RandomCase& param, std::ostream* out) {
+  *out << param.size << (param.nul_rich ? " NUL-rich bytes" : " bytes");
+}
+
+std::string RandomData(std::mt19937& random, const RandomCase& param) {
+  std::string bytes = RandomBytes(random, param.size);
+  if (param.nul_rich) {
+    std::uniform_int_distribution<int> quarter(0, 3);
+    for (char& c : bytes) {
+      if (quarter(random) == 0) c = '\0';
+    }
+  }
+  return bytes;
+}
+
+// Whatever a view shows stays inside its frame: the frame is whole and every character
+// outside it is the desktop's (the shadow changes colours only).
+void ExpectViewInsideItsFrame(const TextScreen& screen) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const bool outside = row < 3 || row > 22 || column < 6 || column > 75;
+      const bool frame = !outside && (row == 3 || row == 22 || column == 6 || column == 75);
+      const std::uint8_t shown = screen.At(row, column).character;
+      if (outside) {
+        ASSERT_EQ(shown, screen.At(row, column, 2).character) << "row " << row << " column " << column;
+      } else if (frame) {
+        const bool corner = (row == 3 || row == 22) && (column == 6 || column == 75);
+        const std::uint8_t line = (row == 3 || row == 22) ? 196 : 179;
+        if (!corner) {
+          ASSERT_EQ(shown, line) << "row " << row << " column " << column;
+        }
+      }
+    }
+  }
+}
+
+// The file-area view writes its paths whole, and a long one runs on past the frame.
+bool IsFileAreaPage(const TextScreen& screen) {
+  const std::string heading = RowText(screen, 4, 8, 74);
+  return heading.starts_with("File Area Record Number") || heading.starts_with("Other Paths - ");
+}
+
+class RandomDataFiles : public ::testing::TestWithParam<RandomCase> {};
 
 TEST_P(RandomDataFiles, EveryReportToFileAndScreenEndsAtTheMenu) {
-  const std::size_t size = GetParam();
-  std::mt19937 random(static_cast<std::mt19937::result_type>(1994 + size));
+  const RandomCase param = GetParam();
+  std::mt19937 random(static_cast<std::mt19937::result_type>(1994 + param.size + (param.nul_rich ? 1 : 0)));
   Board board;
-  for (const ReportCase& report : kReports) board.WriteData(report.data_file, RandomBytes(random, size));
+  for (const ReportCase& report : kReports) board.WriteData(report.data_file, RandomData(random, param));
   const TreeSnapshot before = board.SnapshotOfHome();
 
   std::vector<DosKey> keys;
@@ -300,7 +349,7 @@ TEST_P(RandomDataFiles, EveryReportToFileAndScreenEndsAtTheMenu) {
     Append(keys, KeysToRun(report.hot_letter, Destination::kFile));
     Append(keys, KeysToView(report.hot_letter, 40));
   }
-  board.Run(keys);
+  const auto waits = board.Run(keys);
 
   for (const ReportCase& report : kReports) {
     SCOPED_TRACE(report.name);
@@ -310,11 +359,27 @@ TEST_P(RandomDataFiles, EveryReportToFileAndScreenEndsAtTheMenu) {
       EXPECT_EQ(text.rfind(FirstPrintedLine(report), 0), 0u);
     }
   }
+  for (std::size_t i = 0; i < waits.size(); ++i) {
+    if (!ShowsViewBox(waits[i]) || IsFileAreaPage(waits[i])) continue;
+    SCOPED_TRACE("wait " + std::to_string(i));
+    ExpectViewInsideItsFrame(waits[i]);
+  }
   before.ExpectUnchangedIn(board.SnapshotOfHome());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RandomDataFiles,
-                         ::testing::Values(0, 1, 7, 21, 255, 256, 257, 262 * 3 + 5, 1280 * 2 + 3, 4096 + 17));
+std::vector<RandomCase> RandomCases() {
+  std::vector<RandomCase> cases;
+  for (const std::size_t size : {0, 1, 7, 21, 255, 256, 257, 262 * 3 + 5, 1280 * 2 + 3, 4096 + 17}) {
+    cases.push_back({size, false});
+    if (size > 21) cases.push_back({size, true});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RandomDataFiles, ::testing::ValuesIn(RandomCases()),
+                         [](const auto& info) {
+                           return std::to_string(info.param.size) + (info.param.nul_rich ? "_NulRich" : "_Uniform");
+                         });
 
 // ---- 6. A daily-limits table of 56 MB on one line --------------------------------------------
 
