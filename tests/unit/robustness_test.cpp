@@ -50,7 +50,7 @@ void ExpectEventsReportWritten(const Board& board) {
 
 struct UnwritableCase {
   char hot_letter;
-  int records;          // enough to pass the channel's 64 KiB buffer several times, or a few
+  int records;          // enough to fill the output's buffer several times over, or a few
   bool is_directory;    // a directory of the report file's name: it cannot even be created
 };
 
@@ -88,10 +88,10 @@ TEST_P(UnwritableReportFile, GoesBackToTheMenuAndTheNextReportRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, UnwritableReportFile,
-                         ::testing::Values(UnwritableCase{'U', 3, false},    // fails when the file closes
-                                           UnwritableCase{'U', 300, false},  // fails midway
-                                           UnwritableCase{'M', 400, false},  // midway, another report
-                                           UnwritableCase{'S', 1, false},    // one page, at the close
+                         ::testing::Values(UnwritableCase{'U', 3, false},     // fails when the file closes
+                                           UnwritableCase{'U', 1000, false},  // fails midway
+                                           UnwritableCase{'M', 2000, false},  // midway, another report
+                                           UnwritableCase{'S', 1, false},     // one page, at the close
                                            UnwritableCase{'U', 3, true},
                                            UnwritableCase{'N', 1, true}),
                          [](const auto& info) {
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Reports, UnwritableReportFile,
 
 TEST(FailingPrinter, DeviceFullMidReportGoesBackToTheMenu) {
   Board board("/dev/full");
-  board.WriteZeroBoard(400);  // about 600 KB of pages: the channel flushes several times
+  board.WriteZeroBoard(1000);  // about 1.6 MB of pages: the output's buffer fills several times
   const TreeSnapshot before = board.SnapshotOfHome();
 
   std::vector<DosKey> keys = KeysToRun('U', Destination::kPrinter);
