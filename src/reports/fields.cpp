@@ -1,6 +1,9 @@
 #include "reports/fields.h"
 
+#include <charconv>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 #include "platform/runtime_fault.h"
 
@@ -40,15 +43,28 @@ std::string RawText(std::string_view record, std::size_t offset, std::size_t wid
   return text;
 }
 
-std::string ShortNumberText(long long value) {
-  if (value < 0) {
-    // Through unsigned, so the most negative value has digits too.
-    return "-" + std::to_string(0ULL - static_cast<unsigned long long>(value));
-  }
-  return " " + std::to_string(value);
+void AppendShortNumberText(std::string& text, long long value) {
+  // Through unsigned, so the most negative value has digits too.
+  const auto magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                   : static_cast<unsigned long long>(value);
+  char digits[std::numeric_limits<unsigned long long>::digits10 + 1];
+  char* const end = std::to_chars(std::begin(digits), std::end(digits), magnitude).ptr;
+  text.push_back(value < 0 ? '-' : ' ');
+  text.append(std::begin(digits), end);
 }
 
-std::string NumberText(long long value) { return ShortNumberText(value) + " "; }
+std::string ShortNumberText(long long value) {
+  std::string text;
+  AppendShortNumberText(text, value);
+  return text;
+}
+
+std::string NumberText(long long value) {
+  std::string text;
+  AppendShortNumberText(text, value);
+  text.push_back(' ');
+  return text;
+}
 
 std::string YesIfOne(long long value) { return value == 1 ? "Yes" : "No"; }
 std::string YesIfZero(long long value) { return value == 0 ? "Yes" : "No"; }
@@ -85,7 +101,7 @@ std::vector<ReportLine> DecodeLines(std::span<const LineSpec> layout, std::strin
   std::vector<ReportLine> lines;
   lines.reserve(layout.size());
   for (const LineSpec& spec : layout) {
-    lines.push_back({std::string(spec.label), DecodeField(spec.rule, record)});
+    lines.push_back({spec.label, DecodeField(spec.rule, record)});
   }
   return lines;
 }

@@ -24,6 +24,8 @@ std::string RawText(std::string_view record, std::size_t offset, std::size_t wid
 std::string NumberText(long long value);
 // The number text without its trailing blank: " 1234".
 std::string ShortNumberText(long long value);
+// Appends the short number text to `text`, for texts that join numbers to words.
+void AppendShortNumberText(std::string& text, long long value);
 
 std::string YesIfOne(long long value);
 std::string YesIfZero(long long value);
@@ -75,9 +77,10 @@ constexpr FieldRule CodeU16(std::size_t offset, std::span<const CodeWord> codes,
 std::string DecodeField(const FieldRule& rule, std::string_view record);
 
 // One printed or shown line: a label followed directly by its value. They stay two text
-// items, because the line rules of the printer and the screen treat each item whole.
+// items, because the line rules of the printer and the screen treat each item whole. The
+// label is always one of the program's own constant texts, so it is not copied.
 struct ReportLine {
-  std::string label;
+  std::string_view label;
   std::string value;
   bool operator==(const ReportLine&) const = default;
 };

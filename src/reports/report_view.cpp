@@ -64,7 +64,11 @@ void PrintTextLine(ReportChannel& channel, int column, std::string_view text) {
 }
 
 std::string RecordHeading(std::string_view label, long long number, long long count) {
-  return std::string(label) + NumberText(number) + "of" + ShortNumberText(count);
+  std::string heading(label);
+  AppendShortNumberText(heading, number);
+  heading.append(" of");
+  AppendShortNumberText(heading, count);
+  return heading;
 }
 
 }  // namespace quillmark

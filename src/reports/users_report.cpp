@@ -36,7 +36,7 @@ std::string UserHeading(std::uint64_t number, std::uint64_t count, const UserDis
 }
 
 ReportLine LineOf(const UserDisplay& user, std::size_t index) {
-  return {std::string(UserLineLabel(index)), user.texts[index]};
+  return {UserLineLabel(index), user.texts[index]};
 }
 
 std::vector<ViewPage> ViewPagesOf(const UserDisplay& user, std::uint64_t number, std::uint64_t count) {
