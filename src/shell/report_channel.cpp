@@ -1,11 +1,22 @@
 #include "shell/report_channel.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "reports/fields.h"
 #include "screen/toolkit.h"
 
 namespace quillmark {
+
+namespace {
+// The blanks that move the line on, handed out without building a text each time.
+constexpr auto kBlanks = [] {
+  std::array<char, 80> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+}  // namespace
 
 ReportChannel::ReportChannel(std::unique_ptr<OutputSink> sink, int line_width)
     : sink_(std::move(sink)), line_width_(line_width) {}
@@ -38,7 +49,10 @@ void ReportChannel::EndLine() {
 
 void ReportChannel::MoveToColumn(int column) {
   if (column_ > column) EndLine();
-  if (column_ < column) Emit(std::string(static_cast<std::size_t>(column - column_), ' '));
+  while (column_ < column) {
+    const auto count = std::min(static_cast<std::size_t>(column - column_), kBlanks.size());
+    Emit(std::string_view(kBlanks.data(), count));
+  }
 }
 
 void ReportChannel::WriteNumber(long long value) { WriteText(NumberText(value)); }
