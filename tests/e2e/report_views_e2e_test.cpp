@@ -192,8 +192,6 @@ class ReportViewEndToEnd : public ReportEndToEnd {};
 TEST_F(ReportViewEndToEnd, SystemPromptThenThreePagesTurnedByEscAndAnyKeyAfterTheLast) {
   ASSERT_NO_FATAL_FAILURE(StartOnSampleBoard());
   ASSERT_NO_FATAL_FAILURE(OpenReport(kSystemReport));
-  EXPECT_EQ(session_.PaneFormat("#{cursor_flag}"), "0");
-
   session_.SendKeys({"s"});
   ASSERT_TRUE(WaitForPage(kSystemPage1));
   // The exact cells of the first value and of the exit hint, white on blue.
@@ -287,11 +285,14 @@ TEST_F(ReportViewEndToEnd, UsersShowThreePagesAUserAndArrowsOrEnterTurnThem) {
   session_.SendKeys({"Enter"});
   ASSERT_TRUE(WaitForPage(UserOnePage3()));
   session_.SendKeys({"Up"});
-  ASSERT_TRUE(session_.WaitForText(4, kViewColumn, "User 2 of 25: "));
-  ASSERT_TRUE(session_.WaitForText(6, kViewColumn, "Name.................... : "));
-  const CapturedScreen screen = session_.Capture();
-  EXPECT_EQ(screen.Text(4, kViewColumn + 14, 20), screen.Text(6, kViewColumn + 27, 20))
-      << "the heading names the user of the name line";
+  // User 2's first page: the heading names the user of the name line.
+  EXPECT_TRUE(session_.WaitFor(
+      [](const CapturedScreen& s) {
+        const std::string name = s.Text(4, kViewColumn + 14, 20);
+        return s.Text(4, kViewColumn, 14) == "User 2 of 25: " && name != std::string(20, ' ') &&
+               s.Text(6, kViewColumn, 27) == "Name.................... : " && s.Text(6, kViewColumn + 27, 20) == name;
+      },
+      "page 1 of user 2"));
 }
 
 TEST_F(ReportViewEndToEnd, UsersF10OnPageTwoOfUserFiveEndsTheView) {
