@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <functional>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,10 +16,8 @@
 namespace quillmark {
 namespace {
 
-using testing::ReadFile;
 using testing::RowText;
 using testing::ScriptedConsole;
-using testing::WriteFile;
 using namespace testing::robust;
 
 constexpr std::uint8_t kWhiteOnBlue = 0x1F;
@@ -46,7 +43,7 @@ void ExpectEventsReportWritten(const Board& board) {
   EXPECT_NE(events.find("Event Record Number 1 of 1"), std::string::npos);
 }
 
-// ---- 1. A report file that cannot be written ------------------------------------------------
+// ---- A report file that cannot be written -----------------------------------------------------
 
 struct UnwritableCase {
   char hot_letter;
@@ -99,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Reports, UnwritableReportFile,
                                   std::to_string(info.param.records) + (info.param.is_directory ? "_Directory" : "_Full");
                          });
 
-// ---- 2. A printer that fails ----------------------------------------------------------------
+// ---- A printer that fails ---------------------------------------------------------------------
 
 TEST(FailingPrinter, DeviceFullMidReportGoesBackToTheMenu) {
   Board board("/dev/full");
@@ -132,7 +129,7 @@ TEST(FailingPrinter, FifoWithoutReaderIsAFaultNotAHang) {
   before.ExpectUnchangedIn(board.SnapshotOfHome());
 }
 
-// ---- 3. The user file changes while its view is up -------------------------------------------
+// ---- The user file changes while its view is up -----------------------------------------------
 
 // Hands out scripted keys, and changes the board's files just before a chosen wait.
 class ChangingConsole : public ScriptedConsole {
@@ -236,7 +233,7 @@ TEST_P(ChangingUserFile, ViewKeepsTheCountAndReadsMissingRecordsAsZeros) {
 INSTANTIATE_TEST_SUITE_P(WhileViewed, ChangingUserFile, ::testing::ValuesIn(ChangingFileCases()),
                          [](const auto& info) { return info.param.name; });
 
-// ---- 4. A data file that cannot be read ------------------------------------------------------
+// ---- A data file that cannot be read ----------------------------------------------------------
 
 // What stands where a data file should be. None of them may block the open, and none may
 // lead the program to create a file anywhere.
@@ -284,7 +281,7 @@ TEST(UnreadableDataFile, EveryReportGoesBackToTheMenuWithNothingOutput) {
   }
 }
 
-// ---- 5. Random bytes as every data file ------------------------------------------------------
+// ---- Random bytes as every data file ----------------------------------------------------------
 
 struct RandomCase {
   std::size_t size;
@@ -381,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RandomDataFiles, ::testing::ValuesIn(RandomCases
                            return std::to_string(info.param.size) + (info.param.nul_rich ? "_NulRich" : "_Uniform");
                          });
 
-// ---- 6. A daily-limits table of 56 MB on one line --------------------------------------------
+// ---- A daily-limits table of 56 MB on one line --------------------------------------------
 
 TEST(HugeDailyLimitsLine, PrintsEveryRowAndViewsItsFirstPages) {
   constexpr std::size_t kValues = 8'000'000;  // 1,333,333 rows, then two values of a last row
@@ -423,7 +420,7 @@ TEST(HugeDailyLimitsLine, PrintsEveryRowAndViewsItsFirstPages) {
   before.ExpectUnchangedIn(board.SnapshotOfHome());
 }
 
-// ---- 7. A user file of 4 GiB and more ---------------------------------------------------------
+// ---- A user file of 4 GiB and more ------------------------------------------------------------
 
 struct SparseCase {
   std::uintmax_t bytes;
@@ -461,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SparseUserFile,
                                            SparseCase{1ull << 40, "4294967296"}),  // 2^32 records
                          [](const auto& info) { return "Records" + info.param.count_text; });
 
-// ---- 8. The sample board through every report and destination ------------------------------
+// ---- The sample board through every report and destination ------------------------------------
 
 TEST(SampleBoard, EveryReportToEveryDestinationLeavesTheBoardAsItWas) {
   Board board;
