@@ -1,5 +1,6 @@
 #include "screen/text_screen.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quillmark {
@@ -35,19 +36,6 @@ void TextScreen::Locate(int row, int column) {
   ++generation_;
 }
 
-void TextScreen::Put(std::uint8_t character) {
-  if (past_end_) return;
-  pages_[0][IndexOf(row_, column_)] = Cell{character, attribute_};
-  if (column_ < kScreenColumns) {
-    ++column_;
-  } else if (row_ < kScreenRows) {
-    column_ = 1;
-    ++row_;
-  } else {
-    past_end_ = true;  // no scrolling: the cursor stays on the last cell
-  }
-}
-
 void TextScreen::Write(std::string_view item) {
   const int room = kScreenColumns - column_ + 1;
   if (static_cast<int>(item.size()) > room && column_ != 1 && !past_end_) {
@@ -58,7 +46,24 @@ void TextScreen::Write(std::string_view item) {
       column_ = 1;
     }
   }
-  for (char c : item) Put(static_cast<std::uint8_t>(c));
+  // Row by row rather than cell by cell: the desktop alone is 2,000 cells.
+  while (!item.empty() && !past_end_) {
+    const std::size_t room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
+    const std::size_t count = std::min(room, item.size());
+    Cell* cell = &pages_[0][IndexOf(row_, column_)];
+    for (std::size_t i = 0; i < count; ++i) cell[i] = Cell{static_cast<std::uint8_t>(item[i]), attribute_};
+    item.remove_prefix(count);
+    column_ += static_cast<int>(count);
+    if (column_ > kScreenColumns) {
+      if (row_ < kScreenRows) {
+        column_ = 1;
+        ++row_;
+      } else {
+        column_ = kScreenColumns;
+        past_end_ = true;  // no scrolling: the cursor stays on the last cell
+      }
+    }
+  }
   ++generation_;
 }
 

@@ -58,8 +58,6 @@ class TextScreen {
   std::uint64_t Generation() const { return generation_; }
 
  private:
-  void Put(std::uint8_t character);
-
   std::array<DisplayPage, kDisplayPages> pages_{};
   std::uint8_t attribute_ = 0x07;
   int row_ = 1;
