@@ -51,17 +51,10 @@ void ShowNothingToView(ProgramState& state, int box_right, std::string_view red_
 }
 
 void PrintLine(ReportChannel& channel, int column, const ReportLine& line) {
-  channel.MoveToColumn(column);
-  channel.WriteText(line.label);
-  channel.WriteText(line.value);
-  channel.EndLine();
+  channel.WriteLine(column, {line.label, line.value});
 }
 
-void PrintTextLine(ReportChannel& channel, int column, std::string_view text) {
-  channel.MoveToColumn(column);
-  channel.WriteText(text);
-  channel.EndLine();
-}
+void PrintTextLine(ReportChannel& channel, int column, std::string_view text) { channel.WriteLine(column, {text}); }
 
 std::string RecordHeading(std::string_view label, long long number, long long count) {
   std::string heading(label);

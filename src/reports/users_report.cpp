@@ -59,26 +59,18 @@ void ViewUsers(ProgramState& state) {
   }
 }
 
-// Writes the printed lines, each as one text item: no line of a page is wider than 66
-// columns, so on an 80-column printer port joining a line's pieces changes nothing, and a
-// long report makes far fewer small writes.
+// Writes the printed lines, each whole (no line of a page is wider than 66 columns).
 class PrintedLines {
  public:
   explicit PrintedLines(ReportChannel& channel) : channel_(channel) {}
 
   // Blanks up to `column`, then the text.
-  void At(int column, std::string_view text, std::string_view more = {}) {
-    line_.assign(static_cast<std::size_t>(column - 1), ' ');
-    line_.append(text).append(more);
-    channel_.WriteText(line_);
-    channel_.EndLine();
-  }
+  void At(int column, std::string_view text, std::string_view more = {}) { channel_.WriteLine(column, {text, more}); }
   void Empty() { channel_.EndLine(); }
   ReportChannel& Channel() { return channel_; }
 
  private:
   ReportChannel& channel_;
-  std::string line_;  // reused from line to line
 };
 
 void PrintUserPage(PrintedLines& out, Clock& clock, const UserDisplay& user, const std::string& heading) {

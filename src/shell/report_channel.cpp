@@ -55,6 +55,26 @@ void ReportChannel::MoveToColumn(int column) {
   }
 }
 
+void ReportChannel::WriteLine(int column, std::initializer_list<std::string_view> items) {
+  if (line_width_ > 0) {
+    // The printer ports' line rules treat each item whole.
+    MoveToColumn(column);
+    for (const std::string_view item : items) WriteText(item);
+    EndLine();
+    return;
+  }
+  line_.clear();
+  if (column_ > column) {
+    line_.append("\r\n");
+    column_ = 1;
+  }
+  line_.append(static_cast<std::size_t>(std::max(column - column_, 0)), ' ');
+  for (const std::string_view item : items) line_.append(item);
+  line_.append("\r\n");
+  sink_->Write(line_);
+  column_ = 1;
+}
+
 void ReportChannel::WriteNumber(long long value) { WriteText(NumberText(value)); }
 
 void ReportChannel::WriteBannerLine() {

@@ -1,6 +1,8 @@
 #pragma once
 // File number 2: the report's text on its way to the printer or the report file.
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/output_sink.h"
@@ -20,6 +22,9 @@ class ReportChannel {
   void EndLine();
   // Blanks up to column n; when the line is already past it, a new line first.
   void MoveToColumn(int column);
+  // A whole line: MoveToColumn(column), each item as by WriteText, then EndLine. Without
+  // a line width it reaches the output in one piece, as long reports make many lines.
+  void WriteLine(int column, std::initializer_list<std::string_view> items);
   // A number as its number text: a blank or "-", the digits, a blank.
   void WriteNumber(long long value);
   // 17 blanks, the program banner and the line end.
@@ -35,7 +40,8 @@ class ReportChannel {
 
   std::unique_ptr<OutputSink> sink_;
   int line_width_;
-  int column_ = 1;  // where the next character falls
+  int column_ = 1;    // where the next character falls
+  std::string line_;  // WriteLine's line, reused from line to line
 };
 
 }  // namespace quillmark
