@@ -262,6 +262,12 @@ DosKey Terminal::WaitForKey(const TextScreen& screen) {
   return impl_->NextKey(screen);
 }
 
-void Terminal::Show(const TextScreen& screen) { impl_->Present(screen); }
+void Terminal::Show(const TextScreen& screen) {
+  // Long output shows the screen now and then: a resize or a return from Ctrl+Z that
+  // came meanwhile is taken up here, since no key wait will come for a while.
+  pollfd wake = {impl_->wake_read.Get(), POLLIN, 0};
+  if (::poll(&wake, 1, 0) > 0) impl_->DrainWakeups();
+  impl_->Present(screen);
+}
 
 }  // namespace quillmark

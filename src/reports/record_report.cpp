@@ -2,6 +2,11 @@
 
 namespace quillmark {
 
+void ShowNowAndThen(ProgramState& state, std::uint64_t records_done) {
+  constexpr std::uint64_t kRecordsBetweenShows = 512;
+  if (records_done % kRecordsBetweenShows == 0) state.platform.console.Show(state.screen);
+}
+
 RecordFile OpenReportFile(ProgramState& state, const RecordReportSpec& spec) {
   return RecordFile::Open(state.home_path + std::string(spec.relative_path), state.platform.current_directory,
                           spec.record_length);
@@ -21,7 +26,10 @@ void ViewRecords(ProgramState& state, const RecordReportSpec& spec) {
 void PrintRecords(ProgramState& state, const RecordReportSpec& spec) {
   const RecordFile file = OpenReportFile(state, spec);
   const std::uint64_t count = file.RecordCount();
-  for (std::uint64_t n = 1; n <= count; ++n) spec.print_page(state, file.ReadRecord(n), n, count);
+  for (std::uint64_t n = 1; n <= count; ++n) {
+    spec.print_page(state, file.ReadRecord(n), n, count);
+    ShowNowAndThen(state, n);
+  }
 }
 
 void RunRecordReport(ProgramState& state, const RecordReportSpec& spec) {

@@ -29,6 +29,10 @@ struct RecordReportSpec {
   std::function<void(ProgramState&, ReportDestination)> before_printing = {};
 };
 
+// During long printed output: shows the screen every so many records, so a terminal that
+// was resized or came back from Ctrl+Z meanwhile is painted again before the output ends.
+void ShowNowAndThen(ProgramState& state, std::uint64_t records_done);
+
 // Opens the data file named by the spec below the home path.
 RecordFile OpenReportFile(ProgramState& state, const RecordReportSpec& spec);
 
