@@ -38,6 +38,8 @@ using Clock = std::chrono::steady_clock;
 using namespace quillmark;
 using namespace quillmark::bench;
 
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
 struct ReportCase {
   std::string_view name;         // on the command line
   std::string_view title;        // in the figures
@@ -98,8 +100,7 @@ int RunReport(const fs::path& home, const ReportCase& report) {
   ProgramState state(Platform{console, clock, printer, home});
   const auto start = Clock::now();
   const int status = RunQuillmark(state);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("%.6f %ld\n", seconds, PeakResidentKiB());
+  std::printf("%.6f %ld\n", SecondsSince(start), PeakResidentKiB());
   return status;
 }
 
@@ -123,28 +124,34 @@ ReportRun MeasureReport(const std::string& self, const fs::path& home, const Rep
 
 constexpr std::size_t kWriteBlock = 64 * 1024;
 
-// What the system calls alone cost: one read of a record's length per record, as the
-// report reads each record only when its turn comes, and the output in 64 KiB writes.
-double SystemCallFloor(const fs::path& data_file, std::size_t record_length, std::uintmax_t output_bytes,
-                       const fs::path& scratch) {
+// What the reads alone cost: one read of a record's length per record, as the report reads
+// each record only when its turn comes.
+double ReadEveryRecord(const fs::path& data_file, std::size_t record_length) {
+  const auto start = Clock::now();
+  UniqueFd in(::open(data_file.c_str(), O_RDONLY | O_CLOEXEC));
+  std::vector<char> record(record_length);
+  const auto records = fs::file_size(data_file) / record_length;
+  for (std::uintmax_t n = 0; n < records; ++n) {
+    if (::pread(in.Get(), record.data(), record_length, static_cast<off_t>(n * record_length)) < 0) {
+      throw std::runtime_error("pread");
+    }
+  }
+  return SecondsSince(start);
+}
+
+// What the writes alone cost: the report's size in 64 KiB writes to a new file.
+double WriteOutput(std::uintmax_t output_bytes, const fs::path& scratch) {
+  const fs::path path = scratch / "floor.txt";
   const auto start = Clock::now();
   {
-    UniqueFd in(::open(data_file.c_str(), O_RDONLY | O_CLOEXEC));
-    std::vector<char> record(record_length);
-    const auto records = fs::file_size(data_file) / record_length;
-    for (std::uintmax_t n = 0; n < records; ++n) {
-      if (::pread(in.Get(), record.data(), record_length, static_cast<off_t>(n * record_length)) < 0) {
-        throw std::runtime_error("pread");
-      }
-    }
-    UniqueFd out(::open((scratch / "floor.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    UniqueFd out(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     const std::string block(kWriteBlock, 'x');
     for (std::uintmax_t done = 0; done < output_bytes; done += block.size()) {
       if (::write(out.Get(), block.data(), block.size()) < 0) throw std::runtime_error("write");
     }
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  fs::remove(scratch / "floor.txt");
+  const double seconds = SecondsSince(start);
+  fs::remove(path);
   return seconds;
 }
 
@@ -173,9 +180,10 @@ void Benchmark(const std::string& self, const ReportCase& report, long long reco
     fs::remove(copy);
     return seconds;
   });
-  const double floor_seconds = BestSeconds(kRepeats, [&] {
-    return SystemCallFloor(large / report.data_file, report.record_length, bytes, scratch);
-  });
+  const double read_seconds =
+      BestSeconds(kRepeats, [&] { return ReadEveryRecord(large / report.data_file, report.record_length); });
+  const double write_seconds = BestSeconds(kRepeats, [&] { return WriteOutput(bytes, scratch); });
+  const double floor_seconds = read_seconds + write_seconds;
   fs::remove_all(scratch / report.name);  // the next report's files need the room
 
   const double mib = 1024.0 * 1024.0;
@@ -188,9 +196,10 @@ void Benchmark(const std::string& self, const ReportCase& report, long long reco
   std::printf("  output speed: report %.0f MiB/s (%.3f s), cp %.0f MiB/s (%.3f s), ratio %.2f (target >= 0.50: %s)\n",
               bytes / mib / report_seconds, report_seconds, bytes / mib / cp_seconds, cp_seconds, speed_ratio,
               Verdict(speed_ratio >= 0.5));
-  std::printf("  system calls alone (a %zu-byte read per record, 64 KiB writes): %.3f s, ratio %.2f at best;\n"
-              "  the report's own work: %.3f s\n",
-              report.record_length, floor_seconds, cp_seconds / floor_seconds, report_seconds - floor_seconds);
+  std::printf("  system calls alone: a %zu-byte read per record %.3f s + 64 KiB writes %.3f s = %.3f s,\n"
+              "  so ratio %.2f at best; the report's own work: %.3f s\n",
+              report.record_length, read_seconds, write_seconds, floor_seconds, cp_seconds / floor_seconds,
+              report_seconds - floor_seconds);
   std::fflush(stdout);
 }
 
