@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -158,7 +159,7 @@ double WriteOutput(std::uintmax_t output_bytes, const fs::path& scratch) {
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
 void Benchmark(const std::string& self, const ReportCase& report, long long records, const fs::path& scratch) {
-  constexpr int kRepeats = 3;  // the best time of three, for the report and for cp alike
+  constexpr int kRepeats = 5;  // the best time of five, for the report and for cp alike
   const fs::path small = scratch / report.name / "small";
   const fs::path large = scratch / report.name / "large";
   MakeBoard(small, report, 10);
@@ -187,7 +188,8 @@ void Benchmark(const std::string& self, const ReportCase& report, long long reco
   fs::remove_all(scratch / report.name);  // the next report's files need the room
 
   const double mib = 1024.0 * 1024.0;
-  const double growth_mib = (worst_peak_kib - small_run.peak_kib) / 1024.0;
+  // A peak a page or so below the small run's is no growth at all.
+  const double growth_mib = std::max(0.0, (worst_peak_kib - small_run.peak_kib) / 1024.0);
   const double speed_ratio = cp_seconds / report_seconds;
   std::printf("%s report to File: %lld records of %zu bytes, %s of %.1f MiB\n", std::string(report.title).c_str(),
               records, report.record_length, std::string(report.output_file).c_str(), bytes / mib);
