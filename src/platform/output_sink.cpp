@@ -20,7 +20,8 @@ namespace {
 // Buffers writes to a descriptor; report output is large and arrives in small items.
 class DescriptorSink : public OutputSink {
  public:
-  explicit DescriptorSink(UniqueFd fd) : fd_(std::move(fd)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+  explicit DescriptorSink(UniqueFd fd)
+      : fd_(std::move(fd)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
   ~DescriptorSink() override {
     try {
       Close();
