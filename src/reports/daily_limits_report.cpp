@@ -6,6 +6,7 @@
 #include "platform/text_reader.h"
 #include "reports/daily_limit_row.h"
 #include "reports/empty_file_notice.h"
+#include "reports/record_report.h"
 #include "reports/reports.h"
 #include "reports/report_view.h"
 #include "shell/ask_destination.h"
@@ -54,13 +55,14 @@ void PrintTable(ProgramState& state) {
   PrintTextLine(channel, column, kPrintedForm.header_top);
   PrintTextLine(channel, column, kPrintedForm.header_bottom);
   channel.EndLine();
-  while (!reader.AtEnd()) {
+  for (std::uint64_t rows = 1; !reader.AtEnd(); ++rows) {
     const DailyLimitRow row = ReadDailyLimitRow(reader);
     for (std::size_t i = 0; i < row.values.size(); ++i) {
       channel.MoveToColumn(kPrintedForm.columns[i]);
       channel.WriteText(row.values[i]);
     }
     channel.EndLine();
+    ShowNowAndThen(state, rows);
   }
 }
 

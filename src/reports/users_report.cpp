@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/record_report.h"
 #include "reports/report_view.h"
 #include "reports/reports.h"
 #include "reports/user_record.h"
@@ -93,6 +94,7 @@ void PrintUsers(ProgramState& state) {
   for (std::uint64_t n = 1; n <= count; ++n) {
     const UserDisplay user = DecodeUser(ReadUserRecord(file, n), state.platform.clock.CurrentDateText());
     PrintUserPage(out, state.platform.clock, user, UserHeading(n, count, user));
+    ShowNowAndThen(state, n);
   }
 }
 
