@@ -99,6 +99,29 @@ TEST_F(ReportSignalEndToEnd, TermWhileWritingALargeUsersFileEndsAtOnceWithTheTer
   EXPECT_EQ(FileSize(report), size) << "the file still grows after the process ended";
 }
 
+TEST_F(ReportSignalEndToEnd, CtrlZWhileWritingALargeUsersFileAndContinueRepaintTheNotice) {
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(200000));
+  ASSERT_NO_FATAL_FAILURE(StartProgram(true));
+  ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
+  session_.SendKeys({"f"});
+  ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
+  session_.SendKeys({"Enter"});
+  ASSERT_TRUE(session_.WaitForText(12, 50, "Please Wait!"));
+  session_.SendKeys({"C-z"});
+  ExpectTerminalRestored();
+  const std::optional<pid_t> pid = session_.ProgramPid();
+  ASSERT_TRUE(pid);
+  const std::filesystem::path report = board_ / "USERS.TXT";
+  ASSERT_EQ(::kill(*pid, SIGCONT), 0);
+  // Back in full screen while the file is still being written, the notice is painted again.
+  ASSERT_TRUE(session_.WaitForPaneFormat("#{alternate_on}", "1"));
+  ASSERT_TRUE(session_.WaitForText(12, 20, "Now Printing Records to File, "));
+  if (Tail(report, 4096).find("User 200000 of 200000:") != std::string::npos) {
+    GTEST_SKIP() << "the whole file was written before the notice could be checked";
+  }
+  ASSERT_TRUE(session_.WaitForText(25, 19, kBanner, 20s));
+}
+
 TEST_F(ReportSignalEndToEnd, CtrlZInsideAViewAndContinueRepaintTheViewAndKeysStillWork) {
   ASSERT_NO_FATAL_FAILURE(StartOnSampleBoard(true));
   ASSERT_NO_FATAL_FAILURE(OpenReport(kNodeReport));
