@@ -63,19 +63,19 @@ constexpr PagedRecordLayout kEventsReport = {
 }  // namespace
 
 void RunEventsReport(ProgramState& state) {
-  const RecordReportSpec spec = MakePagedRecordReport(kEventsReport);
-  state.OutputFileName = spec.output_file_name;
-  state.ReportTitle = spec.report_title;
+  const RecordReportSpec report = MakePagedRecordReport(kEventsReport);
+  state.OutputFileName = report.output_file_name;
+  state.ReportTitle = report.report_title;
   const auto destination = AskDestination(state);
   if (!destination) return;
   if (*destination != ReportDestination::kScreen) {
-    PrintRecords(state, spec);
+    PrintRecords(state, report);
     return;
   }
   // Only the view looks at the length: a file too short for one event still gets the box.
   // The notice box lies exactly over the prompt box.
-  if (ShowedNothingToView(state, spec.relative_path, 63, "EVENTS.DAT ")) return;
-  ViewRecords(state, spec);
+  if (ShowedNothingToView(state, report.relative_path, 63, "EVENTS.DAT ")) return;
+  ViewRecords(state, report);
 }
 
 }  // namespace quillmark

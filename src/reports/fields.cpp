@@ -109,8 +109,8 @@ std::string DecodeField(const FieldRule& rule, std::string_view record) {
 std::vector<ReportLine> DecodeLines(std::span<const LineSpec> layout, std::string_view record) {
   std::vector<ReportLine> lines;
   lines.reserve(layout.size());
-  for (const LineSpec& spec : layout) {
-    lines.push_back({spec.label, DecodeField(spec.rule, record)});
+  for (const LineSpec& layout_line : layout) {
+    lines.push_back({layout_line.label, DecodeField(layout_line.rule, record)});
   }
   return lines;
 }

@@ -24,22 +24,22 @@ void PrintPagesAsOne(ReportChannel& channel, int title_column, std::string_view 
 }
 
 RecordReportSpec MakePagedRecordReport(const PagedRecordLayout& layout) {
-  RecordReportSpec spec;
-  spec.relative_path = layout.relative_path;
-  spec.record_length = layout.record_length;
-  spec.output_file_name = layout.output_file_name;
-  spec.report_title = layout.report_title;
+  RecordReportSpec report;
+  report.relative_path = layout.relative_path;
+  report.record_length = layout.record_length;
+  report.output_file_name = layout.output_file_name;
+  report.report_title = layout.report_title;
   const auto decode = layout.decode;
-  spec.screen_pages = [decode](ProgramState&, const std::string& record, std::uint64_t n, std::uint64_t count) {
+  report.screen_pages = [decode](ProgramState&, const std::string& record, std::uint64_t n, std::uint64_t count) {
     return decode(record, n, count);
   };
-  spec.print_page = [decode, column = layout.title_column, title = layout.report_title](
+  report.print_page = [decode, column = layout.title_column, title = layout.report_title](
                         ProgramState& state, const std::string& record, std::uint64_t n, std::uint64_t count) {
     // Decoded whole first: a faulty field stops the report before any line of the page.
     const std::vector<ViewPage> pages = decode(record, n, count);
     PrintPagesAsOne(state.Channel(), column, title, pages);
   };
-  return spec;
+  return report;
 }
 
 }  // namespace quillmark

@@ -33,14 +33,14 @@ struct RecordReportSpec {
 // was resized or came back from Ctrl+Z meanwhile is painted again before the output ends.
 void ShowNowAndThen(ProgramState& state, std::uint64_t records_done);
 
-// Opens the data file named by the spec below the home path.
-RecordFile OpenReportFile(ProgramState& state, const RecordReportSpec& spec);
+// Opens the data file named by the report below the home path.
+RecordFile OpenReportFile(ProgramState& state, const RecordReportSpec& report);
 
 // The whole report: names, AskDestination, then the view or the printed pages.
-void RunRecordReport(ProgramState& state, const RecordReportSpec& spec);
+void RunRecordReport(ProgramState& state, const RecordReportSpec& report);
 // The screen view alone: the box, then every record's pages until the exit key.
-void ViewRecords(ProgramState& state, const RecordReportSpec& spec);
+void ViewRecords(ProgramState& state, const RecordReportSpec& report);
 // The printed pages alone, first to last record.
-void PrintRecords(ProgramState& state, const RecordReportSpec& spec);
+void PrintRecords(ProgramState& state, const RecordReportSpec& report);
 
 }  // namespace quillmark

@@ -25,27 +25,27 @@ ReportLine FittedToTheViewBox(ReportLine line) {
   return line;
 }
 
-std::vector<ViewPage> SplitIntoPages(const ConfigurationReportSpec& spec, const std::vector<ReportLine>& lines) {
+std::vector<ViewPage> SplitIntoPages(const ConfigurationReportSpec& report, const std::vector<ReportLine>& lines) {
   std::vector<ViewPage> pages;
   std::size_t next = 0;
-  for (const int count : spec.lines_per_page) {
-    ViewPage page{std::string(spec.page_title), {}};
+  for (const int count : report.lines_per_page) {
+    ViewPage page{std::string(report.page_title), {}};
     for (int i = 0; i < count && next < lines.size(); ++i) page.lines.push_back(FittedToTheViewBox(lines[next++]));
     pages.push_back(std::move(page));
   }
   return pages;
 }
 
-void ShowOnScreen(ProgramState& state, const ConfigurationReportSpec& spec, const std::vector<ReportLine>& lines) {
+void ShowOnScreen(ProgramState& state, const ConfigurationReportSpec& report, const std::vector<ReportLine>& lines) {
   DrawViewBox(state);
   // The exit key ends the view on any page; the last page ends it on any key.
-  ShowViewPages(state, SplitIntoPages(spec, lines));
+  ShowViewPages(state, SplitIntoPages(report, lines));
 }
 
-void PrintPage(ReportChannel& channel, const ConfigurationReportSpec& spec, const std::vector<ReportLine>& lines) {
+void PrintPage(ReportChannel& channel, const ConfigurationReportSpec& report, const std::vector<ReportLine>& lines) {
   channel.WriteBannerLine();
   channel.EndLine();
-  PrintTextLine(channel, spec.printed_title_column, spec.page_title);
+  PrintTextLine(channel, report.printed_title_column, report.page_title);
   channel.EndLine();
   channel.EndLine();
   for (const ReportLine& line : lines) PrintLine(channel, kPrintedLabelColumn, line);
@@ -54,21 +54,21 @@ void PrintPage(ReportChannel& channel, const ConfigurationReportSpec& spec, cons
 
 }  // namespace
 
-void RunConfigurationReport(ProgramState& state, const ConfigurationReportSpec& spec) {
-  state.OutputFileName = spec.output_file_name;
-  state.ReportTitle = spec.report_title;
+void RunConfigurationReport(ProgramState& state, const ConfigurationReportSpec& report) {
+  state.OutputFileName = report.output_file_name;
+  state.ReportTitle = report.report_title;
   // File number 1: open until the report returns, however it ends.
-  const RecordFile data = RecordFile::Open(state.home_path + std::string(spec.relative_path),
-                                           state.platform.current_directory, spec.record_length);
+  const RecordFile data = RecordFile::Open(state.home_path + std::string(report.relative_path),
+                                           state.platform.current_directory, report.record_length);
   // Every display text is formed before the prompt, so a text field without its NUL ends
   // the report before anything is asked or output.
-  const std::vector<ReportLine> lines = DecodeLines(spec.lines, data.ReadRecord(1));
+  const std::vector<ReportLine> lines = DecodeLines(report.lines, data.ReadRecord(1));
 
   if (!AskDestination(state)) return;
   if (UpperCasedAscii(state.Destination) == "S") {
-    ShowOnScreen(state, spec, lines);
+    ShowOnScreen(state, report, lines);
   } else {
-    PrintPage(state.Channel(), spec, lines);
+    PrintPage(state.Channel(), report, lines);
   }
 }
 

@@ -23,6 +23,6 @@ struct ConfigurationReportSpec {
 
 // The whole report: names, record 1 read and decoded, AskDestination, then the screen
 // view or the printed page.
-void RunConfigurationReport(ProgramState& state, const ConfigurationReportSpec& spec);
+void RunConfigurationReport(ProgramState& state, const ConfigurationReportSpec& report);
 
 }  // namespace quillmark
