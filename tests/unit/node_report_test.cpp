@@ -15,10 +15,6 @@ using namespace testing;
 constexpr std::size_t kRecordLength = 256;
 const std::string kTitle = "Velbox Node Information";
 
-void PutTextZ(std::string& record, std::size_t offset, const std::string& text) {
-  PutText(record, offset, text + std::string(1, '\0'));
-}
-
 std::string TypicalRecord() {
   std::string record(kRecordLength, '\xA5');
   PutTextZ(record, 0, "ATZ&F1S0=0");

@@ -91,13 +91,7 @@ inline void Append(std::vector<DosKey>& keys, const std::vector<DosKey>& more) {
 // below the directory.
 struct ProgramOver {
   ProgramOver(Console& console, const fs::path& directory)
-      : printer([&] {
-          PrinterHostSettings settings;
-          settings.port_device_prefixes = {(directory / "dev-lp").string()};
-          settings.spooler_command = (directory / "no-spooler").string();
-          settings.current_directory = directory;
-          return settings;
-        }()),
+      : printer(TestPrinterSettings(directory)),
         state(Platform{console, clock, printer, directory}) {}
 
   FixedClock clock;

@@ -13,6 +13,11 @@
 
 namespace quillmark::testing {
 
+// A text followed by its NUL.
+inline void PutTextZ(std::string& record, std::size_t offset, const std::string& text) {
+  PutText(record, offset, text + std::string(1, '\0'));
+}
+
 // A label and the display text it is expected to show.
 using ValueLine = std::pair<std::string, std::string>;
 

@@ -15,10 +15,6 @@ using namespace testing;
 constexpr std::size_t kRecordLength = 262;
 const std::string kTitle = "Velbox System Configuration";
 
-void PutTextZ(std::string& record, std::size_t offset, const std::string& text) {
-  PutText(record, offset, text + std::string(1, '\0'));
-}
-
 // A record whose every reported field holds something, and whose unread bytes and text
 // tails hold filler, so a decoder reading the wrong bytes shows.
 std::string TypicalRecord() {

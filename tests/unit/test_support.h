@@ -102,18 +102,22 @@ inline void PutText(std::string& record, std::size_t offset, const std::string& 
   record.replace(offset, text.size(), text);
 }
 
+// A printer opener that finds port devices and the spooler only inside the test's
+// directory, so the host's own printers are never used.
+inline PrinterHostSettings TestPrinterSettings(const std::filesystem::path& directory) {
+  PrinterHostSettings settings;
+  settings.port_device_prefixes = {(directory / "dev-lp").string()};
+  settings.spooler_command = (directory / "no-spooler").string();
+  settings.current_directory = directory;
+  return settings;
+}
+
 // The whole program over a scripted console, a fixed clock and a printer opener that
 // resolves devices in the test's directory.
 struct ProgramUnderTest {
   explicit ProgramUnderTest(const std::filesystem::path& directory, std::vector<DosKey> keys = {})
       : console(std::move(keys)),
-        printer([&] {
-          PrinterHostSettings settings;
-          settings.port_device_prefixes = {(directory / "dev-lp").string()};
-          settings.spooler_command = (directory / "no-spooler").string();
-          settings.current_directory = directory;
-          return settings;
-        }()),
+        printer(TestPrinterSettings(directory)),
         state(Platform{console, clock, printer, directory}) {}
 
   ScriptedConsole console;
