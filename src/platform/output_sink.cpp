@@ -32,6 +32,7 @@ class DescriptorSink : public OutputSink {
 
   void Write(std::string_view text) override {
     if (!fd_.Valid()) throw RuntimeFault("write to a closed output");
+    if (text.empty()) return;  // an empty view may carry no address at all
     while (text.size() > kBufferSize - used_) {
       const std::size_t room = kBufferSize - used_;
       std::memcpy(buffer_.get() + used_, text.data(), room);
