@@ -34,7 +34,7 @@ constexpr std::string_view kAllowOtherwise = "Yes";
 constexpr std::array<CodeWord, 1> kDeletionWords = {{{0, "Not Allowed"}}};
 constexpr std::string_view kDeletionOtherwise = "Allowed";
 
-constexpr std::array<LineSpec, 13> kConferenceLines = {{
+constexpr std::array<LineLayout, 13> kConferenceLines = {{
     {"Conference Description.. : ", field::Text(conference::kDescription, conference::kTextWidth)},
     {"Read Message Security... :", field::Number16(conference::kReadSecurity)},
     {"Post Message Security... :", field::Number16(conference::kPostSecurity)},

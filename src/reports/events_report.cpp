@@ -35,7 +35,7 @@ constexpr std::array<CodeWord, 8> kDayWords = {{
     {7, "Every Day"},
 }};
 
-constexpr std::array<LineSpec, 5> kEventLines = {{
+constexpr std::array<LineLayout, 5> kEventLines = {{
     {"Event Day.................... : ", field::Code16(event::kEventDay, kDayWords)},
     // All six bytes, NULs included: the time is stored without an end mark.
     {"Event Time................... : ", field::Raw(event::kEventTime, event::kTimeWidth)},
@@ -63,7 +63,7 @@ constexpr PagedRecordLayout kEventsReport = {
 }  // namespace
 
 void RunEventsReport(ProgramState& state) {
-  const RecordReportSpec report = MakePagedRecordReport(kEventsReport);
+  const RecordReportLayout report = MakePagedRecordReport(kEventsReport);
   state.OutputFileName = report.output_file_name;
   state.ReportTitle = report.report_title;
   const auto destination = AskDestination(state);

@@ -106,10 +106,10 @@ std::string DecodeField(const FieldRule& rule, std::string_view record) {
   return {};
 }
 
-std::vector<ReportLine> DecodeLines(std::span<const LineSpec> layout, std::string_view record) {
+std::vector<ReportLine> DecodeLines(std::span<const LineLayout> layout, std::string_view record) {
   std::vector<ReportLine> lines;
   lines.reserve(layout.size());
-  for (const LineSpec& layout_line : layout) {
+  for (const LineLayout& layout_line : layout) {
     lines.push_back({layout_line.label, DecodeField(layout_line.rule, record)});
   }
   return lines;

@@ -85,12 +85,12 @@ struct ReportLine {
   bool operator==(const ReportLine&) const = default;
 };
 
-struct LineSpec {
+struct LineLayout {
   std::string_view label;
   FieldRule rule;
 };
 
 // Decodes every line of a layout; a fault in any field comes before any output.
-std::vector<ReportLine> DecodeLines(std::span<const LineSpec> layout, std::string_view record);
+std::vector<ReportLine> DecodeLines(std::span<const LineLayout> layout, std::string_view record);
 
 }  // namespace quillmark

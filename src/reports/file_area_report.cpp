@@ -34,7 +34,7 @@ constexpr std::array<CodeWord, 1> kSortWords = {{{1, "By Filename"}}};
 constexpr std::string_view kSortOtherwise = "By Date";
 
 // Page 1: the area's settings.
-constexpr std::array<LineSpec, 11> kSettingLines = {{
+constexpr std::array<LineLayout, 11> kSettingLines = {{
     {"File Area Description.. : ", field::Text(area::kAreaDescription, area::kDescriptionWidth)},
     {"File Area Security..... :", field::Number16(area::kAreaSecurity)},
     {"File Area Sort Type.... : ", field::Code16(area::kSortType, kSortWords, kSortOtherwise)},
@@ -49,8 +49,8 @@ constexpr std::array<LineSpec, 11> kSettingLines = {{
 }};
 
 // Page 2: the ten other paths, empty ones too.
-constexpr std::array<LineSpec, area::kOtherPathCount> OtherPathLines() {
-  std::array<LineSpec, area::kOtherPathCount> lines{};
+constexpr std::array<LineLayout, area::kOtherPathCount> OtherPathLines() {
+  std::array<LineLayout, area::kOtherPathCount> lines{};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     lines[i] = {"Other File Path........ : ", field::Text(area::kOtherPaths + i * area::kPathWidth, area::kPathWidth)};
   }

@@ -17,7 +17,7 @@ constexpr CodeWord kIrqSettings[] = {{0, " Standard"}};
 
 // The value lines in output order. Labels of numbers (and of the IRQ Setting) end in ":"
 // alone, because their value brings its own leading blank.
-constexpr LineSpec kNodeLines[] = {
+constexpr LineLayout kNodeLines[] = {
     {"Serial Port............. :", field::Number16(99)},
     {"Initialization String... : ", field::Text(0, 81)},
     {"Initial Baud Rate....... : ", field::CodeU16(97, kBaudRates)},
@@ -44,7 +44,7 @@ constexpr LineSpec kNodeLines[] = {
 
 constexpr int kNodeLinesPerPage[] = {13, 9};
 
-constexpr ConfigurationReportSpec kNodeReport = {
+constexpr ConfigurationReportLayout kNodeReport = {
     .relative_path = "\\NODE.DAT",
     .record_length = 256,
     .output_file_name = "NODE.TXT",

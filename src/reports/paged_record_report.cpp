@@ -23,8 +23,8 @@ void PrintPagesAsOne(ReportChannel& channel, int title_column, std::string_view 
   channel.WriteFormFeedLine();
 }
 
-RecordReportSpec MakePagedRecordReport(const PagedRecordLayout& layout) {
-  RecordReportSpec report;
+RecordReportLayout MakePagedRecordReport(const PagedRecordLayout& layout) {
+  RecordReportLayout report;
   report.relative_path = layout.relative_path;
   report.record_length = layout.record_length;
   report.output_file_name = layout.output_file_name;

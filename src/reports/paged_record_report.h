@@ -23,7 +23,7 @@ struct PagedRecordLayout {
   std::vector<ViewPage> (*decode)(std::string_view record, std::uint64_t n, std::uint64_t count);
 };
 
-RecordReportSpec MakePagedRecordReport(const PagedRecordLayout& layout);
+RecordReportLayout MakePagedRecordReport(const PagedRecordLayout& layout);
 
 // One printed page: the banner line, an empty line, the title at its column, an empty
 // line; for each screen page an empty line, its heading at column 10, an empty line and

@@ -7,12 +7,12 @@ void ShowNowAndThen(ProgramState& state, std::uint64_t records_done) {
   if (records_done % kRecordsBetweenShows == 0) state.platform.console.Show(state.screen);
 }
 
-RecordFile OpenReportFile(ProgramState& state, const RecordReportSpec& report) {
+RecordFile OpenReportFile(ProgramState& state, const RecordReportLayout& report) {
   return RecordFile::Open(state.home_path + std::string(report.relative_path), state.platform.current_directory,
                           report.record_length);
 }
 
-void ViewRecords(ProgramState& state, const RecordReportSpec& report) {
+void ViewRecords(ProgramState& state, const RecordReportLayout& report) {
   DrawViewBox(state);
   const RecordFile file = OpenReportFile(state, report);
   const std::uint64_t count = file.RecordCount();
@@ -23,7 +23,7 @@ void ViewRecords(ProgramState& state, const RecordReportSpec& report) {
   }
 }
 
-void PrintRecords(ProgramState& state, const RecordReportSpec& report) {
+void PrintRecords(ProgramState& state, const RecordReportLayout& report) {
   const RecordFile file = OpenReportFile(state, report);
   const std::uint64_t count = file.RecordCount();
   for (std::uint64_t n = 1; n <= count; ++n) {
@@ -32,7 +32,7 @@ void PrintRecords(ProgramState& state, const RecordReportSpec& report) {
   }
 }
 
-void RunRecordReport(ProgramState& state, const RecordReportSpec& report) {
+void RunRecordReport(ProgramState& state, const RecordReportLayout& report) {
   state.OutputFileName = report.output_file_name;
   state.ReportTitle = report.report_title;
   const auto destination = AskDestination(state);

@@ -13,7 +13,7 @@
 
 namespace quillmark {
 
-struct RecordReportSpec {
+struct RecordReportLayout {
   std::string_view relative_path;  // joined to the home path as it stands: "\MWORK\MCONF.DAT"
   std::size_t record_length;
   std::string_view output_file_name;
@@ -34,13 +34,13 @@ struct RecordReportSpec {
 void ShowNowAndThen(ProgramState& state, std::uint64_t records_done);
 
 // Opens the data file named by the report below the home path.
-RecordFile OpenReportFile(ProgramState& state, const RecordReportSpec& report);
+RecordFile OpenReportFile(ProgramState& state, const RecordReportLayout& report);
 
 // The whole report: names, AskDestination, then the view or the printed pages.
-void RunRecordReport(ProgramState& state, const RecordReportSpec& report);
+void RunRecordReport(ProgramState& state, const RecordReportLayout& report);
 // The screen view alone: the box, then every record's pages until the exit key.
-void ViewRecords(ProgramState& state, const RecordReportSpec& report);
+void ViewRecords(ProgramState& state, const RecordReportLayout& report);
 // The printed pages alone, first to last record.
-void PrintRecords(ProgramState& state, const RecordReportSpec& report);
+void PrintRecords(ProgramState& state, const RecordReportLayout& report);
 
 }  // namespace quillmark

@@ -25,7 +25,7 @@ ReportLine FittedToTheViewBox(ReportLine line) {
   return line;
 }
 
-std::vector<ViewPage> SplitIntoPages(const ConfigurationReportSpec& report, const std::vector<ReportLine>& lines) {
+std::vector<ViewPage> SplitIntoPages(const ConfigurationReportLayout& report, const std::vector<ReportLine>& lines) {
   std::vector<ViewPage> pages;
   std::size_t next = 0;
   for (const int count : report.lines_per_page) {
@@ -36,13 +36,13 @@ std::vector<ViewPage> SplitIntoPages(const ConfigurationReportSpec& report, cons
   return pages;
 }
 
-void ShowOnScreen(ProgramState& state, const ConfigurationReportSpec& report, const std::vector<ReportLine>& lines) {
+void ShowOnScreen(ProgramState& state, const ConfigurationReportLayout& report, const std::vector<ReportLine>& lines) {
   DrawViewBox(state);
   // The exit key ends the view on any page; the last page ends it on any key.
   ShowViewPages(state, SplitIntoPages(report, lines));
 }
 
-void PrintPage(ReportChannel& channel, const ConfigurationReportSpec& report, const std::vector<ReportLine>& lines) {
+void PrintPage(ReportChannel& channel, const ConfigurationReportLayout& report, const std::vector<ReportLine>& lines) {
   channel.WriteBannerLine();
   channel.EndLine();
   PrintTextLine(channel, report.printed_title_column, report.page_title);
@@ -54,7 +54,7 @@ void PrintPage(ReportChannel& channel, const ConfigurationReportSpec& report, co
 
 }  // namespace
 
-void RunConfigurationReport(ProgramState& state, const ConfigurationReportSpec& report) {
+void RunConfigurationReport(ProgramState& state, const ConfigurationReportLayout& report) {
   state.OutputFileName = report.output_file_name;
   state.ReportTitle = report.report_title;
   // File number 1: open until the report returns, however it ends.

@@ -11,7 +11,7 @@ constexpr CodeWord kNamesBetweenNodes[] = {{1, "Use Real Names"}};
 
 // The value lines in output order, which is not the record's order. Labels of numbers end
 // in ":" alone, because the number text brings its own leading blank.
-constexpr LineSpec kSystemLines[] = {
+constexpr LineLayout kSystemLines[] = {
     {"Board Name.............. : ", field::Text(0, 41)},
     {"Sysop Name.............. : ", field::Text(41, 41)},
     {"BBS Starting Date....... : ", field::Raw(82, 9)},
@@ -52,7 +52,7 @@ constexpr LineSpec kSystemLines[] = {
 
 constexpr int kSystemLinesPerPage[] = {13, 13, 10};
 
-constexpr ConfigurationReportSpec kSystemReport = {
+constexpr ConfigurationReportLayout kSystemReport = {
     .relative_path = "\\SYSDAT1.DAT",
     .record_length = 262,
     .output_file_name = "SYSTEM.TXT",

@@ -51,13 +51,13 @@ std::string CountIfLastCallToday(const FieldRule& rule, const UserRecord& record
   return ShortNumberText(value);
 }
 
-struct UserLineSpec {
+struct UserLineLayout {
   std::string_view label;
   FieldRule rule;
   SpecialText special = nullptr;  // used in place of the rule's own decoding when set
 };
 
-constexpr UserLineSpec kUserLines[kUserLineCount] = {
+constexpr UserLineLayout kUserLines[kUserLineCount] = {
     {"Name.................... : ", Text(uf::UserName)},
     {"Alias................... : ", Text(uf::Alias)},
     {"Password................ : ", field::Password()},
@@ -109,7 +109,7 @@ UserRecord ReadUserRecord(const RecordFile& file, std::uint64_t number) { return
 UserDisplay DecodeUser(const UserRecord& record, std::string_view today) {
   UserDisplay display;
   for (std::size_t i = 0; i < kUserLineCount; ++i) {
-    const UserLineSpec& line = kUserLines[i];
+    const UserLineLayout& line = kUserLines[i];
     display.texts[i] = line.special ? line.special(line.rule, record, today) : DecodeField(line.rule, record.bytes);
   }
   return display;

@@ -107,7 +107,7 @@ TEST(Fields, CodeTables) {
 }
 
 TEST(Fields, DecodeLinesFaultsBeforeReturningAnyLine) {
-  static constexpr LineSpec kLayout[] = {{"Number :", field::Number16(0)}, {"Text : ", field::Text(2, 2)}};
+  static constexpr LineLayout kLayout[] = {{"Number :", field::Number16(0)}, {"Text : ", field::Text(2, 2)}};
   EXPECT_EQ(DecodeLines(kLayout, Word(5) + std::string("x\0", 2)),
             (std::vector<ReportLine>{{"Number :", " 5 "}, {"Text : ", "x"}}));
   EXPECT_THROW(DecodeLines(kLayout, Word(5) + "xy"), RuntimeFault);
