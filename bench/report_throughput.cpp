@@ -123,7 +123,8 @@ ReportRun MeasureReport(const std::string& self, const fs::path& home, const Rep
   return run;
 }
 
-constexpr std::size_t kWriteBlock = 64 * 1024;
+// The block the report file sink writes in.
+constexpr std::size_t kWriteBlock = 256 * 1024;
 
 // What the reads alone cost: one read of a record's length per record, as the report reads
 // each record only when its turn comes.
@@ -140,7 +141,7 @@ double ReadEveryRecord(const fs::path& data_file, std::size_t record_length) {
   return SecondsSince(start);
 }
 
-// What the writes alone cost: the report's size in 64 KiB writes to a new file.
+// What the writes alone cost: the report's size in blocks of kWriteBlock to a new file.
 double WriteOutput(std::uintmax_t output_bytes, const fs::path& scratch) {
   const fs::path path = scratch / "floor.txt";
   const auto start = Clock::now();
@@ -198,9 +199,9 @@ void Benchmark(const std::string& self, const ReportCase& report, long long reco
   std::printf("  output speed: report %.0f MiB/s (%.3f s), cp %.0f MiB/s (%.3f s), ratio %.2f (target >= 0.50: %s)\n",
               bytes / mib / report_seconds, report_seconds, bytes / mib / cp_seconds, cp_seconds, speed_ratio,
               Verdict(speed_ratio >= 0.5));
-  std::printf("  system calls alone: a %zu-byte read per record %.3f s + 64 KiB writes %.3f s = %.3f s,\n"
+  std::printf("  system calls alone: a %zu-byte read per record %.3f s + %zu KiB writes %.3f s = %.3f s,\n"
               "  so ratio %.2f at best; the report's own work: %.3f s\n",
-              report.record_length, read_seconds, write_seconds, floor_seconds, cp_seconds / floor_seconds,
+              report.record_length, read_seconds, kWriteBlock / 1024, write_seconds, floor_seconds, cp_seconds / floor_seconds,
               report_seconds - floor_seconds);
   std::fflush(stdout);
 }
