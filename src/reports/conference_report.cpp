@@ -55,8 +55,7 @@ constexpr std::array<LineLayout, 13> kConferenceLines = {{
 std::vector<ViewPage> DecodeConference(std::string_view record, std::uint64_t n, std::uint64_t count) {
   std::vector<ViewPage> pages(1);
   pages[0].lines = DecodeLines(kConferenceLines, record);
-  pages[0].heading = RecordHeading("Message Conference Record Number", static_cast<long long>(n),
-                                   static_cast<long long>(count));
+  pages[0].heading = RecordHeading("Message Conference Record Number", n, count);
   return pages;
 }
 

@@ -47,7 +47,7 @@ constexpr std::array<LineLayout, 5> kEventLines = {{
 std::vector<ViewPage> DecodeEvent(std::string_view record, std::uint64_t n, std::uint64_t count) {
   std::vector<ViewPage> pages(1);
   pages[0].lines = DecodeLines(kEventLines, record);
-  pages[0].heading = RecordHeading("Event Record Number", static_cast<long long>(n), static_cast<long long>(count));
+  pages[0].heading = RecordHeading("Event Record Number", n, count);
   return pages;
 }
 
@@ -63,19 +63,13 @@ constexpr PagedRecordLayout kEventsReport = {
 }  // namespace
 
 void RunEventsReport(ProgramState& state) {
-  const RecordReportLayout report = MakePagedRecordReport(kEventsReport);
-  state.OutputFileName = report.output_file_name;
-  state.ReportTitle = report.report_title;
-  const auto destination = AskDestination(state);
-  if (!destination) return;
-  if (*destination != ReportDestination::kScreen) {
-    PrintRecords(state, report);
-    return;
-  }
+  RecordReportLayout report = MakePagedRecordReport(kEventsReport);
   // Only the view looks at the length: a file too short for one event still gets the box.
   // The notice box lies exactly over the prompt box.
-  if (ShowedNothingToView(state, report.relative_path, 63, "EVENTS.DAT ")) return;
-  ViewRecords(state, report);
+  report.ends_before_viewing = [](ProgramState& state) {
+    return ShowedNothingToView(state, kEventsReport.relative_path, 63, "EVENTS.DAT ");
+  };
+  RunRecordReport(state, report);
 }
 
 }  // namespace quillmark

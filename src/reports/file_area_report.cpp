@@ -61,8 +61,7 @@ constexpr auto kOtherPathLines = OtherPathLines();
 std::vector<ViewPage> DecodeFileArea(std::string_view record, std::uint64_t n, std::uint64_t count) {
   std::vector<ViewPage> pages(2);
   pages[0].lines = DecodeLines(kSettingLines, record);
-  pages[0].heading =
-      RecordHeading("File Area Record Number", static_cast<long long>(n), static_cast<long long>(count));
+  pages[0].heading = RecordHeading("File Area Record Number", n, count);
   pages[1].lines = DecodeLines(kOtherPathLines, record);
   pages[1].heading = "Other Paths - " + pages[0].lines.front().value;
   return pages;

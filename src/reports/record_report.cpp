@@ -38,6 +38,7 @@ void RunRecordReport(ProgramState& state, const RecordReportLayout& report) {
   const auto destination = AskDestination(state);
   if (!destination) return;
   if (*destination == ReportDestination::kScreen) {
+    if (report.ends_before_viewing && report.ends_before_viewing(state)) return;
     ViewRecords(state, report);
     return;
   }

@@ -27,6 +27,9 @@ struct RecordReportLayout {
       print_page;
   // Shown before the printed output starts (the Users report's file notice); may be empty.
   std::function<void(ProgramState&, ReportDestination)> before_printing = {};
+  // Looked at before the view starts; true when it ended the report instead (the Events
+  // report's nothing-to-view box). May be empty.
+  std::function<bool(ProgramState&)> ends_before_viewing = {};
 };
 
 // During long printed output: shows the screen every so many records, so a terminal that

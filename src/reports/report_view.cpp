@@ -56,11 +56,12 @@ void PrintLine(ReportChannel& channel, int column, const ReportLine& line) {
 
 void PrintTextLine(ReportChannel& channel, int column, std::string_view text) { channel.WriteLine(column, {text}); }
 
-std::string RecordHeading(std::string_view label, long long number, long long count) {
+std::string RecordHeading(std::string_view label, std::uint64_t number, std::uint64_t count) {
   std::string heading(label);
-  AppendShortNumberText(heading, number);
+  // Record numbers come from a file length, so they fit a long long.
+  AppendShortNumberText(heading, static_cast<long long>(number));
   heading.append(" of");
-  AppendShortNumberText(heading, count);
+  AppendShortNumberText(heading, static_cast<long long>(count));
   return heading;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The pieces the reports share: the blue view box and its pages, the exit-key test, the
 // nothing-to-view notice and the printed value lines.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,6 @@ void PrintLine(ReportChannel& channel, int column, const ReportLine& line);
 void PrintTextLine(ReportChannel& channel, int column, std::string_view text);
 // "<label> n of count" for record headings: the number text of n, "of", the short number
 // text of the count.
-std::string RecordHeading(std::string_view label, long long number, long long count);
+std::string RecordHeading(std::string_view label, std::uint64_t number, std::uint64_t count);
 
 }  // namespace quillmark

@@ -32,7 +32,7 @@ constexpr int kUserColumn = 10;
 
 // "User 1 of 12: " before the name.
 std::string UserHeading(std::uint64_t number, std::uint64_t count, const UserDisplay& user) {
-  return RecordHeading("User", static_cast<long long>(number), static_cast<long long>(count)) + ": " +
+  return RecordHeading("User", number, count) + ": " +
          user.Name();
 }
 
