@@ -226,6 +226,17 @@ bool CapturedScreen::Contains(std::string_view text) const {
   return false;
 }
 
+bool CapturedScreen::ShowsTheSameDosScreenAs(const CapturedScreen& other) const {
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const ScreenCell& mine = At(row, column);
+      const ScreenCell& theirs = other.At(row, column);
+      if (mine.glyph != theirs.glyph || mine.DosAttribute() != theirs.DosAttribute()) return false;
+    }
+  }
+  return true;
+}
+
 ::testing::AssertionResult CapturedScreen::HasRun(int row, int column, std::string_view text,
                                                   int dos_foreground, int dos_background) const {
   const std::vector<std::string> glyphs = SplitGlyphs(text);

@@ -71,6 +71,9 @@ class CapturedScreen {
   std::string RowText(int row) const;
   // True when some row holds `text`.
   bool Contains(std::string_view text) const;
+  // True when the DOS screen (rows 1 to 25, columns 1 to 80) shows the same glyphs in the
+  // same DOS attributes as on `other`.
+  bool ShowsTheSameDosScreenAs(const CapturedScreen& other) const;
   // True when the cells from (row, column) show `text` (UTF-8, one code point per cell) in
   // DOS foreground `dos_foreground` on `dos_background`; the failure message names the
   // first cell that differs.

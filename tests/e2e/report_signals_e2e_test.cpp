@@ -16,7 +16,19 @@
 namespace quillmark::e2e::reports {
 namespace {
 
-class ReportSignalEndToEnd : public ReportEndToEnd {};
+class ReportSignalEndToEnd : public ReportEndToEnd {
+ protected:
+  // A board of 200,000 users, the Users report sent to File, and its notice confirmed:
+  // the program is then writing USERS.TXT for a good while.
+  void StartWritingALargeUsersFile() {
+    ASSERT_NO_FATAL_FAILURE(MakeBoard(200000));
+    ASSERT_NO_FATAL_FAILURE(StartProgram(true));
+    ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
+    session_.SendKeys({"f"});
+    ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
+    session_.SendKeys({"Enter"});
+  }
+};
 
 struct ViewSignalCase {
   const char* name;
@@ -72,12 +84,7 @@ std::string Tail(const std::filesystem::path& path, std::size_t length) {
 }
 
 TEST_F(ReportSignalEndToEnd, TermWhileWritingALargeUsersFileEndsAtOnceWithTheTerminalRestored) {
-  ASSERT_NO_FATAL_FAILURE(MakeBoard(200000));
-  ASSERT_NO_FATAL_FAILURE(StartProgram(true));
-  ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
-  session_.SendKeys({"f"});
-  ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
-  session_.SendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(StartWritingALargeUsersFile());
   const std::filesystem::path report = board_ / "USERS.TXT";
   // Signalled while the file still grows: it holds some pages but not yet the last user's.
   const auto give_up = std::chrono::steady_clock::now() + 5s;
@@ -100,12 +107,7 @@ TEST_F(ReportSignalEndToEnd, TermWhileWritingALargeUsersFileEndsAtOnceWithTheTer
 }
 
 TEST_F(ReportSignalEndToEnd, CtrlZWhileWritingALargeUsersFileAndContinueRepaintTheNotice) {
-  ASSERT_NO_FATAL_FAILURE(MakeBoard(200000));
-  ASSERT_NO_FATAL_FAILURE(StartProgram(true));
-  ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
-  session_.SendKeys({"f"});
-  ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
-  session_.SendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(StartWritingALargeUsersFile());
   ASSERT_TRUE(session_.WaitForText(12, 50, "Please Wait!"));
   session_.SendKeys({"C-z"});
   ExpectTerminalRestored();
@@ -135,18 +137,8 @@ TEST_F(ReportSignalEndToEnd, CtrlZInsideAViewAndContinueRepaintTheViewAndKeysSti
   ASSERT_TRUE(pid);
   ASSERT_EQ(::kill(*pid, SIGCONT), 0);  // what the shell's fg does, after giving back the terminal
   ASSERT_TRUE(session_.WaitForPaneFormat("#{alternate_on}", "1"));
-  ASSERT_TRUE(session_.WaitFor(
-      [&before](const CapturedScreen& s) {
-        for (int row = 1; row <= 25; ++row) {
-          for (int column = 1; column <= 80; ++column) {
-            const ScreenCell& now = s.At(row, column);
-            const ScreenCell& then = before.At(row, column);
-            if (now.glyph != then.glyph || now.DosAttribute() != then.DosAttribute()) return false;
-          }
-        }
-        return true;
-      },
-      "the view repainted as it was"));
+  ASSERT_TRUE(session_.WaitFor([&before](const CapturedScreen& s) { return s.ShowsTheSameDosScreenAs(before); },
+                               "the view repainted as it was"));
   EXPECT_EQ(session_.PaneFormat("#{cursor_flag}"), "0");
   session_.SendKeys({"Enter"});
   ASSERT_TRUE(session_.WaitForText(6, kViewColumn, "Direct Screen Writes.... : Yes "));

@@ -387,15 +387,7 @@ TEST_F(ShellEndToEnd, ShrinkingAndRegrowingTheTerminalRepaintsTheOpenMenu) {
   ASSERT_TRUE(WaitForDesktop());
   ASSERT_TRUE(session_.WaitFor(
       [&before](const CapturedScreen& s) {
-        if (s.Contains("Quillmark needs a terminal")) return false;
-        for (int row = 1; row <= 25; ++row) {
-          for (int column = 1; column <= 80; ++column) {
-            const ScreenCell& now = s.At(row, column);
-            const ScreenCell& then = before.At(row, column);
-            if (now.glyph != then.glyph || now.DosAttribute() != then.DosAttribute()) return false;
-          }
-        }
-        return true;
+        return !s.Contains("Quillmark needs a terminal") && s.ShowsTheSameDosScreenAs(before);
       },
       "the same screen as before the resize"));
   session_.SendKeys({"Up"});

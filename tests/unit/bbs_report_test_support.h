@@ -32,6 +32,14 @@ class TestBbs {
   // A data file below the BBS, e.g. "MWORK/MCONF.DAT".
   std::filesystem::path Data(const std::string& relative) const { return dir_.Path() / "bbs" / relative; }
   void WriteData(const std::string& relative, const std::string& bytes) const { WriteFile(Data(relative), bytes); }
+  // The data file holding `bytes`, or when `missing` only the directory it would be in.
+  void WriteDataUnlessMissing(const std::string& relative, bool missing, const std::string& bytes = "") const {
+    if (missing) {
+      std::filesystem::create_directories(Data(relative).parent_path());
+    } else {
+      WriteData(relative, bytes);
+    }
+  }
   // A report file in the current directory.
   std::string Report(const std::string& name) const { return ReadFile(dir_ / name); }
   bool ReportExists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }

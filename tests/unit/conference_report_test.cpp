@@ -174,11 +174,7 @@ TEST(ConferenceReport, TextWithoutItsNulStopsBeforeThatConference) {
 TEST(ConferenceReport, EmptyOrMissingFileWritesNothingAndViewReturnsAtOnce) {
   for (const bool missing : {false, true}) {
     TestBbs bbs;
-    if (missing) {
-      std::filesystem::create_directories(bbs.Data("MWORK"));
-    } else {
-      bbs.WriteData(kDataFile, std::string(255, 'x'));  // shorter than one record
-    }
+    bbs.WriteDataUnlessMissing(kDataFile, missing, std::string(255, 'x'));  // shorter than one record
     EXPECT_EQ(bbs.PrintToFile(kConferences, "MESSAGE.TXT"), "") << missing;
     EXPECT_TRUE(std::filesystem::exists(bbs.Data(kDataFile))) << "the open creates a missing file";
     EXPECT_EQ(std::filesystem::file_size(bbs.Data(kDataFile)), missing ? 0u : 255u);

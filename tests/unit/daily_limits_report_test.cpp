@@ -108,11 +108,7 @@ TEST(DailyLimitsReport, MissingFileIsAFaultWhenPrintedAndIsNotCreated) {
 TEST(DailyLimitsReport, EmptyOrMissingFileShowsNothingToViewUntilAnyKey) {
   for (const bool missing : {false, true}) {
     TestBbs bbs;
-    if (missing) {
-      std::filesystem::create_directories(bbs.Data("MWORK"));
-    } else {
-      bbs.WriteData(kDataFile, "");
-    }
+    bbs.WriteDataUnlessMissing(kDataFile, missing);
     const auto waits = bbs.Run(kDailyLimits, {OrdinaryKey('S'), F10()});
     ASSERT_EQ(waits.size(), 5u);
     ExpectNothingToView(waits[3], 64, "DLIMITS.DAT ");

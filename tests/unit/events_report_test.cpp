@@ -110,11 +110,7 @@ TEST(EventsReport, FileNameWithoutItsNulStopsBeforeThatEvent) {
 TEST(EventsReport, EmptyOrMissingFilePrintsNothing) {
   for (const bool missing : {false, true}) {
     TestBbs bbs;
-    if (missing) {
-      std::filesystem::create_directories(bbs.Data("NWORK"));
-    } else {
-      bbs.WriteData(kDataFile, "");
-    }
+    bbs.WriteDataUnlessMissing(kDataFile, missing);
     EXPECT_EQ(bbs.PrintToFile(kEvents, "EVENTS.TXT"), "");
     EXPECT_TRUE(std::filesystem::exists(bbs.Data(kDataFile)));
   }
@@ -124,11 +120,7 @@ TEST(EventsReport, EmptyOrMissingFileShowsNothingToViewUntilAnyKey) {
   for (const bool missing : {false, true}) {
     for (const DosKey& key : {F10(), OrdinaryKey('q')}) {
       TestBbs bbs;
-      if (missing) {
-        std::filesystem::create_directories(bbs.Data("NWORK"));
-      } else {
-        bbs.WriteData(kDataFile, "");
-      }
+      bbs.WriteDataUnlessMissing(kDataFile, missing);
       const auto waits = bbs.Run(kEvents, {OrdinaryKey('S'), key});
       ASSERT_EQ(waits.size(), 5u);
       const TextScreen& notice = waits[3];

@@ -160,11 +160,7 @@ TEST(FileAreaReport, TextWithoutItsNulStopsBeforeThatArea) {
 TEST(FileAreaReport, EmptyOrMissingFileWritesNothingAndViewReturnsAtOnce) {
   for (const bool missing : {false, true}) {
     TestBbs bbs;
-    if (missing) {
-      std::filesystem::create_directories(bbs.Data("MWORK"));
-    } else {
-      bbs.WriteData(kDataFile, "");
-    }
+    bbs.WriteDataUnlessMissing(kDataFile, missing);
     EXPECT_EQ(bbs.PrintToFile(kFileAreas, "FAREA.TXT"), "");
     EXPECT_TRUE(std::filesystem::exists(bbs.Data(kDataFile)));
     const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('S')});

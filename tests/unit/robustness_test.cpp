@@ -98,12 +98,12 @@ INSTANTIATE_TEST_SUITE_P(Reports, UnwritableReportFile,
 
 // ---- A printer that fails ---------------------------------------------------------------------
 
-TEST(FailingPrinter, DeviceFullMidReportGoesBackToTheMenu) {
-  Board board("/dev/full");
-  board.WriteZeroBoard(1000);  // about 1.6 MB of pages: the output's buffer fills several times
+// The report to the printer fails and comes back to the menu, the Events report to File
+// then runs, and the board is left as it was.
+void ExpectPrinterFaultThenNextReportRuns(Board& board, char hot_letter) {
   const TreeSnapshot before = board.SnapshotOfHome();
 
-  std::vector<DosKey> keys = KeysToRun('U', Destination::kPrinter);
+  std::vector<DosKey> keys = KeysToRun(hot_letter, Destination::kPrinter);
   AppendEventsToFile(keys);
   const auto waits = board.Run(keys);
 
@@ -113,20 +113,17 @@ TEST(FailingPrinter, DeviceFullMidReportGoesBackToTheMenu) {
   before.ExpectUnchangedIn(board.SnapshotOfHome());
 }
 
+TEST(FailingPrinter, DeviceFullMidReportGoesBackToTheMenu) {
+  Board board("/dev/full");
+  board.WriteZeroBoard(1000);  // about 1.6 MB of pages: the output's buffer fills several times
+  ExpectPrinterFaultThenNextReportRuns(board, 'U');
+}
+
 TEST(FailingPrinter, FifoWithoutReaderIsAFaultNotAHang) {
   Board board("PRINTER.FIFO");
   ASSERT_EQ(::mkfifo((board.Path() / "PRINTER.FIFO").c_str(), 0600), 0);
   board.WriteZeroBoard();
-  const TreeSnapshot before = board.SnapshotOfHome();
-
-  std::vector<DosKey> keys = KeysToRun('S', Destination::kPrinter);
-  AppendEventsToFile(keys);
-  const auto waits = board.Run(keys);
-
-  ASSERT_EQ(waits.size(), 9u);
-  EXPECT_TRUE(ShowsSavedDesktop(waits[4]));
-  ExpectEventsReportWritten(board);
-  before.ExpectUnchangedIn(board.SnapshotOfHome());
+  ExpectPrinterFaultThenNextReportRuns(board, 'S');
 }
 
 // ---- The user file changes while its view is up -----------------------------------------------
