@@ -75,14 +75,7 @@ const std::vector<std::size_t> kInvertedLines = {10, 11, 12};
 const std::vector<DosKey> kToFile = {kAltPKey, "n", "F", "x"};
 
 std::string ReportToFile(const std::string& data_file) {
-  TempDir dir;
-  WriteConfiguration(dir);
-  WriteFile(dir / "NODE.DAT", data_file);
-  const auto waits = RunProgram(dir, kToFile);
-  EXPECT_EQ(waits.size(), 5u);
-  if (!waits.empty()) ExpectMenuBack(waits.back());
-  EXPECT_EQ(ReadFile(dir / "NODE.DAT"), data_file);  // read, never changed
-  return ReadFile(dir / "NODE.TXT");
+  return ReportFileOf("NODE.DAT", data_file, kToFile, "NODE.TXT");
 }
 
 TEST(NodeReport, EveryFieldsDisplayRuleInTheReportFile) {

@@ -45,6 +45,21 @@ inline void ExpectMenuBack(const TextScreen& screen) {
   EXPECT_EQ(RowText(screen, 25, 19, 62), std::string(kProgramBanner));
 }
 
+// Runs the report to File over `data` as the data file `data_name` and returns the report
+// file `report_name`; the program must go through the menu bar, the pull-down, the prompt
+// and the file notice back to the menu bar, and leave the data file as it was.
+inline std::string ReportFileOf(const std::string& data_name, const std::string& data,
+                                const std::vector<DosKey>& to_file_keys, const std::string& report_name) {
+  TempDir dir;
+  WriteConfiguration(dir);
+  WriteFile(dir / data_name, data);
+  const auto waits = RunProgram(dir, to_file_keys);
+  EXPECT_EQ(waits.size(), 5u);
+  if (!waits.empty()) ExpectMenuBack(waits.back());
+  EXPECT_EQ(ReadFile(dir / data_name), data);  // read, never changed
+  return ReadFile(dir / report_name);
+}
+
 // The printed page of a one-record report: banner line, empty line, title, two empty lines,
 // the value lines from column 10, the form-feed line.
 inline std::string ExpectedPage(int title_column, const std::string& title, const std::vector<ValueLine>& lines) {

@@ -97,14 +97,7 @@ const std::vector<std::size_t> kInvertedLines = {21, 22, 23};
 const std::vector<DosKey> kToFile = {kAltPKey, "s", "f", "x"};
 
 std::string ReportToFile(const std::string& data_file) {
-  TempDir dir;
-  WriteConfiguration(dir);
-  WriteFile(dir / "SYSDAT1.DAT", data_file);
-  const auto waits = RunProgram(dir, kToFile);
-  EXPECT_EQ(waits.size(), 5u);  // menu bar, pull-down, prompt, file notice, menu bar
-  if (!waits.empty()) ExpectMenuBack(waits.back());
-  EXPECT_EQ(ReadFile(dir / "SYSDAT1.DAT"), data_file);  // read, never changed
-  return ReadFile(dir / "SYSTEM.TXT");
+  return ReportFileOf("SYSDAT1.DAT", data_file, kToFile, "SYSTEM.TXT");
 }
 
 TEST(SystemReport, EveryFieldsDisplayRuleInTheReportFile) {
