@@ -1,5 +1,7 @@
 #include "reports/record_report.h"
 
+#include "platform/record_file.h"
+
 namespace quillmark {
 
 void ShowNowAndThen(ProgramState& state, std::uint64_t records_done) {
@@ -7,6 +9,9 @@ void ShowNowAndThen(ProgramState& state, std::uint64_t records_done) {
   if (records_done % kRecordsBetweenShows == 0) state.platform.console.Show(state.screen);
 }
 
+namespace {
+
+// Opens the data file named by the report below the home path.
 RecordFile OpenReportFile(ProgramState& state, const RecordReportLayout& report) {
   return RecordFile::Open(state.home_path + std::string(report.relative_path), state.platform.current_directory,
                           report.record_length);
@@ -31,6 +36,8 @@ void PrintRecords(ProgramState& state, const RecordReportLayout& report) {
     ShowNowAndThen(state, n);
   }
 }
+
+}  // namespace
 
 void RunRecordReport(ProgramState& state, const RecordReportLayout& report) {
   state.OutputFileName = report.output_file_name;

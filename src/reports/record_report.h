@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/record_file.h"
 #include "reports/report_view.h"
 #include "shell/ask_destination.h"
 
@@ -36,14 +35,8 @@ struct RecordReportLayout {
 // was resized or came back from Ctrl+Z meanwhile is painted again before the output ends.
 void ShowNowAndThen(ProgramState& state, std::uint64_t records_done);
 
-// Opens the data file named by the report below the home path.
-RecordFile OpenReportFile(ProgramState& state, const RecordReportLayout& report);
-
-// The whole report: names, AskDestination, then the view or the printed pages.
+// The whole report: names, AskDestination, then the view (the box, then every record's
+// pages until the exit key) or the printed pages, first to last record.
 void RunRecordReport(ProgramState& state, const RecordReportLayout& report);
-// The screen view alone: the box, then every record's pages until the exit key.
-void ViewRecords(ProgramState& state, const RecordReportLayout& report);
-// The printed pages alone, first to last record.
-void PrintRecords(ProgramState& state, const RecordReportLayout& report);
 
 }  // namespace quillmark
