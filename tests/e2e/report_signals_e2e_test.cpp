@@ -6,11 +6,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
-#include <thread>
 
+#include "held_report_pipe.h"
 #include "report_e2e_support.h"
 
 namespace quillmark::e2e::reports {
@@ -18,16 +17,23 @@ namespace {
 
 class ReportSignalEndToEnd : public ReportEndToEnd {
  protected:
-  // A board of 200,000 users, the Users report sent to File, and its notice confirmed:
-  // the program is then writing USERS.TXT for a good while.
-  void StartWritingALargeUsersFile() {
-    ASSERT_NO_FATAL_FAILURE(MakeBoard(200000));
+  static constexpr long kUsers = 3000;
+
+  // The Users report sent to File, USERS.TXT being a pipe the test holds: once the notice
+  // shows, the program is in the middle of the report and waits for the test to read on.
+  void StartWritingUsersIntoTheHeldPipe() {
+    ASSERT_NO_FATAL_FAILURE(MakeBoard(kUsers));
+    report_.emplace(board_ / "USERS.TXT");
+    ASSERT_TRUE(report_->Valid()) << "cannot make the USERS.TXT pipe";
     ASSERT_NO_FATAL_FAILURE(StartProgram(true));
     ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
     session_.SendKeys({"f"});
     ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
     session_.SendKeys({"Enter"});
+    ASSERT_TRUE(session_.WaitForText(12, 50, "Please Wait!"));
   }
+
+  std::optional<HeldReportPipe> report_;
 };
 
 struct ViewSignalCase {
@@ -56,7 +62,7 @@ TEST_P(ViewSignalEndToEnd, EndsAtOnceWithTheTerminalRestored) {
     ASSERT_TRUE(pid);
     ASSERT_EQ(::kill(*pid, c.signal_number), 0);
   }
-  EXPECT_EQ(session_.WaitForExit(1s), 128 + c.signal_number);
+  EXPECT_EQ(session_.WaitForExit(), 128 + c.signal_number);
   EXPECT_FALSE(session_.ProgramRunning());
   ExpectTerminalRestored();
 }
@@ -69,59 +75,39 @@ INSTANTIATE_TEST_SUITE_P(
                                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-std::uintmax_t FileSize(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  return error ? 0 : size;
-}
-
-// The last bytes of a file.
-std::string Tail(const std::filesystem::path& path, std::size_t length) {
-  std::ifstream in(path, std::ios::binary);
-  const std::uintmax_t size = FileSize(path);
-  in.seekg(static_cast<std::streamoff>(size > length ? size - length : 0));
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST_F(ReportSignalEndToEnd, TermWhileWritingALargeUsersFileEndsAtOnceWithTheTerminalRestored) {
-  ASSERT_NO_FATAL_FAILURE(StartWritingALargeUsersFile());
-  const std::filesystem::path report = board_ / "USERS.TXT";
-  // Signalled while the file still grows: it holds some pages but not yet the last user's.
-  const auto give_up = std::chrono::steady_clock::now() + 5s;
-  while (FileSize(report) == 0 && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(5ms);
-  ASSERT_GT(FileSize(report), 0u) << "USERS.TXT was not written";
+  ASSERT_NO_FATAL_FAILURE(StartWritingUsersIntoTheHeldPipe());
+  ASSERT_TRUE(report_->ReadUntil("User 2 of 3000:"));
   const std::optional<pid_t> pid = session_.ProgramPid();
   ASSERT_TRUE(pid);
   ASSERT_EQ(::kill(*pid, SIGTERM), 0);
 
-  EXPECT_EQ(session_.WaitForExit(1s), 128 + SIGTERM);
+  EXPECT_EQ(session_.WaitForExit(), 128 + SIGTERM);
   EXPECT_FALSE(session_.ProgramRunning());
   ExpectTerminalRestored();
-  const std::string last_bytes = Tail(report, 4096);
-  if (last_bytes.find("User 200000 of 200000:") != std::string::npos) {
-    GTEST_SKIP() << "the whole file was written before the signal arrived";
-  }
-  const std::uintmax_t size = FileSize(report);
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(FileSize(report), size) << "the file still grows after the process ended";
+  // The program's end of the pipe is closed, and the report stopped where it was.
+  EXPECT_TRUE(report_->ReadToTheEnd());
+  EXPECT_EQ(report_->Received().find("User 3000 of 3000:"), std::string::npos);
 }
 
 TEST_F(ReportSignalEndToEnd, CtrlZWhileWritingALargeUsersFileAndContinueRepaintTheNotice) {
-  ASSERT_NO_FATAL_FAILURE(StartWritingALargeUsersFile());
-  ASSERT_TRUE(session_.WaitForText(12, 50, "Please Wait!"));
+  ASSERT_NO_FATAL_FAILURE(StartWritingUsersIntoTheHeldPipe());
   session_.SendKeys({"C-z"});
   ExpectTerminalRestored();
   const std::optional<pid_t> pid = session_.ProgramPid();
   ASSERT_TRUE(pid);
-  const std::filesystem::path report = board_ / "USERS.TXT";
   ASSERT_EQ(::kill(*pid, SIGCONT), 0);
-  // Back in full screen while the file is still being written, the notice is painted again.
   ASSERT_TRUE(session_.WaitForPaneFormat("#{alternate_on}", "1"));
+  // The screen is shown again every 512 users: let the report get past that, and hold it
+  // again well before its end, with the notice painted again.
+  ASSERT_TRUE(report_->ReadUntil("User 1000 of 3000:"));
   ASSERT_TRUE(session_.WaitForText(12, 20, "Now Printing Records to File, "));
-  if (Tail(report, 4096).find("User 200000 of 200000:") != std::string::npos) {
-    GTEST_SKIP() << "the whole file was written before the notice could be checked";
-  }
-  ASSERT_TRUE(session_.WaitForText(25, 19, kBanner, 20s));
+  ASSERT_TRUE(session_.WaitForText(12, 50, "Please Wait!"));
+  // Read on to the end: every user is written, and the menu's desktop comes back.
+  ASSERT_TRUE(report_->ReadToTheEnd());
+  EXPECT_NE(report_->Received().find("User 3000 of 3000:"), std::string::npos);
+  EXPECT_TRUE(session_.WaitForText(25, 19, kBanner));
+  EXPECT_TRUE(WaitForBareDesktop());
 }
 
 TEST_F(ReportSignalEndToEnd, CtrlZInsideAViewAndContinueRepaintTheViewAndKeysStillWork) {

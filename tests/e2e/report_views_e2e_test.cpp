@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "held_report_pipe.h"
 #include "report_e2e_support.h"
 
 namespace quillmark::e2e::reports {
@@ -327,22 +328,23 @@ TEST_F(ReportViewEndToEnd, UsersF10OnPageTwoOfUserFiveEndsTheView) {
   ASSERT_TRUE(WaitForBareDesktop());
 }
 
-// With 200000 users the file takes a moment to write, long enough to see the notice: the
-// title on the status line, "Now Printing Records to File, " and a blinking red "Please Wait!".
+// USERS.TXT is a pipe the test holds, so the notice is sure to be seen while the file is
+// written: the title on the status line, "Now Printing Records to File, " and a blinking red
+// "Please Wait!".
 TEST_F(ReportViewEndToEnd, UsersToFileShowsTheNoticeWhileWriting) {
-  ASSERT_NO_FATAL_FAILURE(MakeBoard(200000));
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(3000));
+  HeldReportPipe report(board_ / "USERS.TXT");
+  ASSERT_TRUE(report.Valid()) << "cannot make the USERS.TXT pipe";
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
   session_.SendKeys({"f"});
   ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
   session_.SendKeys({"Enter"});
+  ASSERT_TRUE(report.ReadUntil("User 1 of 3000:"));
   const auto notice_shown = [](const CapturedScreen& s) {
     return s.Text(12, 20, 30) == "Now Printing Records to File, " && s.Text(12, 50, 12) == "Please Wait!";
   };
-  if (!session_.WaitFor(notice_shown, "the file notice")) {
-    if (ShowsBareDesktop(session_.Capture())) GTEST_SKIP() << "the file was written before the notice was seen";
-    FAIL() << "no file notice:\n" << session_.Capture().Dump();
-  }
+  ASSERT_TRUE(session_.WaitFor(notice_shown, "the file notice")) << session_.Capture().Dump();
   const CapturedScreen screen = session_.Capture();
   EXPECT_TRUE(screen.HasRun(25, 1, StatusLine(kUsersReport.title), 0, 7));
   EXPECT_TRUE(screen.HasRun(11, 18, "┌" + Repeat("─", 44) + "┐", 0, 7));
@@ -353,9 +355,9 @@ TEST_F(ReportViewEndToEnd, UsersToFileShowsTheNoticeWhileWriting) {
   EXPECT_TRUE(screen.HasRun(12, 62, " │", 0, 7));
   EXPECT_TRUE(screen.HasRun(13, 18, "└" + Repeat("─", 44) + "┘", 0, 7));
   // The notice stays until the menu's desktop replaces it, after the last user.
-  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return static_cast<bool>(ShowsBareDesktop(s)); },
-                               "the desktop after the last user", 20s));
-  EXPECT_GT(std::filesystem::file_size(board_ / "USERS.TXT"), 200000u * 1000u);
+  ASSERT_TRUE(report.ReadToTheEnd());
+  EXPECT_NE(report.Received().find("User 3000 of 3000:"), std::string::npos);
+  EXPECT_TRUE(WaitForBareDesktop());
 }
 
 TEST_F(ReportViewEndToEnd, ConferencesShowOneConferenceAPage) {

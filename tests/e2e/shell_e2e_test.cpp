@@ -104,9 +104,9 @@ class ShellEndToEnd : public ::testing::Test {
   // The shell's screen is back: the alternate screen left, the cursor shown, the line that
   // the shell printed before the program visible again.
   void ExpectTerminalRestored() {
-    EXPECT_TRUE(session_.WaitForText(1, 1, kMarker, 1s));
-    EXPECT_TRUE(session_.WaitForPaneFormat("#{alternate_on}", "0", 1s));
-    EXPECT_TRUE(session_.WaitForPaneFormat("#{cursor_flag}", "1", 1s));
+    EXPECT_TRUE(session_.WaitForText(1, 1, kMarker));
+    EXPECT_TRUE(session_.WaitForPaneFormat("#{alternate_on}", "0"));
+    EXPECT_TRUE(session_.WaitForPaneFormat("#{cursor_flag}", "1"));
   }
 
   ScratchDirectory work_;  // the current directory of the program, with QUILMARK.CFG
