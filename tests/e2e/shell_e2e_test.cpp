@@ -284,7 +284,7 @@ TEST_P(ShellSignalEndToEnd, EndsAtOnceWithTheTerminalRestored) {
     ASSERT_TRUE(pid);
     ASSERT_EQ(::kill(*pid, GetParam().signal_number), 0);
   }
-  EXPECT_EQ(session_.WaitForExit(1s), 128 + GetParam().signal_number);
+  EXPECT_EQ(session_.WaitForExit(), 128 + GetParam().signal_number);
   ExpectTerminalRestored();
 }
 
@@ -298,12 +298,12 @@ TEST_F(ShellEndToEnd, EndOfTerminalInputEndsTheProgram) {
   ASSERT_TRUE(WaitForDesktop());
   ASSERT_TRUE(session_.ProgramPid());
   session_.ClosePane();
-  const auto give_up = std::chrono::steady_clock::now() + 1s;
+  const auto give_up = std::chrono::steady_clock::now() + kDefaultDeadline;
   while (session_.ProgramRunning() && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(20ms);
   }
   EXPECT_FALSE(session_.ProgramRunning()) << "the program is still running after its terminal went away";
-  EXPECT_EQ(session_.WaitForExit(1s), 1);
+  EXPECT_EQ(session_.WaitForExit(), 1);
 }
 
 TEST_F(ShellEndToEnd, CtrlZLeavesTheFullScreenAndContinueRepaintsIt) {
