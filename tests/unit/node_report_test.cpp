@@ -241,24 +241,8 @@ TEST(NodeReport, LongInitializationStringIsCutAtTheFrameOnScreen) {
 }
 
 TEST(NodeReport, ExitKeyEndsTheViewOnTheFirstPage) {
-  struct Case {
-    std::vector<DosKey> view_keys;
-    std::size_t pages_seen;
-  };
-  const Case cases[] = {
-      {{kF10Key}, 1}, {{kCtrlF7Key}, 1}, {{"\x1b", kF10Key}, 2}, {{"q", "q"}, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.pages_seen);
-    TempDir dir;
-    WriteConfiguration(dir);
-    WriteFile(dir / "NODE.DAT", TypicalRecord());
-    std::vector<DosKey> keys = {kAltPKey, "n", "S"};
-    keys.insert(keys.end(), c.view_keys.begin(), c.view_keys.end());
-    const auto waits = RunProgram(dir, keys);
-    ASSERT_EQ(waits.size(), 3 + c.pages_seen + 1);
-    ExpectMenuBack(waits.back());
-  }
+  ExpectViewEndsAfter("NODE.DAT", TypicalRecord(), "n",
+                      {{{kF10Key}, 1}, {{kCtrlF7Key}, 1}, {{"\x1b", kF10Key}, 2}, {{"q", "q"}, 2}});
 }
 
 }  // namespace

@@ -60,6 +60,29 @@ inline std::string ReportFileOf(const std::string& data_name, const std::string&
   return ReadFile(dir / report_name);
 }
 
+// Keys typed in a report view and how many of its pages they show before it ends.
+struct ViewExitCase {
+  std::vector<DosKey> view_keys;
+  std::size_t pages_seen;
+};
+
+// Opens the report's view over `data` as `data_name` with the pull-down's hot letter, types
+// each case's keys, and expects that many pages and then the menu bar on the desktop.
+inline void ExpectViewEndsAfter(const std::string& data_name, const std::string& data, const DosKey& hot_letter,
+                                const std::vector<ViewExitCase>& cases) {
+  for (const ViewExitCase& c : cases) {
+    SCOPED_TRACE(c.pages_seen);
+    TempDir dir;
+    WriteConfiguration(dir);
+    WriteFile(dir / data_name, data);
+    std::vector<DosKey> keys = {kAltPKey, hot_letter, "S"};
+    keys.insert(keys.end(), c.view_keys.begin(), c.view_keys.end());
+    const auto waits = RunProgram(dir, keys);
+    ASSERT_EQ(waits.size(), 3 + c.pages_seen + 1);
+    ExpectMenuBack(waits.back());
+  }
+}
+
 // The printed page of a one-record report: banner line, empty line, title, two empty lines,
 // the value lines from column 10, the form-feed line.
 inline std::string ExpectedPage(int title_column, const std::string& title, const std::vector<ValueLine>& lines) {

@@ -310,28 +310,14 @@ TEST(SystemReport, FullWidthBoardNameEndsInsideTheFrame) {
 }
 
 TEST(SystemReport, ExitKeyEndsTheViewOnAnyPage) {
-  struct Case {
-    std::vector<DosKey> view_keys;
-    std::size_t pages_seen;
-  };
-  const Case cases[] = {
-      {{kF10Key}, 1},
-      {{kCtrlF7Key}, 1},
-      {{"\x1b", kF10Key}, 2},
-      {{ExtendedKey(scan::kDown), "a", kCtrlF7Key}, 3},  // the last page ends on any key
-      {{"a", "b", kF10Key}, 3},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.pages_seen);
-    TempDir dir;
-    WriteConfiguration(dir);
-    WriteFile(dir / "SYSDAT1.DAT", TypicalRecord());
-    std::vector<DosKey> keys = {kAltPKey, "s", "s"};
-    keys.insert(keys.end(), c.view_keys.begin(), c.view_keys.end());
-    const auto waits = RunProgram(dir, keys);
-    ASSERT_EQ(waits.size(), 3 + c.pages_seen + 1);
-    ExpectMenuBack(waits.back());
-  }
+  ExpectViewEndsAfter("SYSDAT1.DAT", TypicalRecord(), "s",
+                      {
+                          {{kF10Key}, 1},
+                          {{kCtrlF7Key}, 1},
+                          {{"\x1b", kF10Key}, 2},
+                          {{ExtendedKey(scan::kDown), "a", kCtrlF7Key}, 3},  // the last page ends on any key
+                          {{"a", "b", kF10Key}, 3},
+                      });
 }
 
 }  // namespace
