@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "held_report_pipe.h"
 #include "tmux_session.h"
 
 namespace quillmark::e2e::reports {
@@ -212,6 +213,26 @@ class ReportEndToEnd : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(StartProgram(with_marker));
   }
 
+  // A board of kHeldUsers users and the Users report sent to File, USERS.TXT being a pipe
+  // the test holds: once the notice shows, the program is in the middle of the report and
+  // waits for the test to read on from held_report_.
+  static constexpr long kHeldUsers = 3000;
+  void StartUsersToFileIntoAHeldPipe(bool with_marker = false) {
+    ASSERT_NO_FATAL_FAILURE(MakeBoard(kHeldUsers));
+    held_report_.emplace(board_ / "USERS.TXT");
+    ASSERT_TRUE(held_report_->Valid()) << "cannot make the USERS.TXT pipe";
+    ASSERT_NO_FATAL_FAILURE(StartProgram(with_marker));
+    ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
+    session_.SendKeys({"f"});
+    ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
+    session_.SendKeys({"Enter"});
+    ASSERT_TRUE(session_.WaitForText(12, 50, "Please Wait!"));
+  }
+  // The printed heading of user `number` of the held board.
+  static std::string HeldUserHeading(long number) {
+    return "User " + std::to_string(number) + " of " + std::to_string(kHeldUsers) + ":";
+  }
+
   // Alt+P, the report's hot letter, and the destination prompt with the report's title.
   void OpenReport(const ReportEntry& report) {
     session_.SendKeys({"M-p"});
@@ -254,6 +275,7 @@ class ReportEndToEnd : public ::testing::Test {
   ScratchDirectory work_;
   std::filesystem::path board_ = work_ / "board";  // the home path and the program's directory
   TmuxSession session_;
+  std::optional<HeldReportPipe> held_report_;
 };
 
 }  // namespace quillmark::e2e::reports

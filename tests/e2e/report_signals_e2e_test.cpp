@@ -6,35 +6,14 @@
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
 
-#include "held_report_pipe.h"
 #include "report_e2e_support.h"
 
 namespace quillmark::e2e::reports {
 namespace {
 
-class ReportSignalEndToEnd : public ReportEndToEnd {
- protected:
-  static constexpr long kUsers = 3000;
-
-  // The Users report sent to File, USERS.TXT being a pipe the test holds: once the notice
-  // shows, the program is in the middle of the report and waits for the test to read on.
-  void StartWritingUsersIntoTheHeldPipe() {
-    ASSERT_NO_FATAL_FAILURE(MakeBoard(kUsers));
-    report_.emplace(board_ / "USERS.TXT");
-    ASSERT_TRUE(report_->Valid()) << "cannot make the USERS.TXT pipe";
-    ASSERT_NO_FATAL_FAILURE(StartProgram(true));
-    ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
-    session_.SendKeys({"f"});
-    ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
-    session_.SendKeys({"Enter"});
-    ASSERT_TRUE(session_.WaitForText(12, 50, "Please Wait!"));
-  }
-
-  std::optional<HeldReportPipe> report_;
-};
+using ReportSignalEndToEnd = ReportEndToEnd;
 
 struct ViewSignalCase {
   const char* name;
@@ -76,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportSignalEndToEnd, TermWhileWritingALargeUsersFileEndsAtOnceWithTheTerminalRestored) {
-  ASSERT_NO_FATAL_FAILURE(StartWritingUsersIntoTheHeldPipe());
-  ASSERT_TRUE(report_->ReadUntil("User 2 of 3000:"));
+  ASSERT_NO_FATAL_FAILURE(StartUsersToFileIntoAHeldPipe(true));
+  ASSERT_TRUE(held_report_->ReadUntil(HeldUserHeading(2)));
   const std::optional<pid_t> pid = session_.ProgramPid();
   ASSERT_TRUE(pid);
   ASSERT_EQ(::kill(*pid, SIGTERM), 0);
@@ -86,12 +65,12 @@ TEST_F(ReportSignalEndToEnd, TermWhileWritingALargeUsersFileEndsAtOnceWithTheTer
   EXPECT_FALSE(session_.ProgramRunning());
   ExpectTerminalRestored();
   // The program's end of the pipe is closed, and the report stopped where it was.
-  EXPECT_TRUE(report_->ReadToTheEnd());
-  EXPECT_EQ(report_->Received().find("User 3000 of 3000:"), std::string::npos);
+  EXPECT_TRUE(held_report_->ReadToTheEnd());
+  EXPECT_EQ(held_report_->Received().find(HeldUserHeading(kHeldUsers)), std::string::npos);
 }
 
 TEST_F(ReportSignalEndToEnd, CtrlZWhileWritingALargeUsersFileAndContinueRepaintTheNotice) {
-  ASSERT_NO_FATAL_FAILURE(StartWritingUsersIntoTheHeldPipe());
+  ASSERT_NO_FATAL_FAILURE(StartUsersToFileIntoAHeldPipe(true));
   session_.SendKeys({"C-z"});
   ExpectTerminalRestored();
   const std::optional<pid_t> pid = session_.ProgramPid();
@@ -100,12 +79,12 @@ TEST_F(ReportSignalEndToEnd, CtrlZWhileWritingALargeUsersFileAndContinueRepaintT
   ASSERT_TRUE(session_.WaitForPaneFormat("#{alternate_on}", "1"));
   // The screen is shown again every 512 users: let the report get past that, and hold it
   // again well before its end, with the notice painted again.
-  ASSERT_TRUE(report_->ReadUntil("User 1000 of 3000:"));
+  ASSERT_TRUE(held_report_->ReadUntil(HeldUserHeading(1000)));
   ASSERT_TRUE(session_.WaitForText(12, 20, "Now Printing Records to File, "));
   ASSERT_TRUE(session_.WaitForText(12, 50, "Please Wait!"));
   // Read on to the end: every user is written, and the menu's desktop comes back.
-  ASSERT_TRUE(report_->ReadToTheEnd());
-  EXPECT_NE(report_->Received().find("User 3000 of 3000:"), std::string::npos);
+  ASSERT_TRUE(held_report_->ReadToTheEnd());
+  EXPECT_NE(held_report_->Received().find(HeldUserHeading(kHeldUsers)), std::string::npos);
   EXPECT_TRUE(session_.WaitForText(25, 19, kBanner));
   EXPECT_TRUE(WaitForBareDesktop());
 }

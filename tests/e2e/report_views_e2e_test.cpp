@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "held_report_pipe.h"
 #include "report_e2e_support.h"
 
 namespace quillmark::e2e::reports {
@@ -332,15 +331,7 @@ TEST_F(ReportViewEndToEnd, UsersF10OnPageTwoOfUserFiveEndsTheView) {
 // written: the title on the status line, "Now Printing Records to File, " and a blinking red
 // "Please Wait!".
 TEST_F(ReportViewEndToEnd, UsersToFileShowsTheNoticeWhileWriting) {
-  ASSERT_NO_FATAL_FAILURE(MakeBoard(3000));
-  HeldReportPipe report(board_ / "USERS.TXT");
-  ASSERT_TRUE(report.Valid()) << "cannot make the USERS.TXT pipe";
-  ASSERT_NO_FATAL_FAILURE(StartProgram());
-  ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
-  session_.SendKeys({"f"});
-  ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
-  session_.SendKeys({"Enter"});
-  ASSERT_TRUE(report.ReadUntil("User 1 of 3000:"));
+  ASSERT_NO_FATAL_FAILURE(StartUsersToFileIntoAHeldPipe());
   const auto notice_shown = [](const CapturedScreen& s) {
     return s.Text(12, 20, 30) == "Now Printing Records to File, " && s.Text(12, 50, 12) == "Please Wait!";
   };
@@ -355,8 +346,8 @@ TEST_F(ReportViewEndToEnd, UsersToFileShowsTheNoticeWhileWriting) {
   EXPECT_TRUE(screen.HasRun(12, 62, " │", 0, 7));
   EXPECT_TRUE(screen.HasRun(13, 18, "└" + Repeat("─", 44) + "┘", 0, 7));
   // The notice stays until the menu's desktop replaces it, after the last user.
-  ASSERT_TRUE(report.ReadToTheEnd());
-  EXPECT_NE(report.Received().find("User 3000 of 3000:"), std::string::npos);
+  ASSERT_TRUE(held_report_->ReadToTheEnd());
+  EXPECT_NE(held_report_->Received().find(HeldUserHeading(kHeldUsers)), std::string::npos);
   EXPECT_TRUE(WaitForBareDesktop());
 }
 
