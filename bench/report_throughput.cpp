@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/printer.h"
-#include "platform/unique_fd.h"
+#include "host/clock.h"
+#include "screen/console.h"
+#include "host/printer.h"
+#include "host/unique_fd.h"
 #include "sample_records.h"
-#include "shell/main_loop.h"
+#include "app/main_loop.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../tests/unit/test_support.h"
-#include "shell/main_loop.h"
+#include "app/main_loop.h"
 
 #ifndef FUZZ_MENU_LETTER
 #error "FUZZ_MENU_LETTER and FUZZ_DATA_FILE name the report"

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/clock.h"
-#include "platform/printer.h"
-#include "platform/terminal.h"
-#include "shell/main_loop.h"
+#include "host/clock.h"
+#include "host/printer.h"
+#include "terminal/terminal.h"
+#include "app/main_loop.h"
 
 int main() {
   // The command line and the environment are not read for settings: QUILMARK.CFG is.

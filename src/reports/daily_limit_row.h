@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_reader.h"
+#include "host/text_reader.h"
 
 namespace quillmark {
 

@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
-#include "platform/text_reader.h"
+#include "host/text_reader.h"
 #include "reports/daily_limit_row.h"
 #include "reports/empty_file_notice.h"
 #include "reports/record_report.h"
 #include "reports/reports.h"
 #include "reports/report_view.h"
-#include "shell/ask_destination.h"
+#include "session/ask_destination.h"
 
 namespace quillmark {
 

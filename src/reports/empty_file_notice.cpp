@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/record_file.h"
+#include "host/record_file.h"
 #include "reports/report_view.h"
 
 namespace quillmark {

@@ -3,7 +3,7 @@
 // gets the nothing-to-view notice instead of the view box.
 #include <string_view>
 
-#include "shell/program_state.h"
+#include "session/program_state.h"
 
 namespace quillmark {
 

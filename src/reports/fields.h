@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/number_text.h"
+
 namespace quillmark {
 
 inline constexpr std::string_view kPasswordMask = "********";
@@ -19,13 +21,6 @@ std::int32_t Int32At(std::string_view record, std::size_t offset);
 std::string FixedText(std::string_view record, std::size_t offset, std::size_t width);
 // All the stored bytes, NULs included.
 std::string RawText(std::string_view record, std::size_t offset, std::size_t width);
-
-// A blank (or "-"), the digits, a blank: 1234 gives " 1234 ".
-std::string NumberText(long long value);
-// The number text without its trailing blank: " 1234".
-std::string ShortNumberText(long long value);
-// Appends the short number text to `text`, for texts that join numbers to words.
-void AppendShortNumberText(std::string& text, long long value);
 
 std::string YesIfOne(long long value);
 std::string YesIfZero(long long value);

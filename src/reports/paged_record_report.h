@@ -9,7 +9,7 @@
 
 #include "reports/record_report.h"
 #include "reports/report_view.h"
-#include "shell/report_channel.h"
+#include "session/report_channel.h"
 
 namespace quillmark {
 

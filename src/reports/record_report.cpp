@@ -1,6 +1,6 @@
 #include "reports/record_report.h"
 
-#include "platform/record_file.h"
+#include "host/record_file.h"
 
 namespace quillmark {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "reports/report_view.h"
-#include "shell/ask_destination.h"
+#include "session/ask_destination.h"
 
 namespace quillmark {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "reports/fields.h"
-#include "shell/program_state.h"
+#include "session/program_state.h"
 
 namespace quillmark {
 

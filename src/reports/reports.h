@@ -1,7 +1,7 @@
 #pragma once
 // The seven reports of the pull-down menu. Each returns when it is done; a run-time fault
 // leaves it as a RuntimeFault.
-#include "shell/program_state.h"
+#include "session/program_state.h"
 
 namespace quillmark {
 

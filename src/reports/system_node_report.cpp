@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/record_file.h"
+#include "base/ascii_text.h"
+#include "host/record_file.h"
 #include "reports/report_view.h"
-#include "shell/ask_destination.h"
+#include "session/ask_destination.h"
 
 namespace quillmark {
 

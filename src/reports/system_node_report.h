@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "reports/fields.h"
-#include "shell/program_state.h"
+#include "session/program_state.h"
 
 namespace quillmark {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/record_file.h"
+#include "host/record_file.h"
 
 namespace quillmark {
 

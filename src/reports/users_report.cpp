@@ -8,7 +8,7 @@
 #include "reports/reports.h"
 #include "reports/user_record.h"
 #include "screen/toolkit.h"
-#include "shell/ask_destination.h"
+#include "session/ask_destination.h"
 
 namespace quillmark {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The menu bar on row 1 and the pull-down list of reports below "Print".
-#include "platform/console.h"
+#include "screen/console.h"
 #include "screen/text_screen.h"
 
 namespace quillmark {

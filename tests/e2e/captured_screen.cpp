@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 namespace quillmark::e2e {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/unique_fd.h"
+#include "host/unique_fd.h"
 
 namespace quillmark::e2e {
 

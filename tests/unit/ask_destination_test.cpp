@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "platform/runtime_fault.h"
-#include "shell/ask_destination.h"
+#include "base/runtime_fault.h"
+#include "session/ask_destination.h"
 #include "system_node_test_support.h"
 
 namespace quillmark {

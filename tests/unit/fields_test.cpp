@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "platform/runtime_fault.h"
+#include "base/runtime_fault.h"
 #include "reports/fields.h"
 
 namespace quillmark {

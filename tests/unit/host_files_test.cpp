@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/dos_path.h"
-#include "platform/record_file.h"
-#include "platform/runtime_fault.h"
+#include "host/dos_path.h"
+#include "host/record_file.h"
+#include "base/runtime_fault.h"
 #include "test_support.h"
 
 namespace quillmark {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_decoder.h"
+#include "base/key_decoder.h"
 
 namespace quillmark {
 namespace {

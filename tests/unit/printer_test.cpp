@@ -3,8 +3,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include "platform/printer.h"
-#include "platform/runtime_fault.h"
+#include "host/printer.h"
+#include "base/runtime_fault.h"
 #include "system_node_test_support.h"
 
 namespace quillmark {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/output_sink.h"
-#include "shell/report_channel.h"
+#include "host/output_sink.h"
+#include "session/report_channel.h"
 
 namespace quillmark {
 namespace {

@@ -2,10 +2,10 @@
 // 80-character lines of the printer ports, and faults of the output under it.
 #include <gtest/gtest.h>
 
-#include "platform/output_sink.h"
-#include "platform/runtime_fault.h"
+#include "host/output_sink.h"
+#include "base/runtime_fault.h"
 #include "screen/toolkit.h"
-#include "shell/report_channel.h"
+#include "session/report_channel.h"
 #include "test_support.h"
 
 namespace quillmark {

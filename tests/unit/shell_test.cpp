@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/toolkit.h"
-#include "shell/main_loop.h"
+#include "app/main_loop.h"
 #include "test_support.h"
 
 namespace quillmark {

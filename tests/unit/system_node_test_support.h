@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "screen/toolkit.h"
-#include "shell/main_loop.h"
+#include "app/main_loop.h"
 #include "test_support.h"
 
 namespace quillmark::testing {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/printer.h"
+#include "host/clock.h"
+#include "screen/console.h"
+#include "host/printer.h"
 #include "screen/text_screen.h"
-#include "shell/program_state.h"
+#include "session/program_state.h"
 
 namespace quillmark::testing {
 

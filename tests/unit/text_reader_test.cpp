@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime_fault.h"
-#include "platform/text_reader.h"
+#include "base/runtime_fault.h"
+#include "host/text_reader.h"
 #include "test_support.h"
 
 namespace quillmark {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/runtime_fault.h"
+#include "base/runtime_fault.h"
 #include "reports/user_record.h"
 #include "user_file_fixture.h"
 

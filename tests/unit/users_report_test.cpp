@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "shell/main_loop.h"
+#include "app/main_loop.h"
 #include "user_file_fixture.h"
 
 namespace quillmark {

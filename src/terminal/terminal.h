@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/console.h"
+#include "screen/console.h"
 
 namespace quillmark {
 

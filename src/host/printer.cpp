@@ -1,12 +1,12 @@
-#include "platform/printer.h"
+#include "host/printer.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/dos_path.h"
-#include "platform/runtime_fault.h"
+#include "host/dos_path.h"
+#include "base/runtime_fault.h"
 
 namespace quillmark {
 

@@ -1,10 +1,10 @@
-#include "shell/report_channel.h"
+#include "session/report_channel.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "reports/fields.h"
+#include "base/number_text.h"
 #include "screen/toolkit.h"
 
 namespace quillmark {

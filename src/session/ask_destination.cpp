@@ -1,8 +1,8 @@
-#include "shell/ask_destination.h"
+#include "session/ask_destination.h"
 
 #include <string>
 
-#include "platform/dos_path.h"
+#include "host/dos_path.h"
 #include "screen/toolkit.h"
 
 namespace quillmark {

@@ -1,4 +1,4 @@
-#include "platform/record_file.h"
+#include "host/record_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "platform/dos_path.h"
-#include "platform/runtime_fault.h"
+#include "host/dos_path.h"
+#include "base/runtime_fault.h"
 
 namespace quillmark {
 

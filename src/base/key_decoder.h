@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/dos_key.h"
+#include "base/dos_key.h"
 
 namespace quillmark {
 

@@ -2,7 +2,7 @@
 // The Screen / Printer / File / Quit prompt every report asks first.
 #include <optional>
 
-#include "shell/program_state.h"
+#include "session/program_state.h"
 
 namespace quillmark {
 

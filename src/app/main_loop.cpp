@@ -1,27 +1,19 @@
-#include "shell/main_loop.h"
+#include "app/main_loop.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
-#include "platform/dos_path.h"
-#include "platform/record_file.h"
-#include "platform/runtime_fault.h"
-#include "platform/unique_fd.h"
+#include "host/dos_path.h"
+#include "base/ascii_text.h"
+#include "host/configuration_file.h"
+#include "base/runtime_fault.h"
 #include "reports/reports.h"
 #include "screen/menu.h"
 #include "screen/toolkit.h"
-#include "shell/about.h"
-
-#include <unistd.h>
+#include "app/about.h"
 
 namespace quillmark {
-
-std::string UpperCasedAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 namespace {
 
@@ -36,28 +28,6 @@ std::string TrimBlanks(const std::string& text) {
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
-}
-
-// A line is the text up to its carriage return (and the line feed after it); a lone line
-// feed ends a line too, as files edited on the host have them. False at the end of the file.
-bool ReadLine(int fd, std::string& line) {
-  line.clear();
-  char c;
-  bool any = false;
-  for (;;) {
-    const ssize_t got = ::read(fd, &c, 1);
-    if (got < 0) throw RuntimeFault("cannot read QUILMARK.CFG");
-    if (got == 0) return any;
-    any = true;
-    if (c == '\n') return true;
-    if (c == '\r') {
-      const ssize_t next = ::read(fd, &c, 1);
-      if (next > 0 && c != '\n') ::lseek(fd, -1, SEEK_CUR);
-      return true;
-    }
-    line.push_back(c);
-    if (line.size() > 4096) throw RuntimeFault("QUILMARK.CFG line too long");
-  }
 }
 
 void ShowConfigurationNotice(TextScreen& screen) {
@@ -77,14 +47,12 @@ void CloseFiles(ProgramState& state) {
 
 void ReadConfiguration(ProgramState& state) {
   const auto path = ResolveDosPath("QUILMARK.CFG", state.platform.current_directory);
-  UniqueFd file = OpenDataFileForReading(path, false);
-  std::string line;
-  if (!ReadLine(file.Get(), line)) throw RuntimeFault("QUILMARK.CFG is empty");
-  state.home_path = line;
-  std::string second;
-  if (!ReadLine(file.Get(), second)) throw RuntimeFault("QUILMARK.CFG has no printer line");
-  state.home_path = UpperCasedAscii(TrimBlanks(line));
-  state.printer_device = UpperCasedAscii(second) + ":";
+  const std::vector<std::string> lines = ReadConfigurationLines(path, 2);
+  if (lines.empty()) throw RuntimeFault("QUILMARK.CFG is empty");
+  state.home_path = lines[0];
+  if (lines.size() < 2) throw RuntimeFault("QUILMARK.CFG has no printer line");
+  state.home_path = UpperCasedAscii(TrimBlanks(lines[0]));
+  state.printer_device = UpperCasedAscii(lines[1]) + ":";
 }
 
 void EndReport(ProgramState& state) {

@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "host/clock.h"
 
 #include <ctime>
 

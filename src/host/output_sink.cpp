@@ -1,4 +1,4 @@
-#include "platform/output_sink.h"
+#include "host/output_sink.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/runtime_fault.h"
-#include "platform/unique_fd.h"
+#include "base/runtime_fault.h"
+#include "host/unique_fd.h"
 
 extern char** environ;
 

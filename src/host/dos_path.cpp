@@ -1,4 +1,4 @@
-#include "platform/dos_path.h"
+#include "host/dos_path.h"
 
 #include <optional>
 #include <string>

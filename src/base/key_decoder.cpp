@@ -1,10 +1,10 @@
-#include "platform/key_decoder.h"
+#include "base/key_decoder.h"
 
 #include <array>
 #include <optional>
 #include <string>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 namespace quillmark {
 

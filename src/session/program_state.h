@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/printer.h"
+#include "host/clock.h"
+#include "screen/console.h"
+#include "host/printer.h"
 #include "screen/text_screen.h"
-#include "shell/report_channel.h"
+#include "session/report_channel.h"
 
 namespace quillmark {
 
@@ -41,8 +41,5 @@ struct ProgramState {
   DosKey WaitForKey() { return platform.console.WaitForKey(screen); }
   ReportChannel& Channel() { return *report_channel; }
 };
-
-// Upper-cases the letters a to z only.
-std::string UpperCasedAscii(std::string text);
 
 }  // namespace quillmark

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/unique_fd.h"
+#include "host/unique_fd.h"
 
 namespace quillmark {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
 
 #include <curses.h>
 #include <term.h>
@@ -15,10 +15,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/cp437.h"
-#include "platform/key_decoder.h"
-#include "platform/signals.h"
-#include "platform/unique_fd.h"
+#include "base/cp437.h"
+#include "base/key_decoder.h"
+#include "terminal/signals.h"
+#include "host/unique_fd.h"
 
 namespace quillmark {
 

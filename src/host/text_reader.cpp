@@ -1,12 +1,12 @@
-#include "platform/text_reader.h"
+#include "host/text_reader.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/dos_path.h"
-#include "platform/record_file.h"
-#include "platform/runtime_fault.h"
+#include "host/dos_path.h"
+#include "host/record_file.h"
+#include "base/runtime_fault.h"
 
 namespace quillmark {
 

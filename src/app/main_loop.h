@@ -1,6 +1,6 @@
 #pragma once
 // The program's spine: start-up, the main loop and its three common ends.
-#include "shell/program_state.h"
+#include "session/program_state.h"
 
 namespace quillmark {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/program_state.h"
+#include "session/program_state.h"
 
 namespace quillmark {
 

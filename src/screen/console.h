@@ -2,7 +2,7 @@
 // What the application needs of the terminal: show display page 0, and keys.
 #include <exception>
 
-#include "platform/dos_key.h"
+#include "base/dos_key.h"
 #include "screen/text_screen.h"
 
 namespace quillmark {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/output_sink.h"
+#include "host/output_sink.h"
 
 namespace quillmark {
 

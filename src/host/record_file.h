@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/unique_fd.h"
+#include "host/unique_fd.h"
 
 namespace quillmark {
 
