@@ -78,7 +78,7 @@ void MakeBoard(const fs::path& home, const ReportCase& report, long long records
 class ScriptedKeys : public Console {
  public:
   explicit ScriptedKeys(char menu_key)
-      : keys_{ExtendedKey(scan::kAltP), OrdinaryKey(menu_key), "F", "k", ExtendedKey(scan::kAltX)} {}
+      : keys_{keys::kAltP, OrdinaryKey(menu_key), OrdinaryKey('F'), OrdinaryKey('k'), keys::kAltX} {}
   DosKey WaitForKey(const TextScreen&) override {
     if (keys_.empty()) throw InputEnded();
     DosKey key = keys_.front();

@@ -69,12 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   testing::WriteFile(data_path, bytes);
 
-  const DosKey alt_p = ExtendedKey(quillmark::scan::kAltP);
-  const DosKey alt_x = ExtendedKey(quillmark::scan::kAltX);
-  const DosKey letter(1, FUZZ_MENU_LETTER);
-  RunWithKeys({alt_p, letter, "F", "\r", alt_x});
-  std::vector<DosKey> view_keys = {alt_p, letter, "S"};
-  for (int page = 0; page < 24; ++page) view_keys.push_back(" ");
+  const DosKey alt_p = quillmark::keys::kAltP;
+  const DosKey alt_x = quillmark::keys::kAltX;
+  const DosKey letter = quillmark::OrdinaryKey(FUZZ_MENU_LETTER);
+  RunWithKeys({alt_p, letter, quillmark::OrdinaryKey('F'), quillmark::keys::kEnter, alt_x});
+  std::vector<DosKey> view_keys = {alt_p, letter, quillmark::OrdinaryKey('S')};
+  for (int page = 0; page < 24; ++page) view_keys.push_back(quillmark::OrdinaryKey(' '));
   view_keys.push_back(alt_x);
   RunWithKeys(view_keys);
 

@@ -1,47 +1,72 @@
 #pragma once
-// A key as the DOS keyboard gave it: one character for an ordinary key, or two (NUL and
-// the scan code) for an extended key.
-#include <string>
+// A key as the DOS keyboard gave it: an ordinary key is its character; an extended key is
+// character 0 and the key's scan code.
+#include <cstdint>
+#include <iosfwd>
 
 namespace quillmark {
 
-using DosKey = std::string;
+class DosKey {
+ public:
+  // No key at all (what a prompt holds before its answer comes).
+  constexpr DosKey() = default;
+  static constexpr DosKey Ordinary(char character) { return DosKey(static_cast<std::uint8_t>(character), 0); }
+  static constexpr DosKey Extended(int scan_code) { return DosKey(0, static_cast<std::uint8_t>(scan_code)); }
 
-inline DosKey OrdinaryKey(char c) { return DosKey(1, c); }
-inline DosKey ExtendedKey(int scan_code) {
-  return DosKey{'\0', static_cast<char>(scan_code)};
-}
-inline bool IsExtended(const DosKey& key) { return key.size() == 2 && key[0] == '\0'; }
+  constexpr bool IsExtended() const { return character_ == 0 && scan_code_ != 0; }
+  // The character of an ordinary key; 0 for an extended key.
+  constexpr std::uint8_t Character() const { return character_; }
+  // The scan code of an extended key; 0 for an ordinary key.
+  constexpr std::uint8_t ScanCode() const { return scan_code_; }
 
-// Upper-cases the letters a to z only, as the program compares keys. An extended key is
-// upper-cased too, so Ctrl+F7 (NUL, 100 = 'd') becomes F10 (NUL, 68 = 'D').
-inline DosKey UpperCased(DosKey key) {
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  // Upper-cases the letters a to z only, as the program compares keys. An extended key's
+  // scan code is upper-cased as a character too, so Ctrl+F7 (0, 100 = 'd') becomes F10
+  // (0, 68 = 'D'): the view's "F10 or Ctrl+F7" comes from that.
+  constexpr DosKey UpperCased() const { return DosKey(UpperCasedByte(character_), UpperCasedByte(scan_code_)); }
+
+  friend constexpr bool operator==(DosKey, DosKey) = default;
+
+ private:
+  constexpr DosKey(std::uint8_t character, std::uint8_t scan_code) : character_(character), scan_code_(scan_code) {}
+  static constexpr std::uint8_t UpperCasedByte(std::uint8_t c) {
+    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
   }
-  return key;
-}
 
-namespace scan {
-inline constexpr int kF10 = 68;
-inline constexpr int kCtrlF7 = 100;
-inline constexpr int kUp = 72;
-inline constexpr int kDown = 80;
-inline constexpr int kLeft = 75;
-inline constexpr int kRight = 77;
-inline constexpr int kHome = 71;
-inline constexpr int kEnd = 79;
-inline constexpr int kPageUp = 73;
-inline constexpr int kPageDown = 81;
-inline constexpr int kInsert = 82;
-inline constexpr int kDelete = 83;
-inline constexpr int kAltP = 25;
-inline constexpr int kAltE = 18;
-inline constexpr int kAltX = 45;
-inline constexpr int kAltS = 31;
-}  // namespace scan
+  std::uint8_t character_ = 0;
+  std::uint8_t scan_code_ = 0;
+};
 
-inline constexpr char kEnter = 13;
-inline constexpr char kEscape = 27;
+constexpr DosKey OrdinaryKey(char character) { return DosKey::Ordinary(character); }
+constexpr DosKey ExtendedKey(int scan_code) { return DosKey::Extended(scan_code); }
+constexpr DosKey UpperCased(DosKey key) { return key.UpperCased(); }
+
+// For test messages: 'a', 13, or 0/68.
+std::ostream& operator<<(std::ostream& out, DosKey key);
+
+// The keys the program acts on, by name.
+namespace keys {
+inline constexpr DosKey kBackspace = OrdinaryKey(8);
+inline constexpr DosKey kTab = OrdinaryKey(9);
+inline constexpr DosKey kEnter = OrdinaryKey(13);
+inline constexpr DosKey kEscape = OrdinaryKey(27);
+
+inline constexpr DosKey kHome = ExtendedKey(71);
+inline constexpr DosKey kUp = ExtendedKey(72);
+inline constexpr DosKey kPageUp = ExtendedKey(73);
+inline constexpr DosKey kLeft = ExtendedKey(75);
+inline constexpr DosKey kRight = ExtendedKey(77);
+inline constexpr DosKey kEnd = ExtendedKey(79);
+inline constexpr DosKey kDown = ExtendedKey(80);
+inline constexpr DosKey kPageDown = ExtendedKey(81);
+inline constexpr DosKey kInsert = ExtendedKey(82);
+inline constexpr DosKey kDelete = ExtendedKey(83);
+inline constexpr DosKey kF1 = ExtendedKey(59);
+inline constexpr DosKey kF10 = ExtendedKey(68);
+inline constexpr DosKey kCtrlF7 = ExtendedKey(100);
+inline constexpr DosKey kAltE = ExtendedKey(18);
+inline constexpr DosKey kAltP = ExtendedKey(25);
+inline constexpr DosKey kAltS = ExtendedKey(31);
+inline constexpr DosKey kAltX = ExtendedKey(45);
+}  // namespace keys
 
 }  // namespace quillmark

@@ -100,7 +100,7 @@ std::optional<DosKey> LetterSequenceKey(char final, Modifier modifier) {
     case 'Q': return FunctionKey(2, modifier);
     case 'R': return FunctionKey(3, modifier);
     case 'S': return FunctionKey(4, modifier);
-    case 'M': return OrdinaryKey(kEnter);  // keypad Enter in application mode
+    case 'M': return keys::kEnter;  // keypad Enter in application mode
     default: return std::nullopt;
   }
 }
@@ -167,7 +167,7 @@ DecodedKey DecodeCsi(std::string_view bytes, bool more_may_follow) {
 }
 
 DecodedKey DecodeEscape(std::string_view bytes, bool more_may_follow) {
-  if (bytes.size() == 1) return more_may_follow ? NeedMore() : Key(OrdinaryKey(kEscape), 1);
+  if (bytes.size() == 1) return more_may_follow ? NeedMore() : Key(keys::kEscape, 1);
   const auto next = static_cast<unsigned char>(bytes[1]);
   if (next == '[') return DecodeCsi(bytes, more_may_follow);
   if (next == 'O') {
@@ -184,10 +184,10 @@ DecodedKey DecodeEscape(std::string_view bytes, bool more_may_follow) {
     return Ignored(i + 1);
   }
   // Some terminals keep F10 for their own menu: Esc then 0 stands for F10.
-  if (next == '0') return Key(ExtendedKey(scan::kF10), 2);
+  if (next == '0') return Key(keys::kF10, 2);
   if (auto scan = AltScanFor(next)) return Key(ExtendedKey(*scan), 2);
   // Esc followed by anything else: the Esc key alone; the rest is decoded next.
-  return Key(OrdinaryKey(kEscape), 1);
+  return Key(keys::kEscape, 1);
 }
 
 // The length of a UTF-8 sequence from its lead byte, or 0 for a byte that cannot lead one.
@@ -227,8 +227,8 @@ DecodedKey DecodeHighByte(std::string_view bytes, bool more_may_follow) {
 DecodedKey DecodeKey(std::string_view bytes, bool more_may_follow) {
   if (bytes.empty()) return NeedMore();
   const auto first = static_cast<unsigned char>(bytes[0]);
-  if (first == kEscape) return DecodeEscape(bytes, more_may_follow);
-  if (first == 127) return Key(OrdinaryKey(8), 1);  // the Backspace of most terminals
+  if (first == keys::kEscape.Character()) return DecodeEscape(bytes, more_may_follow);
+  if (first == 127) return Key(keys::kBackspace, 1);  // the Backspace of most terminals
   if (first >= 0x80) return DecodeHighByte(bytes, more_may_follow);
   if (first == 0) return Ignored(1);  // Ctrl+Space: DOS has no such key
   return Key(OrdinaryKey(static_cast<char>(first)), 1);

@@ -27,7 +27,7 @@ void WriteViewLine(ProgramState& state, int row, const ReportLine& line) {
 
 void WriteExitHint(ProgramState& state) { WriteViewText(state, 21, 34, "<F10> - Exit"); }
 
-bool WaitForExitKey(ProgramState& state) { return UpperCased(state.WaitForKey()) == ExtendedKey(scan::kF10); }
+bool WaitForExitKey(ProgramState& state) { return state.WaitForKey().UpperCased() == keys::kF10; }
 
 bool ShowViewPages(ProgramState& state, std::span<const ViewPage> pages) {
   for (const ViewPage& page : pages) {

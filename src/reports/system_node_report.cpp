@@ -66,7 +66,7 @@ void RunConfigurationReport(ProgramState& state, const ConfigurationReportLayout
   const std::vector<ReportLine> lines = DecodeLines(report.lines, data.ReadRecord(1));
 
   if (!AskDestination(state)) return;
-  if (UpperCasedAscii(state.Destination) == "S") {
+  if (state.Destination.UpperCased() == OrdinaryKey('S')) {
     ShowOnScreen(state, report, lines);
   } else {
     PrintPage(state.Channel(), report, lines);

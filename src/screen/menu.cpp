@@ -61,10 +61,8 @@ int MenuBarLoop(TextScreen& screen, Console& console) {
   for (;;) {
     screen.SetCursorVisible(false);
     const DosKey key = console.WaitForKey(screen);
-    if (!IsExtended(key)) continue;
-    const int scan_code = static_cast<unsigned char>(key[1]);
-    if (scan_code == scan::kAltP) return PullDownMenu(screen, console, 0, 2, 1, 3);
-    if (scan_code == scan::kAltE || scan_code == scan::kAltX) return 0;
+    if (key == keys::kAltP) return PullDownMenu(screen, console, 0, 2, 1, 3);
+    if (key == keys::kAltE || key == keys::kAltX) return 0;
   }
 }
 
@@ -81,25 +79,22 @@ int PullDownMenu(TextScreen& screen, Console& console, int highlight_foreground,
             " " + std::string(AfterCaret(item)));
     // The highlight needs drawing only once per key: redrawing it while idle shows nothing new.
     const DosKey key = console.WaitForKey(screen);
-    if (!IsExtended(key)) {
-      const char upper = UpperCased(key)[0];
-      if (const int choice = HotLetterChoice(upper); choice != 0) return choice;
-      if (upper == kEscape) return 9;
-      if (upper == kEnter) return current - first_row + 1;
+    if (!key.IsExtended()) {
+      const DosKey upper = key.UpperCased();
+      if (const int choice = HotLetterChoice(static_cast<char>(upper.Character())); choice != 0) return choice;
+      if (upper == keys::kEscape) return 9;
+      if (upper == keys::kEnter) return current - first_row + 1;
       continue;
     }
     const std::string_view after = AfterCaret(item);
     WriteAt(screen, current, bar_column + 1, 4, 7, " " + std::string(after.substr(0, 1)));
     screen.SetColour(0, 7);
     screen.Write(after.substr(1));
-    switch (static_cast<unsigned char>(key[1])) {
-      case scan::kAltS: return 1;
-      case scan::kUp: --current; break;
-      case scan::kDown: ++current; break;
-      case scan::kHome: current = first_row; break;
-      case scan::kEnd: current = first_row + kLastOffset; break;
-      default: break;
-    }
+    if (key == keys::kAltS) return 1;
+    if (key == keys::kUp) --current;
+    if (key == keys::kDown) ++current;
+    if (key == keys::kHome) current = first_row;
+    if (key == keys::kEnd) current = first_row + kLastOffset;
     if (current < first_row) {
       current = first_row + kLastOffset;
     } else if (current > first_row + kLastOffset) {

@@ -67,15 +67,15 @@ std::optional<ReportDestination> AskDestination(ProgramState& state) {
   ShowTitleOnStatusLine(state);
   DrawPrompt(screen);
   screen.SetColour(4, 7);
-  state.Destination.clear();
+  state.Destination = DosKey();
   state.Destination = state.WaitForKey();
-  const DosKey answer = UpperCased(state.Destination);
-  if (answer == "S") return ReportDestination::kScreen;
-  if (answer == "P") {
+  const DosKey answer = state.Destination.UpperCased();
+  if (answer == OrdinaryKey('S')) return ReportDestination::kScreen;
+  if (answer == OrdinaryKey('P')) {
     PreparePrinter(state);
     return ReportDestination::kPrinter;
   }
-  if (answer == "F") {
+  if (answer == OrdinaryKey('F')) {
     PrepareFile(state);
     return ReportDestination::kFile;
   }

@@ -31,7 +31,7 @@ struct ProgramState {
   int MenuChoice = 0;
   std::string ReportTitle;
   std::string OutputFileName;
-  std::string Destination;
+  DosKey Destination;
   // File number 2. File number 1, the running report's data file, lives in the report's
   // own scope, so it is closed however the report ends.
   std::optional<ReportChannel> report_channel;

@@ -35,7 +35,7 @@ void ExpectTitleOnStatusLine(const TextScreen& screen) {
 }
 
 TEST(AskDestination, PromptBoxWithFourRedLetters) {
-  Prompt prompt({"s"});
+  Prompt prompt({OrdinaryKey('s')});
   EXPECT_EQ(prompt.Ask(), ReportDestination::kScreen);
   ASSERT_EQ(prompt.Waits().size(), 1u);
   const TextScreen& screen = prompt.Waits()[0];
@@ -64,17 +64,17 @@ TEST(AskDestination, AnswersInEitherCase) {
     std::optional<ReportDestination> destination;
   };
   const Case cases[] = {
-      {"s", ReportDestination::kScreen},  {"S", ReportDestination::kScreen},
-      {"p", ReportDestination::kPrinter}, {"P", ReportDestination::kPrinter},
-      {"f", ReportDestination::kFile},    {"F", ReportDestination::kFile},
-      {"q", std::nullopt},  {"Q", std::nullopt},  {"\r", std::nullopt},
-      {"1", std::nullopt},  {"\x1b", std::nullopt}, {" ", std::nullopt},
-      {ExtendedKey(scan::kUp), std::nullopt}, {ExtendedKey(scan::kF10), std::nullopt},
+      {OrdinaryKey('s'), ReportDestination::kScreen},  {OrdinaryKey('S'), ReportDestination::kScreen},
+      {OrdinaryKey('p'), ReportDestination::kPrinter}, {OrdinaryKey('P'), ReportDestination::kPrinter},
+      {OrdinaryKey('f'), ReportDestination::kFile},    {OrdinaryKey('F'), ReportDestination::kFile},
+      {OrdinaryKey('q'), std::nullopt},  {OrdinaryKey('Q'), std::nullopt},  {keys::kEnter, std::nullopt},
+      {OrdinaryKey('1'), std::nullopt},  {keys::kEscape, std::nullopt}, {OrdinaryKey(' '), std::nullopt},
+      {keys::kUp, std::nullopt}, {keys::kF10, std::nullopt},
       {ExtendedKey(31), std::nullopt},  // Alt+S is not S
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.key.back()));
-    Prompt prompt({c.key, "x"});
+    SCOPED_TRACE(::testing::PrintToString(c.key));
+    Prompt prompt({c.key, OrdinaryKey('x')});
     WriteFile(prompt.dir / "dev-lp0", "");
     EXPECT_EQ(prompt.Ask(), c.destination);
     EXPECT_EQ(prompt.program.state.Destination, c.key);  // exactly as typed
@@ -85,7 +85,7 @@ TEST(AskDestination, AnswersInEitherCase) {
 }
 
 TEST(AskDestination, PrinterBoxWaitsForTheKeyBeforeOpening) {
-  Prompt prompt({"p", "\r"});
+  Prompt prompt({OrdinaryKey('p'), keys::kEnter});
   WriteFile(prompt.dir / "dev-lp0", "earlier|");
   EXPECT_EQ(prompt.Ask(), ReportDestination::kPrinter);
   ASSERT_EQ(prompt.Waits().size(), 2u);
@@ -107,18 +107,18 @@ TEST(AskDestination, PrinterBoxWaitsForTheKeyBeforeOpening) {
 TEST(AskDestination, UnusablePrinterIsFoundOnlyAfterTheKey) {
   // With no key left the prompt stops at the printer box: the missing device has not
   // been tried yet, or it would have faulted before.
-  Prompt waiting({"p"});
+  Prompt waiting({OrdinaryKey('p')});
   EXPECT_THROW(waiting.Ask(), ScriptFinished);
   EXPECT_EQ(waiting.Waits().size(), 2u);
 
-  Prompt prompt({"P", "\r"});
+  Prompt prompt({OrdinaryKey('P'), keys::kEnter});
   EXPECT_THROW(prompt.Ask(), RuntimeFault);
   EXPECT_EQ(prompt.Waits().size(), 2u);
   EXPECT_FALSE(prompt.program.state.report_channel.has_value());
 }
 
 TEST(AskDestination, FileIsEmptiedBeforeTheNotice) {
-  Prompt waiting({"f"});
+  Prompt waiting({OrdinaryKey('f')});
   WriteFile(waiting.dir / "TEST.TXT", "an old report");
   EXPECT_THROW(waiting.Ask(), ScriptFinished);
   ASSERT_EQ(waiting.Waits().size(), 2u);
@@ -136,7 +136,7 @@ TEST(AskDestination, FileIsEmptiedBeforeTheNotice) {
   EXPECT_FALSE(ScreenShows(notice, "uit:"));  // covered, shadow and all
   EXPECT_EQ(AttributeAt(notice, 14, 64), 0x70);
 
-  Prompt prompt({"F", "x"});
+  Prompt prompt({OrdinaryKey('F'), OrdinaryKey('x')});
   EXPECT_EQ(prompt.Ask(), ReportDestination::kFile);
   EXPECT_TRUE(prompt.Screen().Page(0) == prompt.Screen().Page(2));
   EXPECT_EQ(prompt.Screen().CurrentAttribute(), 0x70);
@@ -146,7 +146,7 @@ TEST(AskDestination, FileIsEmptiedBeforeTheNotice) {
 }
 
 TEST(AskDestination, FileThatCannotBeMadeFaultsWithoutTheNotice) {
-  Prompt prompt({"f", "x"});
+  Prompt prompt({OrdinaryKey('f'), OrdinaryKey('x')});
   std::filesystem::create_directory(prompt.dir / "TEST.TXT");
   EXPECT_THROW(prompt.Ask(), RuntimeFault);
   EXPECT_EQ(prompt.Waits().size(), 1u);
@@ -155,13 +155,13 @@ TEST(AskDestination, FileThatCannotBeMadeFaultsWithoutTheNotice) {
 // Through the whole program: every answer but S, P and F ends the report with nothing
 // opened or written, and the menu bar waits on the restored desktop.
 TEST(AskDestination, DeclinedPromptBringsTheMenuBack) {
-  const DosKey keys[] = {"q", "Q", "\x1b", "\r", "7", ExtendedKey(scan::kDown)};
-  for (const DosKey& key : keys) {
-    SCOPED_TRACE(static_cast<int>(key.back()));
+  const DosKey answers[] = {OrdinaryKey('q'), OrdinaryKey('Q'), keys::kEscape, keys::kEnter, OrdinaryKey('7'), keys::kDown};
+  for (const DosKey& key : answers) {
+    SCOPED_TRACE(::testing::PrintToString(key));
     TempDir dir;
     WriteConfiguration(dir);
     WriteFile(dir / "dev-lp0", "");
-    ProgramUnderTest program(dir.Path(), {kAltPKey, "n", key, ExtendedKey(scan::kAltX)});
+    ProgramUnderTest program(dir.Path(), {kAltPKey, OrdinaryKey('n'), key, keys::kAltX});
     EXPECT_EQ(RunQuillmark(program.state), 0);
     const auto& waits = program.console.waits;
     ASSERT_EQ(waits.size(), 4u);
@@ -170,7 +170,7 @@ TEST(AskDestination, DeclinedPromptBringsTheMenuBack) {
     EXPECT_FALSE(program.state.report_channel.has_value());
     EXPECT_FALSE(std::filesystem::exists(dir / "NODE.TXT"));
     EXPECT_EQ(ReadFile(dir / "dev-lp0"), "");
-    if (key != "\x1b") {
+    if (key != keys::kEscape) {
       EXPECT_EQ(program.state.ReportTitle, "");
     }
   }

@@ -19,9 +19,9 @@ inline constexpr std::uint8_t kWhiteOnBlue = 0x1F;
 inline constexpr std::uint8_t kBlackOnGrey = 0x70;
 inline constexpr std::uint8_t kRedOnGrey = 0x74;
 
-inline DosKey AltP() { return ExtendedKey(scan::kAltP); }
-inline DosKey F10() { return ExtendedKey(scan::kF10); }
-inline DosKey CtrlF7() { return ExtendedKey(scan::kCtrlF7); }
+inline DosKey AltP() { return keys::kAltP; }
+inline DosKey F10() { return keys::kF10; }
+inline DosKey CtrlF7() { return keys::kCtrlF7; }
 
 // The test's directory holds QUILMARK.CFG and the BBS in "bbs", named by a relative home
 // path, so the upper-cased home path never depends on the temporary directory's name.
@@ -51,7 +51,7 @@ class TestBbs {
   std::vector<TextScreen> Run(char hot_letter, std::vector<DosKey> keys) const {
     std::vector<DosKey> script = {AltP(), OrdinaryKey(hot_letter)};
     script.insert(script.end(), keys.begin(), keys.end());
-    script.push_back(ExtendedKey(scan::kAltX));
+    script.push_back(keys::kAltX);
     ProgramUnderTest program(dir_.Path(), std::move(script));
     EXPECT_EQ(RunQuillmark(program.state), 0);
     return program.console.waits;

@@ -202,7 +202,7 @@ TEST(ConferenceReport, ViewShowsOneConferencePerPage) {
   second.description = std::string("Sysop Corner") + '\0';
   second.private_conference = 1;
   bbs.WriteData(kDataFile, RecordOf(first) + RecordOf(second));
-  const auto waits = bbs.Run(kConferences, {OrdinaryKey('s'), OrdinaryKey('x'), ExtendedKey(scan::kDown)});
+  const auto waits = bbs.Run(kConferences, {OrdinaryKey('s'), OrdinaryKey('x'), keys::kDown});
   ASSERT_EQ(waits.size(), 6u);
   ExpectViewRows(waits[3], PageRows("Message Conference Record Number 1 of 2",
                                     {"Conference Description.. : General Chat", "Read Message Security... : 10",

@@ -149,7 +149,7 @@ TEST(DailyLimitsReport, ViewPagesTenRowsAtATime) {
   const Case cases[] = {
       {1, {OrdinaryKey('S'), OrdinaryKey(' ')}, {{1, 1}}},
       {10, {OrdinaryKey('S'), OrdinaryKey(' ')}, {{1, 10}}},  // no empty second page
-      {11, {OrdinaryKey('S'), OrdinaryKey(' '), ExtendedKey(scan::kDown)}, {{1, 10}, {11, 11}}},
+      {11, {OrdinaryKey('S'), OrdinaryKey(' '), keys::kDown}, {{1, 10}, {11, 11}}},
       {11, {OrdinaryKey('S'), F10()}, {{1, 10}}},
       {25, {OrdinaryKey('S'), OrdinaryKey(' '), CtrlF7()}, {{1, 10}, {11, 20}}},
   };

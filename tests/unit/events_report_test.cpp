@@ -156,7 +156,7 @@ TEST(EventsReport, ViewShowsOneEventPerPageAndExitKeysEndIt) {
   for (const DosKey& exit_key : {F10(), CtrlF7()}) {
     TestBbs bbs;
     bbs.WriteData(kDataFile, RecordOf({}) + RecordOf(second) + RecordOf({}));
-    const auto waits = bbs.Run(kEvents, {OrdinaryKey('s'), ExtendedKey(scan::kUp), exit_key});
+    const auto waits = bbs.Run(kEvents, {OrdinaryKey('s'), keys::kUp, exit_key});
     ASSERT_EQ(waits.size(), 6u);
     ExpectViewRows(waits[3], PageRows("Event Record Number 1 of 3",
                                       {"Event Day.................... : Monday",

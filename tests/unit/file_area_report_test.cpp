@@ -177,7 +177,7 @@ TEST(FileAreaReport, ViewShowsSettingsThenOtherPaths) {
   second.sort_type = 3;
   bbs.WriteData(kDataFile, RecordOf(first) + RecordOf(second));
   const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('S'), OrdinaryKey(' '), OrdinaryKey(' '),
-                                          OrdinaryKey(' '), OrdinaryKey(kEnter)});
+                                          OrdinaryKey(' '), keys::kEnter});
   ASSERT_EQ(waits.size(), 8u);
   auto without_trailing_blank = [](std::vector<std::string> lines) {
     for (std::string& line : lines) {
@@ -217,7 +217,7 @@ TEST(FileAreaReport, PrinterPortMovesAValueThatDoesNotFitToALineOfItsOwn) {
   area.area_path = std::string(80, 'p');
   bbs.WriteData(kDataFile, RecordOf(area));
   WriteFile(bbs.Path() / "dev-lp0", "");  // LPT1 of the test's printer opener
-  const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('P'), OrdinaryKey(kEnter)});
+  const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('P'), keys::kEnter});
   ASSERT_EQ(waits.size(), 5u);
   const auto lines = LinesOf(ReadFile(bbs.Path() / "dev-lp0"));
   ASSERT_EQ(lines.size(), 33u);  // one line more than in a report file

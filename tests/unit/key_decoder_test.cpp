@@ -36,7 +36,7 @@ void ExpectKeys(const std::vector<KeyCase>& cases) {
     SCOPED_TRACE("bytes " + Printable(c.bytes));
     const DecodedKey decoded = DecodeKey(c.bytes, true);
     ASSERT_EQ(decoded.status, Status::kKey);
-    EXPECT_EQ(Printable(decoded.key), Printable(c.key));
+    EXPECT_EQ(decoded.key, c.key);
     EXPECT_EQ(decoded.consumed, c.consumed == 0 ? c.bytes.size() : c.consumed);
   }
 }

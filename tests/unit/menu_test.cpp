@@ -13,7 +13,7 @@ using testing::RowText;
 using testing::ScriptedConsole;
 using testing::ScriptFinished;
 
-const DosKey kAltP = ExtendedKey(scan::kAltP);
+const DosKey kAltP = keys::kAltP;
 
 int PullDownChoice(std::vector<DosKey> keys) {
   TextScreen screen;
@@ -36,31 +36,31 @@ TEST(PullDownMenu, KeysThatChooseAnItem) {
     int choice;
   };
   const Case cases[] = {
-      {{"s"}, 1},
-      {{"S"}, 1},
-      {{ExtendedKey(scan::kDown), "s"}, 1},
-      {{ExtendedKey(scan::kAltS)}, 1},
-      {{"n"}, 2},
-      {{"U"}, 3},
-      {{"m"}, 4},
-      {{"f"}, 5},
-      {{"e"}, 6},  // the letter e chooses Events, while Alt+E does nothing here
-      {{ExtendedKey(scan::kAltE), "\r"}, 1},
-      {{"d"}, 7},
-      {{"a"}, 8},
-      {{"\x1b"}, 9},
-      {{"\r"}, 1},
-      {{ExtendedKey(scan::kDown), ExtendedKey(scan::kDown), ExtendedKey(scan::kDown),
-        ExtendedKey(scan::kDown), "\r"}, 5},
-      {{ExtendedKey(scan::kUp), "\r"}, 8},                            // Up on System wraps to About
-      {{ExtendedKey(scan::kEnd), ExtendedKey(scan::kDown), "\r"}, 1},  // Down on About wraps to System
-      {{ExtendedKey(scan::kDown), ExtendedKey(scan::kDown), ExtendedKey(scan::kHome), "\r"}, 1},
-      {{ExtendedKey(scan::kEnd), "\r"}, 8},
-      {{"x", "1", " ", ExtendedKey(59), ExtendedKey(scan::kLeft), ExtendedKey(49), "\r"}, 1},
+      {{OrdinaryKey('s')}, 1},
+      {{OrdinaryKey('S')}, 1},
+      {{keys::kDown, OrdinaryKey('s')}, 1},
+      {{keys::kAltS}, 1},
+      {{OrdinaryKey('n')}, 2},
+      {{OrdinaryKey('U')}, 3},
+      {{OrdinaryKey('m')}, 4},
+      {{OrdinaryKey('f')}, 5},
+      {{OrdinaryKey('e')}, 6},  // the letter e chooses Events, while Alt+E does nothing here
+      {{keys::kAltE, keys::kEnter}, 1},
+      {{OrdinaryKey('d')}, 7},
+      {{OrdinaryKey('a')}, 8},
+      {{keys::kEscape}, 9},
+      {{keys::kEnter}, 1},
+      {{keys::kDown, keys::kDown, keys::kDown,
+        keys::kDown, keys::kEnter}, 5},
+      {{keys::kUp, keys::kEnter}, 8},                            // Up on System wraps to About
+      {{keys::kEnd, keys::kDown, keys::kEnter}, 1},  // Down on About wraps to System
+      {{keys::kDown, keys::kDown, keys::kHome, keys::kEnter}, 1},
+      {{keys::kEnd, keys::kEnter}, 8},
+      {{OrdinaryKey('x'), OrdinaryKey('1'), OrdinaryKey(' '), ExtendedKey(59), keys::kLeft, ExtendedKey(49), keys::kEnter}, 1},
   };
   for (const Case& c : cases) {
     std::string described;
-    for (const DosKey& key : c.keys) described += (IsExtended(key) ? "0," + std::to_string(static_cast<unsigned char>(key[1])) : key) + " ";
+    for (const DosKey& key : c.keys) described += ::testing::PrintToString(key) + " ";
     EXPECT_EQ(PullDownChoice(c.keys), c.choice) << described;
   }
 }
@@ -96,7 +96,7 @@ TEST(PullDownMenu, DrawsBoxItemsTabAndHighlight) {
 TEST(PullDownMenu, MovingRestoresTheItemsNormalLook) {
   TextScreen screen;
   DrawDesktop(screen);
-  ScriptedConsole console({ExtendedKey(scan::kDown), ExtendedKey(scan::kF10)});
+  ScriptedConsole console({keys::kDown, keys::kF10});
   EXPECT_THROW(PullDownMenu(screen, console, 0, 2, 1, 3), ScriptFinished);
   ASSERT_EQ(console.waits.size(), 3u);
   EXPECT_EQ(HighlightedRow(console.waits[1]), 4);
@@ -107,17 +107,17 @@ TEST(PullDownMenu, MovingRestoresTheItemsNormalLook) {
 }
 
 TEST(MenuBarLoop, OnlyAltPOpensAndAltEOrAltXExits) {
-  for (const DosKey& exit_key : {ExtendedKey(scan::kAltE), ExtendedKey(scan::kAltX)}) {
+  for (const DosKey& exit_key : {keys::kAltE, keys::kAltX}) {
     TextScreen screen;
     DrawDesktop(screen);
-    ScriptedConsole console({"p", "x", "\r", "\x1b", "1", ExtendedKey(scan::kDown), ExtendedKey(scan::kF10),
-                             ExtendedKey(scan::kAltS), exit_key});
+    ScriptedConsole console({OrdinaryKey('p'), OrdinaryKey('x'), keys::kEnter, keys::kEscape, OrdinaryKey('1'), keys::kDown, keys::kF10,
+                             keys::kAltS, exit_key});
     EXPECT_EQ(MenuBarLoop(screen, console), 0);
     EXPECT_EQ(console.waits.back().Page(0), screen.Page(2));  // nothing was drawn meanwhile
   }
   TextScreen screen;
   DrawDesktop(screen);
-  ScriptedConsole console({"p", ExtendedKey(scan::kAltP), "n"});
+  ScriptedConsole console({OrdinaryKey('p'), keys::kAltP, OrdinaryKey('n')});
   EXPECT_EQ(MenuBarLoop(screen, console), 2);
 }
 

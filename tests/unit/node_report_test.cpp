@@ -72,7 +72,7 @@ const std::vector<std::size_t> kYesIfOneLines = {6, 7, 14, 15, 18};
 const std::vector<std::size_t> kInvertedOffsets = {101, 103, 121};
 const std::vector<std::size_t> kInvertedLines = {10, 11, 12};
 
-const std::vector<DosKey> kToFile = {kAltPKey, "n", "F", "x"};
+const std::vector<DosKey> kToFile = {kAltPKey, OrdinaryKey('n'), OrdinaryKey('F'), OrdinaryKey('x')};
 
 std::string ReportToFile(const std::string& data_file) {
   return ReportFileOf("NODE.DAT", data_file, kToFile, "NODE.TXT");
@@ -202,7 +202,7 @@ TEST(NodeReport, PrinterPortsHoldEightyCharacters) {
     PutTextZ(record, 0, std::string(c.init_length, 'I'));
     WriteFile(dir / "NODE.DAT", record);
     WriteFile(dir / c.device, "");
-    const auto waits = RunProgram(dir, {kAltPKey, "n", "p", "\r"});
+    const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('n'), OrdinaryKey('p'), keys::kEnter});
     EXPECT_EQ(waits.size(), 5u);
     std::vector<ValueLine> lines = kTypicalLines;
     // Moved: the label's line ends after the label, the value starts in column 1.
@@ -215,7 +215,7 @@ TEST(NodeReport, TwoViewPagesThenTheMenu) {
   TempDir dir;
   WriteConfiguration(dir);
   WriteFile(dir / "NODE.DAT", TypicalRecord());
-  const auto waits = RunProgram(dir, {kAltPKey, "n", "s", "\x1b", ExtendedKey(scan::kDown)});
+  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('n'), OrdinaryKey('s'), keys::kEscape, keys::kDown});
   ASSERT_EQ(waits.size(), 6u);
   EXPECT_EQ(RowText(waits[2], 25), std::string(28, ' ') + kTitle + std::string(29, ' '));
   ExpectViewPage(waits[3], kTitle, LinesOf(kTypicalLines, 1, 13));
@@ -231,7 +231,7 @@ TEST(NodeReport, LongInitializationStringIsCutAtTheFrameOnScreen) {
     std::string record = TypicalRecord();
     PutTextZ(record, 0, std::string(length, 'I'));
     WriteFile(dir / "NODE.DAT", record);
-    const auto waits = RunProgram(dir, {kAltPKey, "n", "s", kF10Key});
+    const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('n'), OrdinaryKey('s'), kF10Key});
     ASSERT_EQ(waits.size(), 5u);
     std::vector<ValueLine> lines = LinesOf(kTypicalLines, 1, 13);
     lines[1].second = std::string(40, 'I');
@@ -241,8 +241,8 @@ TEST(NodeReport, LongInitializationStringIsCutAtTheFrameOnScreen) {
 }
 
 TEST(NodeReport, ExitKeyEndsTheViewOnTheFirstPage) {
-  ExpectViewEndsAfter("NODE.DAT", TypicalRecord(), "n",
-                      {{{kF10Key}, 1}, {{kCtrlF7Key}, 1}, {{"\x1b", kF10Key}, 2}, {{"q", "q"}, 2}});
+  ExpectViewEndsAfter("NODE.DAT", TypicalRecord(), OrdinaryKey('n'),
+                      {{{kF10Key}, 1}, {{kCtrlF7Key}, 1}, {{keys::kEscape, kF10Key}, 2}, {{OrdinaryKey('q'), OrdinaryKey('q')}, 2}});
 }
 
 }  // namespace

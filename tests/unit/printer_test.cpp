@@ -125,7 +125,7 @@ TEST(Printer, SystemReportThroughTheSpooler) {
   WriteConfiguration(dir, "LPT1");
   WriteFile(dir / "SYSDAT1.DAT", "");
   WriteCopyingSpooler(dir / "no-spooler", dir / "spooled");
-  const auto waits = RunProgram(dir, {kAltPKey, "s", "p", "\r"});
+  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter});
   ASSERT_EQ(waits.size(), 5u);
   ExpectMenuBack(waits[4]);
   const std::string spooled = ReadFile(dir / "spooled");
@@ -133,7 +133,7 @@ TEST(Printer, SystemReportThroughTheSpooler) {
   EXPECT_EQ(spooled.substr(spooled.size() - 3), "\f\r\n");
 
   WriteScript(dir / "no-spooler", "exit 1");
-  const auto failed = RunProgram(dir, {kAltPKey, "s", "p", "\r", kAltPKey, "\x1b"});
+  const auto failed = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter, kAltPKey, keys::kEscape});
   ASSERT_EQ(failed.size(), 7u);
   ExpectMenuBack(failed[4]);
 }

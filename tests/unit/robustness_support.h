@@ -28,10 +28,10 @@ namespace quillmark::testing::robust {
 
 namespace fs = std::filesystem;
 
-inline DosKey AltP() { return ExtendedKey(scan::kAltP); }
-inline DosKey AltX() { return ExtendedKey(scan::kAltX); }
-inline DosKey F10() { return ExtendedKey(scan::kF10); }
-inline DosKey Enter() { return OrdinaryKey(kEnter); }
+inline DosKey AltP() { return keys::kAltP; }
+inline DosKey AltX() { return keys::kAltX; }
+inline DosKey F10() { return keys::kF10; }
+inline DosKey Enter() { return keys::kEnter; }
 inline DosKey AnyKey() { return OrdinaryKey(' '); }
 
 // One report of the pull-down menu and the files it reads and writes.

@@ -15,8 +15,8 @@ using testing::ScriptFinished;
 using testing::TempDir;
 using testing::WriteFile;
 
-const DosKey kAltP = ExtendedKey(scan::kAltP);
-const DosKey kAltX = ExtendedKey(scan::kAltX);
+const DosKey kAltP = keys::kAltP;
+const DosKey kAltX = keys::kAltX;
 
 TEST(Configuration, HomePathTrimmedAndUpperCasedPrinterGetsColon) {
   struct Case {
@@ -54,7 +54,7 @@ TEST(Configuration, FaultsKeepWhatWasReadAndStillReachTheMenu) {
   for (const Case& c : cases) {
     TempDir dir;
     if (c.file) WriteFile(dir / "QUILMARK.CFG", *c.file);
-    ProgramUnderTest program(dir.Path(), {kAltP, "\x1b", kAltX});
+    ProgramUnderTest program(dir.Path(), {kAltP, keys::kEscape, kAltX});
     EXPECT_EQ(RunQuillmark(program.state), 0) << c.name;
     EXPECT_EQ(program.state.home_path, c.home) << c.name;
     EXPECT_EQ(program.state.printer_device, "") << c.name;
@@ -70,7 +70,7 @@ TEST(Configuration, FaultsKeepWhatWasReadAndStillReachTheMenu) {
 TEST(MainLoop, MenuClosedWithEscShowsTheRestoredDesktop) {
   TempDir dir;
   WriteFile(dir / "QUILMARK.CFG", "C:\\BBS\r\nLPT1\r\n");
-  ProgramUnderTest program(dir.Path(), {kAltP, "\x1b", kAltX});
+  ProgramUnderTest program(dir.Path(), {kAltP, keys::kEscape, kAltX});
   EXPECT_EQ(RunQuillmark(program.state), 0);
   const auto& waits = program.console.waits;
   ASSERT_EQ(waits.size(), 3u);
@@ -94,7 +94,7 @@ TEST(MainLoop, ExitClearsToGreyOnBlack) {
 TEST(About, BoxRowsButtonAndAnyKeyBackToTheMenu) {
   TempDir dir;
   WriteFile(dir / "QUILMARK.CFG", "C:\\BBS\r\nLPT1\r\n");
-  ProgramUnderTest program(dir.Path(), {kAltP, "a", "\x1b", kAltX});
+  ProgramUnderTest program(dir.Path(), {kAltP, OrdinaryKey('a'), keys::kEscape, kAltX});
   EXPECT_EQ(RunQuillmark(program.state), 0);
   const auto& waits = program.console.waits;
   ASSERT_EQ(waits.size(), 4u);

@@ -21,9 +21,9 @@ inline void PutTextZ(std::string& record, std::size_t offset, const std::string&
 // A label and the display text it is expected to show.
 using ValueLine = std::pair<std::string, std::string>;
 
-inline const DosKey kAltPKey = ExtendedKey(scan::kAltP);
-inline const DosKey kF10Key = ExtendedKey(scan::kF10);
-inline const DosKey kCtrlF7Key = ExtendedKey(scan::kCtrlF7);
+inline const DosKey kAltPKey = keys::kAltP;
+inline const DosKey kF10Key = keys::kF10;
+inline const DosKey kCtrlF7Key = keys::kCtrlF7;
 
 // QUILMARK.CFG with the directory as home path and the given printer line.
 inline void WriteConfiguration(const TempDir& dir, const std::string& printer_line = "LPT1") {
@@ -33,7 +33,7 @@ inline void WriteConfiguration(const TempDir& dir, const std::string& printer_li
 // Runs the whole program over the keys and leaves it with Alt+X on the menu bar; returns
 // the screen at every wait. The last one is that menu bar.
 inline std::vector<TextScreen> RunProgram(const TempDir& dir, std::vector<DosKey> keys) {
-  keys.push_back(ExtendedKey(scan::kAltX));
+  keys.push_back(keys::kAltX);
   ProgramUnderTest program(dir.Path(), std::move(keys));
   EXPECT_EQ(RunQuillmark(program.state), 0);
   return program.console.waits;
@@ -75,7 +75,7 @@ inline void ExpectViewEndsAfter(const std::string& data_name, const std::string&
     TempDir dir;
     WriteConfiguration(dir);
     WriteFile(dir / data_name, data);
-    std::vector<DosKey> keys = {kAltPKey, hot_letter, "S"};
+    std::vector<DosKey> keys = {kAltPKey, hot_letter, OrdinaryKey('S')};
     keys.insert(keys.end(), c.view_keys.begin(), c.view_keys.end());
     const auto waits = RunProgram(dir, keys);
     ASSERT_EQ(waits.size(), 3 + c.pages_seen + 1);

@@ -94,7 +94,7 @@ const std::vector<std::size_t> kYesIfOneLines = {13, 14, 16, 17, 24, 25, 26, 27,
 const std::vector<std::size_t> kInvertedOffsets = {151, 153, 155};
 const std::vector<std::size_t> kInvertedLines = {21, 22, 23};
 
-const std::vector<DosKey> kToFile = {kAltPKey, "s", "f", "x"};
+const std::vector<DosKey> kToFile = {kAltPKey, OrdinaryKey('s'), OrdinaryKey('f'), OrdinaryKey('x')};
 
 std::string ReportToFile(const std::string& data_file) {
   return ReportFileOf("SYSDAT1.DAT", data_file, kToFile, "SYSTEM.TXT");
@@ -225,7 +225,7 @@ TEST(SystemReport, TextWithoutItsNulEndsTheReportBeforeThePrompt) {
 TEST(SystemReport, HomeDirectoryThatDoesNotExistIsAFault) {
   TempDir dir;
   WriteFile(dir / "QUILMARK.CFG", (dir / "missing").string() + "\r\nLPT1\r\n");
-  const auto waits = RunProgram(dir, {kAltPKey, "s"});
+  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s')});
   ASSERT_EQ(waits.size(), 3u);
   ExpectMenuBack(waits[2]);
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
@@ -254,7 +254,7 @@ TEST(SystemReport, FailingWriteGoesBackToTheMenu) {
   WriteFile(dir / "SYSDAT1.DAT", TypicalRecord());
   std::filesystem::create_symlink("/dev/full", dir / "SYSTEM.TXT");
   // After the fault the menu bar takes Alt+P again: the program is still usable.
-  const auto waits = RunProgram(dir, {kAltPKey, "s", "f", "x", kAltPKey, "\x1b"});
+  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('f'), OrdinaryKey('x'), kAltPKey, keys::kEscape});
   ASSERT_EQ(waits.size(), 7u);
   ExpectMenuBack(waits[4]);
   ExpectMenuBack(waits[6]);
@@ -264,7 +264,7 @@ TEST(SystemReport, PrinterThatCannotBeOpenedFailsAfterTheKey) {
   TempDir dir;
   WriteConfiguration(dir, "LPT1");
   WriteFile(dir / "SYSDAT1.DAT", TypicalRecord());
-  const auto waits = RunProgram(dir, {kAltPKey, "s", "p", "\r"});
+  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter});
   ASSERT_EQ(waits.size(), 5u);
   EXPECT_EQ(RowText(waits[3], 9, 6, 72), "Please make sure that the printer is online and then press <ENTER>.");
   ExpectMenuBack(waits[4]);
@@ -277,7 +277,7 @@ TEST(SystemReport, PrinterDeviceFileGetsThePageAppended) {
   WriteConfiguration(dir, "printer.out");
   WriteFile(dir / "SYSDAT1.DAT", TypicalRecord());
   WriteFile(dir / "printer.out", "earlier job\r\n");
-  const auto waits = RunProgram(dir, {kAltPKey, "s", "P", "\r"});
+  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('P'), keys::kEnter});
   EXPECT_EQ(waits.size(), 5u);
   EXPECT_EQ(ReadFile(dir / "printer.out"), "earlier job\r\n" + ExpectedPage(27, kTitle, kTypicalLines));
   EXPECT_FALSE(std::filesystem::exists(dir / "SYSTEM.TXT"));
@@ -287,7 +287,7 @@ TEST(SystemReport, ThreeViewPagesThenTheMenu) {
   TempDir dir;
   WriteConfiguration(dir);
   WriteFile(dir / "SYSDAT1.DAT", TypicalRecord());
-  const auto waits = RunProgram(dir, {kAltPKey, "s", "s", "\x1b", " ", "x"});
+  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('s'), keys::kEscape, OrdinaryKey(' '), OrdinaryKey('x')});
   ASSERT_EQ(waits.size(), 7u);
   const TextScreen& prompt = waits[2];
   EXPECT_EQ(RowText(prompt, 25), std::string(27, ' ') + "Velbox System Information" + std::string(28, ' '));
@@ -304,19 +304,19 @@ TEST(SystemReport, FullWidthBoardNameEndsInsideTheFrame) {
   std::string record = TypicalRecord();
   PutTextZ(record, 0, std::string(40, 'B'));
   WriteFile(dir / "SYSDAT1.DAT", record);
-  const auto waits = RunProgram(dir, {kAltPKey, "s", "S", kF10Key});
+  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('S'), kF10Key});
   ASSERT_EQ(waits.size(), 5u);
   EXPECT_EQ(RowText(waits[3], 6, 35, 75), std::string(40, 'B') + "\xB3");
 }
 
 TEST(SystemReport, ExitKeyEndsTheViewOnAnyPage) {
-  ExpectViewEndsAfter("SYSDAT1.DAT", TypicalRecord(), "s",
+  ExpectViewEndsAfter("SYSDAT1.DAT", TypicalRecord(), OrdinaryKey('s'),
                       {
                           {{kF10Key}, 1},
                           {{kCtrlF7Key}, 1},
-                          {{"\x1b", kF10Key}, 2},
-                          {{ExtendedKey(scan::kDown), "a", kCtrlF7Key}, 3},  // the last page ends on any key
-                          {{"a", "b", kF10Key}, 3},
+                          {{keys::kEscape, kF10Key}, 2},
+                          {{keys::kDown, OrdinaryKey('a'), kCtrlF7Key}, 3},  // the last page ends on any key
+                          {{OrdinaryKey('a'), OrdinaryKey('b'), kF10Key}, 3},
                       });
 }
 

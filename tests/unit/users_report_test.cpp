@@ -25,9 +25,9 @@ using testing::UserFileIn;
 using testing::WriteFile;
 namespace uf = user_field;
 
-const DosKey kAltP = ExtendedKey(scan::kAltP);
-const DosKey kAltX = ExtendedKey(scan::kAltX);
-const DosKey kF10 = ExtendedKey(scan::kF10);
+const DosKey kAltP = keys::kAltP;
+const DosKey kAltX = keys::kAltX;
+const DosKey kF10 = keys::kF10;
 const DosKey kUsers = OrdinaryKey('U');
 const DosKey kNext = OrdinaryKey('x');
 
@@ -181,9 +181,9 @@ struct BbsHome {
 };
 
 // Alt+P, U, F and the key that closes the file notice, then Alt+X at the menu.
-std::vector<DosKey> ToFile() { return {kAltP, kUsers, "F", "k", kAltX}; }
+std::vector<DosKey> ToFile() { return {kAltP, kUsers, OrdinaryKey('F'), OrdinaryKey('k'), kAltX}; }
 std::vector<DosKey> ToScreen(std::vector<DosKey> view_keys) {
-  std::vector<DosKey> keys = {kAltP, kUsers, "S"};
+  std::vector<DosKey> keys = {kAltP, kUsers, OrdinaryKey('S')};
   keys.insert(keys.end(), view_keys.begin(), view_keys.end());
   keys.push_back(kAltX);
   return keys;
@@ -260,7 +260,7 @@ TEST(UsersReportFile, TextWithoutNulStopsAtThatUserKeepingEarlierPages) {
 TEST(UsersReportPrinter, SameTextAsTheFileAndNoNotice) {
   BbsHome home(JoinRecords({AnnArcher(), Bartholomew(), CyZero()}));
   WriteFile(home.dir / "dev-lp0", "");
-  ProgramUnderTest program(home.dir.Path(), {kAltP, kUsers, "p", "\r", kAltX});
+  ProgramUnderTest program(home.dir.Path(), {kAltP, kUsers, OrdinaryKey('p'), keys::kEnter, kAltX});
   EXPECT_EQ(RunQuillmark(program.state), 0);
   EXPECT_EQ(ReadFile(home.dir / "dev-lp0"), ExpectedThreeUsers());
   EXPECT_FALSE(std::filesystem::exists(home.dir / "USERS.TXT"));
@@ -388,12 +388,12 @@ TEST(UsersReportScreen, ExitKeysLeaveEveryOtherKeyTurnsThePage) {
   };
   const Case cases[] = {
       {"F10", kF10, true},
-      {"Ctrl+F7", ExtendedKey(scan::kCtrlF7), true},
-      {"Down", ExtendedKey(scan::kDown), false},
-      {"Enter", "\r", false},
-      {"a letter", "x", false},
-      {"Esc", "\x1b", false},
-      {"ordinary D, the letter of F10's scan code", "D", false},
+      {"Ctrl+F7", keys::kCtrlF7, true},
+      {"Down", keys::kDown, false},
+      {"Enter", keys::kEnter, false},
+      {"a letter", OrdinaryKey('x'), false},
+      {"Esc", keys::kEscape, false},
+      {"ordinary D, the letter of F10's scan code", OrdinaryKey('D'), false},
       {"F1", ExtendedKey(59), false},
   };
   for (const Case& c : cases) {
