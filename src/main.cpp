@@ -7,23 +7,31 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 
+#include "cli/command_line.h"
 #include "host/clock.h"
 #include "host/printer.h"
 #include "terminal/terminal.h"
 #include "app/main_loop.h"
 
-int main() {
-  // The command line and the environment are not read for settings: QUILMARK.CFG is.
+int main(int argc, char** argv) {
+  // The command line is read before anything opens the terminal, so --help, --version and
+  // a usage error leave its modes alone. Settings come from QUILMARK.CFG.
+  quillmark::CommandLine command_line;
+  quillmark::AddSubcommands(command_line);
+  if (const auto status = command_line.Parse(argc, argv, std::cout, std::cerr)) return *status;
+
   std::setlocale(LC_ALL, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   ::signal(SIGPIPE, SIG_IGN);  // a spooler that dies shows as a failed write instead
+  if (command_line.HasSubcommand()) return command_line.RunSubcommand();
 
   std::error_code error;
   const std::filesystem::path current_directory = std::filesystem::current_path(error);
   if (error) {
     std::fprintf(stderr, "quillmark: cannot read the current directory\n");
-    return 2;
+    return quillmark::kExitUsage;
   }
   try {
     quillmark::Terminal terminal;
@@ -35,10 +43,10 @@ int main() {
     try {
       return quillmark::RunQuillmark(state);
     } catch (const quillmark::InputEnded&) {
-      return 1;
+      return quillmark::kExitFault;
     }
   } catch (const quillmark::NoTerminal& problem) {
     std::fprintf(stderr, "quillmark: %s\n", problem.what());
-    return 2;
+    return quillmark::kExitUsage;
   }
 }
