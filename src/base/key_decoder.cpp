@@ -15,6 +15,7 @@ using Status = DecodedKey::Status;
 DecodedKey Key(DosKey key, std::size_t consumed) { return {Status::kKey, std::move(key), consumed}; }
 DecodedKey NeedMore() { return {Status::kNeedMore, {}, 0}; }
 DecodedKey Ignored(std::size_t consumed) { return {Status::kIgnored, {}, consumed}; }
+DecodedKey Overlong(std::size_t consumed) { return {Status::kOverlong, {}, consumed}; }
 
 // Scan codes of Alt+letter, a to z.
 constexpr std::array<int, 26> kAltLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
@@ -135,6 +136,8 @@ DecodedKey DecodeCsi(std::string_view bytes, bool more_may_follow) {
   std::size_t count = 0;
   bool have_digit = false;
   for (; i < bytes.size(); ++i) {
+    // Decided by position alone, so the bytes give the same keys however reads split them.
+    if (i >= kLongestKeySequence) return Overlong(i);
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (c >= '0' && c <= '9') {
       if (count < parameters.size()) {
@@ -191,11 +194,22 @@ DecodedKey DecodeEscape(std::string_view bytes, bool more_may_follow) {
 }
 
 // The length of a UTF-8 sequence from its lead byte, or 0 for a byte that cannot lead one.
+// C0, C1 and F5 to F7 lead only forms that decode out of range: they count here so that
+// such a form is dropped whole.
 std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xC0 && lead <= 0xDF) return 2;
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  if (lead >= 0xF0 && lead <= 0xF7) return 4;
   return 0;
+}
+
+// A character that UTF-8 may carry in a sequence of `length` bytes: not in a longer form
+// than it needs, not a surrogate, not past U+10FFFF.
+bool IsWellFormed(char32_t code, std::size_t length) {
+  constexpr char32_t kShortestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kShortestOfLength[length]) return false;
+  if (code >= 0xD800 && code <= 0xDFFF) return false;
+  return code <= 0x10FFFF;
 }
 
 DecodedKey DecodeHighByte(std::string_view bytes, bool more_may_follow) {
@@ -213,6 +227,7 @@ DecodedKey DecodeHighByte(std::string_view bytes, bool more_may_follow) {
   if (valid) {
     char32_t code = lead & (0xFF >> (length + 1));
     for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (bytes[i] & 0x3F);
+    if (!IsWellFormed(code, length)) return Ignored(length);
     const int byte = UnicodeToCp437(code);
     if (byte < 0) return Ignored(length);
     return Key(OrdinaryKey(static_cast<char>(byte)), length);

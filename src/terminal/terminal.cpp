@@ -13,10 +13,11 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <optional>
 
 #include "base/cp437.h"
-#include "base/key_decoder.h"
+#include "base/key_stream.h"
 #include "terminal/signals.h"
 #include "host/unique_fd.h"
 
@@ -48,7 +49,7 @@ struct Terminal::Impl {
   UniqueFd wake_write;
   bool sixteen_colours = false;
   bool too_small = false;
-  std::string pending;  // bytes read but not yet decoded
+  KeyStream input_keys;  // what the terminal sent, decoded as it comes
   std::optional<DisplayPage> shown;
   std::uint64_t shown_generation = ~0ULL;
 
@@ -217,7 +218,7 @@ struct Terminal::Impl {
         if (errno == EINTR || errno == EAGAIN) return false;
         throw InputEnded();
       }
-      pending.append(bytes, static_cast<std::size_t>(got));
+      input_keys.Append(std::string_view(bytes, static_cast<std::size_t>(got)));
       return true;
     }
     if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw InputEnded();
@@ -237,16 +238,14 @@ struct Terminal::Impl {
 
   DosKey NextKey(const TextScreen& screen) {
     for (;;) {
-      while (!pending.empty()) {
-        DecodedKey decoded = DecodeKey(pending, true);
-        if (decoded.status == DecodedKey::Status::kNeedMore) {
-          if (ReadInput(kEscapeDelayMs)) continue;
-          decoded = DecodeKey(pending, false);
-        }
-        pending.erase(0, decoded.consumed);
+      std::optional<DosKey> key = input_keys.Next(true);
+      if (!key && input_keys.WaitsForMore() && !ReadInput(kEscapeDelayMs)) key = input_keys.Next(false);
+      if (key) {
         // Keys typed while the window is too small to show the screen are dropped.
-        if (decoded.status == DecodedKey::Status::kKey && !too_small) return decoded.key;
+        if (!too_small) return *key;
+        continue;
       }
+      if (input_keys.WaitsForMore()) continue;
       Present(screen);
       ReadInput(-1);
       if (shown_generation == ~0ULL) Present(screen);

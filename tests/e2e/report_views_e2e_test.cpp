@@ -210,6 +210,20 @@ TEST_F(ReportViewEndToEnd, SystemPromptThenThreePagesTurnedByEscAndAnyKeyAfterTh
   ASSERT_TRUE(WaitForBareDesktop());
 }
 
+// A paste of ESC [ and megabytes of digits is one overlong sequence: dropped whole and at
+// once, so the view stays on its page, and the key after it turns the page.
+TEST_F(ReportViewEndToEnd, PastedOverlongSequenceIsDroppedWhole) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSampleBoard());
+  ASSERT_NO_FATAL_FAILURE(OpenReport(kSystemReport));
+  session_.SendKeys({"s"});
+  ASSERT_TRUE(WaitForPage(kSystemPage1));
+  session_.PasteBytes("\x1b[" + std::string(2 << 20, '7') + "~");
+  session_.SendKeys({"x"});
+  ASSERT_TRUE(WaitForPage(kSystemPage2));
+  session_.SendKeys({"F10"});
+  ASSERT_TRUE(WaitForBareDesktop());
+}
+
 // The way out of every view from its first page: F10, or Ctrl+F7 (xterm's ESC [ 1 8 ; 5 ~),
 // which upper-cases to F10's code. The menu works again afterwards.
 struct ExitCase {

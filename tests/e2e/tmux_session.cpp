@@ -234,6 +234,15 @@ void TmuxSession::SendBytes(std::string_view bytes) {
   EXPECT_EQ(result.status, 0) << "send-keys -H failed: " << result.output;
 }
 
+void TmuxSession::PasteBytes(std::string_view bytes) {
+  const std::filesystem::path file = scratch_ / "paste";
+  WriteBytes(file, bytes);
+  CommandResult result = Tmux({"load-buffer", "-b", "paste", file.string()});
+  EXPECT_EQ(result.status, 0) << "load-buffer failed: " << result.output;
+  result = Tmux({"paste-buffer", "-d", "-r", "-b", "paste", "-t", kSessionName});
+  EXPECT_EQ(result.status, 0) << "paste-buffer failed: " << result.output;
+}
+
 void TmuxSession::SendEscapeAlone() {
   SendKeys({"Escape"});
   std::this_thread::sleep_for(kEscapeAlonePause);

@@ -97,6 +97,9 @@ class TmuxSession {
   void SendText(std::string_view text);
   // Sends exact bytes in one write (send-keys -H), e.g. "\x1b[H" for xterm's Home.
   void SendBytes(std::string_view bytes);
+  // Pastes exact bytes of any length into the pane, as a terminal's paste does (without
+  // bracketed-paste marks, line feeds kept).
+  void PasteBytes(std::string_view bytes);
   // Sends Escape and waits long enough that the program reads it as the Esc key alone.
   void SendEscapeAlone();
 

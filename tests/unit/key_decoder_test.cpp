@@ -158,6 +158,12 @@ TEST(KeyDecoder, UnknownSequencesAreIgnoredWhole) {
       {"\x1b[?1;2c", 7},        {"\x1b[1;5Z", 6},      {"\x1bOz", 3},
       {"\x1b[[Z", 4},           {"\xE2\x82\xAC", 3},  // the euro sign: no code page 437 glyph
       {std::string(1, '\0'), 1},
+      // UTF-8 that is not well formed is dropped whole, never read as the character it
+      // spells: overlong forms of 'A' and of the light shade, surrogates, and code points
+      // past U+10FFFF.
+      {"\xC1\x81", 2},          {"\xE0\x81\x81", 3},   {"\xF0\x80\x81\x81", 4},
+      {"\xF0\x82\x96\x91", 4}, {"\xED\xA0\x80", 3},  {"\xED\xBF\xBF", 3},
+      {"\xF4\x90\x80\x80", 4}, {"\xF7\xBF\xBF\xBF", 4},
   };
   for (const Unknown& unknown : unknowns) {
     SCOPED_TRACE("bytes " + Printable(unknown.bytes));
@@ -165,6 +171,19 @@ TEST(KeyDecoder, UnknownSequencesAreIgnoredWhole) {
     EXPECT_EQ(decoded.status, Status::kIgnored);
     EXPECT_EQ(decoded.consumed, unknown.consumed);
   }
+}
+
+TEST(KeyDecoder, GivesUpOnASequenceLongerThanAnyTerminalSends) {
+  const std::string digits(kLongestKeySequence, '1');
+  for (const bool more_may_follow : {true, false}) {
+    const DecodedKey decoded = DecodeKey("\x1b[" + digits + "~", more_may_follow);
+    EXPECT_EQ(decoded.status, Status::kOverlong);
+    EXPECT_EQ(decoded.consumed, kLongestKeySequence);
+  }
+  // The longest one that is still read, its final byte the last that fits.
+  const DecodedKey longest = DecodeKey("\x1b[" + std::string(kLongestKeySequence - 6, '0') + "1;5A", true);
+  ASSERT_EQ(longest.status, Status::kKey);
+  EXPECT_EQ(longest.key, ExtendedKey(141));
 }
 
 TEST(KeyDecoder, OrdinaryKeysAndUtf8Characters) {
@@ -177,6 +196,9 @@ TEST(KeyDecoder, OrdinaryKeysAndUtf8Characters) {
       {"\xC2\xA3", OrdinaryKey(static_cast<char>(156)), 0},   // £
       {"\xE2\x96\x91", OrdinaryKey(static_cast<char>(176)), 0},  // light shade
       {"\xC3\xA9z", OrdinaryKey(static_cast<char>(130)), 2},
+      // The shortest forms at the edges of each length.
+      {"\xC2\xA0", OrdinaryKey(static_cast<char>(255)), 0},       // U+00A0
+      {"\xE2\x8C\x82", OrdinaryKey(static_cast<char>(127)), 0},  // U+2302, the house
   });
 }
 
