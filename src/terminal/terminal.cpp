@@ -13,10 +13,12 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <optional>
 
 #include "base/cp437.h"
+#include "base/escape_delay.h"
 #include "base/key_stream.h"
 #include "terminal/signals.h"
 #include "host/unique_fd.h"
@@ -24,9 +26,6 @@
 namespace quillmark {
 
 namespace {
-
-// Terminals send a whole escape sequence in one burst; a lone Esc waits this long.
-constexpr int kEscapeDelayMs = 25;
 
 // DOS colour numbers onto ANSI colour numbers: blue and red, cyan and brown swap places.
 constexpr std::array<short, 8> kAnsiOfDos = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
@@ -50,6 +49,9 @@ struct Terminal::Impl {
   bool sixteen_colours = false;
   bool too_small = false;
   KeyStream input_keys;  // what the terminal sent, decoded as it comes
+  // Terminals send a whole escape sequence in one burst; a lone Esc waits this long for
+  // the key that may follow it.
+  const int escape_delay_ms = static_cast<int>(EscapeDelayFrom(std::getenv("ESCDELAY")).count());
   std::optional<DisplayPage> shown;
   std::uint64_t shown_generation = ~0ULL;
 
@@ -239,7 +241,7 @@ struct Terminal::Impl {
   DosKey NextKey(const TextScreen& screen) {
     for (;;) {
       std::optional<DosKey> key = input_keys.Next(true);
-      if (!key && input_keys.WaitsForMore() && !ReadInput(kEscapeDelayMs)) key = input_keys.Next(false);
+      if (!key && input_keys.WaitsForMore() && !ReadInput(escape_delay_ms)) key = input_keys.Next(false);
       if (key) {
         // Keys typed while the window is too small to show the screen are dropped.
         if (!too_small) return *key;

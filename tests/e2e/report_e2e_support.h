@@ -202,8 +202,7 @@ class ReportEndToEnd : public ::testing::Test {
   }
   // Starts the program in the board's directory and waits for the desktop; with the marker,
   // a shell line is printed first so that the restored terminal can be recognised.
-  void StartProgram(bool with_marker = false) {
-    StartOptions options;
+  void StartProgram(bool with_marker = false, StartOptions options = {}) {
     if (with_marker) options.line_before = kMarker;
     ASSERT_NO_FATAL_FAILURE(session_.Start({QUILLMARK_BINARY}, board_, options));
     ASSERT_TRUE(session_.WaitForText(25, 19, kBanner));

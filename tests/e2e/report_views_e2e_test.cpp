@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "report_e2e_support.h"
@@ -221,6 +222,22 @@ TEST_F(ReportViewEndToEnd, PastedOverlongSequenceIsDroppedWhole) {
   session_.SendKeys({"x"});
   ASSERT_TRUE(WaitForPage(kSystemPage2));
   session_.SendKeys({"F10"});
+  ASSERT_TRUE(WaitForBareDesktop());
+}
+
+// Esc, then 0 typed 200 ms later, is F10 under the program's own Esc delay: the view ends
+// on its first page.
+TEST_F(ReportViewEndToEnd, EscThenZeroAtTypingSpeedEndsTheView) {
+  StartOptions options;
+  options.escape_delay_ms.reset();
+  ASSERT_NO_FATAL_FAILURE(MakeBoard());
+  ASSERT_NO_FATAL_FAILURE(StartProgram(false, options));
+  ASSERT_NO_FATAL_FAILURE(OpenReport(kSystemReport));
+  session_.SendKeys({"s"});
+  ASSERT_TRUE(WaitForPage(kSystemPage1));
+  session_.SendKeys({"Escape"});
+  std::this_thread::sleep_for(200ms);
+  session_.SendKeys({"0"});
   ASSERT_TRUE(WaitForBareDesktop());
 }
 

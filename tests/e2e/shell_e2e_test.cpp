@@ -214,6 +214,22 @@ TEST_F(ShellEndToEnd, EscClosesTheMenuAndAltPOpensItAgainOnSystem) {
   ASSERT_NO_FATAL_FAILURE(OpenMenu());
 }
 
+// With the program's own Esc delay (ESCDELAY unset): Esc alone still closes the menu once
+// the delay has passed, and Esc then a letter typed a moment later is Alt+letter.
+TEST_F(ShellEndToEnd, DefaultEscDelayKeepsEscAloneAndJoinsAKeyTypedAfterIt) {
+  StartOptions options;
+  options.escape_delay_ms.reset();
+  StartProgram(options);
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+  session_.SendKeys({"Escape"});
+  ASSERT_TRUE(WaitForMenuClosed());
+  session_.SendKeys({"Escape"});
+  std::this_thread::sleep_for(200ms);
+  session_.SendKeys({"x"});
+  EXPECT_EQ(session_.WaitForExit(), 0);
+}
+
 TEST_F(ShellEndToEnd, EscZeroIsF10AndNotEscFollowedByZero) {
   StartProgram();
   ASSERT_TRUE(WaitForDesktop());

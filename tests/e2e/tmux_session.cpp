@@ -23,8 +23,8 @@ namespace quillmark::e2e {
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval = 30ms;
-// Well above the program's Esc delay, so the next key cannot join the Escape.
-constexpr std::chrono::milliseconds kEscapeAlonePause = 120ms;
+// Well above the Esc delay the tests give the program, so the next key cannot join the Escape.
+constexpr std::chrono::milliseconds kEscapeAlonePause = 3 * std::chrono::milliseconds(kTestEscapeDelayMs);
 constexpr const char* kSessionName = "e2e";
 constexpr const char* kTerminalName = "quillmark-nobce";
 
@@ -198,8 +198,9 @@ void TmuxSession::Start(const std::vector<std::string>& program_and_arguments,
   if (!options.line_before.empty()) {
     command = {"sh", "-c", "printf '%s\\n' \"$0\"; exec \"$@\"", options.line_before};
   }
-  command.insert(command.end(), {"env", "TERM=" + std::string(kTerminalName), "TERMINFO=" + terminfo.string(),
-                                 "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+  command.insert(command.end(), {"env", "-u", "ESCDELAY", "TERM=" + std::string(kTerminalName),
+                                 "TERMINFO=" + terminfo.string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+  if (options.escape_delay_ms) command.push_back("ESCDELAY=" + std::to_string(*options.escape_delay_ms));
   for (const auto& [name, value] : options.environment) command.push_back(name + "=" + value);
   command.insert(command.end(), {QUILLMARK_E2E_LAUNCHER, pid_file_.string(), status_file_.string()});
   command.insert(command.end(), program_and_arguments.begin(), program_and_arguments.end());

@@ -18,7 +18,8 @@
 //
 // The program sees TERM set to a copy of xterm-256color without `bce`, compiled into the
 // scratch directory (TERMINFO), so curses writes real blanks in their colours and every
-// cell reads back with its exact colours. LANG is C.UTF-8.
+// cell reads back with its exact colours. LANG is C.UTF-8. ESCDELAY is short (see
+// StartOptions).
 //
 // The program is started through quillmark_e2e_launcher, which puts it in its own
 // foreground process group (as a shell with job control does) and records its process id
@@ -46,6 +47,8 @@ namespace quillmark::e2e {
 
 using namespace std::chrono_literals;
 inline constexpr std::chrono::milliseconds kDefaultDeadline = 5s;
+// The Esc delay the tests give the program unless they say otherwise.
+inline constexpr int kTestEscapeDelayMs = 40;
 
 // A temporary directory removed with everything in it when the object goes.
 class ScratchDirectory {
@@ -67,7 +70,10 @@ void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 struct StartOptions {
   int columns = 80;
   int rows = 25;
-  // Extra environment for the program, on top of TERM, TERMINFO and LANG.
+  // The program's lone-Esc delay (ESCDELAY, in milliseconds): short, so that tests do not
+  // wait on every Escape; nothing leaves ESCDELAY unset, for the program's own default.
+  std::optional<int> escape_delay_ms = kTestEscapeDelayMs;
+  // Extra environment for the program, on top of TERM, TERMINFO, LANG and ESCDELAY.
   std::vector<std::pair<std::string, std::string>> environment;
   // When not empty, a shell prints this line in the pane before the program starts: after
   // the program leaves the alternate screen, the line shows again.
