@@ -17,11 +17,10 @@ namespace quillmark {
 
 namespace {
 
-using ReportRoutine = void (*)(ProgramState&);
 // Menu choices 1 to 7.
-constexpr std::array<ReportRoutine, 7> kReports = {
-    RunSystemReport, RunNodeReport,   RunUsersReport,      RunConferenceReport,
-    RunFileAreaReport, RunEventsReport, RunDailyLimitsReport};
+constexpr std::array<const ReportDescription*, 7> kReports = {
+    &kSystemReport,   &kNodeReport,   &kUsersReport,      &kConferenceReport,
+    &kFileAreaReport, &kEventsReport, &kDailyLimitsReport};
 
 std::string TrimBlanks(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -107,7 +106,7 @@ int RunQuillmark(ProgramState& state) {
         ShowAbout(state);
         continue;
       }
-      kReports.at(static_cast<std::size_t>(choice - 1))(state);
+      RunReport(state, *kReports.at(static_cast<std::size_t>(choice - 1)));
       EndReport(state);
     } catch (const RuntimeFault&) {
       RecoverToMenu(state);

@@ -1,9 +1,8 @@
 // The message conference report: one 256-byte ConferenceRecord per conference.
 #include <array>
 
-#include "reports/fields.h"
-#include "reports/paged_record_report.h"
 #include "reports/reports.h"
+#include "reports/report_view.h"
 
 namespace quillmark {
 
@@ -35,41 +34,51 @@ constexpr std::array<CodeWord, 1> kDeletionWords = {{{0, "Not Allowed"}}};
 constexpr std::string_view kDeletionOtherwise = "Allowed";
 
 constexpr std::array<LineLayout, 13> kConferenceLines = {{
-    {"Conference Description.. : ", field::Text(conference::kDescription, conference::kTextWidth)},
-    {"Read Message Security... :", field::Number16(conference::kReadSecurity)},
-    {"Post Message Security... :", field::Number16(conference::kPostSecurity)},
-    {"Private Conference...... : ", field::YesIfNonzero(conference::kPrivateConference)},
-    {"Alias Conference........ : ", field::YesIfNonzero(conference::kAliasConference)},
-    {"Allow Private Posts..... : ", field::Code16(conference::kNoPrivatePosts, kAllowWords, kAllowOtherwise)},
-    {"Allow Public Posts...... : ", field::Code16(conference::kNoPublicPosts, kAllowWords, kAllowOtherwise)},
-    {"Networked Conference.... : ", field::YesIfNonzero(conference::kNetworked)},
-    {"Network................. : ", field::Text(conference::kNetworkName, conference::kTextWidth)},
-    {"Fido-Style NetMail Conf. : ", field::YesIfNonzero(conference::kFidoNetMail)},
-    {"User Message Deletion... : ",
+    {"Description", "Conference Description.. : ",
+     field::Text(conference::kDescription, conference::kTextWidth)},
+    {"ReadSecurity", "Read Message Security... :", field::Number16(conference::kReadSecurity)},
+    {"PostSecurity", "Post Message Security... :", field::Number16(conference::kPostSecurity)},
+    {"PrivateConference", "Private Conference...... : ", field::YesIfNonzero(conference::kPrivateConference)},
+    {"AliasConference", "Alias Conference........ : ", field::YesIfNonzero(conference::kAliasConference)},
+    {"NoPrivatePosts", "Allow Private Posts..... : ",
+     field::Code16(conference::kNoPrivatePosts, kAllowWords, kAllowOtherwise)},
+    {"NoPublicPosts", "Allow Public Posts...... : ",
+     field::Code16(conference::kNoPublicPosts, kAllowWords, kAllowOtherwise)},
+    {"Networked", "Networked Conference.... : ", field::YesIfNonzero(conference::kNetworked)},
+    {"NetworkName", "Network................. : ", field::Text(conference::kNetworkName, conference::kTextWidth)},
+    {"FidoNetMail", "Fido-Style NetMail Conf. : ", field::YesIfNonzero(conference::kFidoNetMail)},
+    {"UserDeletion", "User Message Deletion... : ",
      field::Code16(conference::kUserDeletion, kDeletionWords, kDeletionOtherwise)},
-    {"Purge Msgs Older Than... :", field::Number16(conference::kPurgeAge)},
-    {"Msg Pack Backup File.... : ", field::YesIfNonzero(conference::kPackBackup)},
+    {"PurgeAge", "Purge Msgs Older Than... :", field::Number16(conference::kPurgeAge)},
+    {"PackBackup", "Msg Pack Backup File.... : ", field::YesIfNonzero(conference::kPackBackup)},
 }};
 
-// One screen page per conference: the record heading, then the 13 lines from row 6.
-std::vector<ViewPage> DecodeConference(std::string_view record, std::uint64_t n, std::uint64_t count) {
-  std::vector<ViewPage> pages(1);
-  pages[0].lines = DecodeLines(kConferenceLines, record);
-  pages[0].heading = RecordHeading("Message Conference Record Number", n, count);
-  return pages;
-}
+constexpr std::string_view kReportTitle = "Velbox Message Conference Information";
 
-constexpr PagedRecordLayout kConferenceReport = {
-    .relative_path = "\\MWORK\\MCONF.DAT",
-    .record_length = conference::kRecordLength,
-    .output_file_name = "MESSAGE.TXT",
-    .report_title = "Velbox Message Conference Information",
-    .title_column = 22,
-    .decode = DecodeConference,
+// One screen page and one printed page per conference, under the record heading.
+constexpr ViewPageForm kConferencePages[] = {{0, 0, kConferenceLines.size()}};
+constexpr PrintedLine kConferencePage[] = {
+    printed::Banner(),      printed::Empty(),  printed::Text(22, kReportTitle), printed::Empty(),
+    printed::Empty(),       printed::Heading(10, 0), printed::Empty(),           printed::Lines(10),
+    printed::FormFeed(),
 };
+
+RecordTexts DecodeConference(std::string record, RecordPosition at, Clock&) {
+  return {{RecordHeading("Message Conference Record Number", at.number, at.count)},
+          DecodeLines(kConferenceLines, record)};
+}
 
 }  // namespace
 
-void RunConferenceReport(ProgramState& state) { RunRecordReport(state, MakePagedRecordReport(kConferenceReport)); }
+constexpr ReportDescription kConferenceReport = {
+    .output_file_name = "MESSAGE.TXT",
+    .report_title = kReportTitle,
+    .data = {.shape = DataShape::kRecords,
+             .relative_path = "\\MWORK\\MCONF.DAT",
+             .record_length = conference::kRecordLength,
+             .decode_record = DecodeConference},
+    .view = {.record_pages = kConferencePages},
+    .printed = {.each_record = kConferencePage},
+};
 
 }  // namespace quillmark

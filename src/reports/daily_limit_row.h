@@ -9,7 +9,11 @@
 
 namespace quillmark {
 
-// LimitSecurity, TimePerDay, CallsPerDay, TimePerCall, FilesPerDay, BytesPerDay.
+// The six values of a row by their names in the record layouts, in the order they are read.
+inline constexpr std::array<std::string_view, 6> kDailyLimitFieldNames = {
+    "LimitSecurity", "TimePerDay", "CallsPerDay", "TimePerCall", "FilesPerDay", "BytesPerDay"};
+
+// The values in the order of kDailyLimitFieldNames.
 struct DailyLimitRow {
   std::array<std::string, 6> values;
 };

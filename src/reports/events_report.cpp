@@ -1,10 +1,8 @@
 // The events report: one 21-byte EventRecord per scheduled event.
 #include <array>
 
-#include "reports/empty_file_notice.h"
-#include "reports/fields.h"
-#include "reports/paged_record_report.h"
 #include "reports/reports.h"
+#include "reports/report_view.h"
 
 namespace quillmark {
 
@@ -36,40 +34,45 @@ constexpr std::array<CodeWord, 8> kDayWords = {{
 }};
 
 constexpr std::array<LineLayout, 5> kEventLines = {{
-    {"Event Day.................... : ", field::Code16(event::kEventDay, kDayWords)},
+    {"EventDay", "Event Day.................... : ", field::Code16(event::kEventDay, kDayWords)},
     // All six bytes, NULs included: the time is stored without an end mark.
-    {"Event Time................... : ", field::Raw(event::kEventTime, event::kTimeWidth)},
-    {"Event File................... : ", field::Text(event::kEventFile, event::kFileWidth)},
-    {"Event Slide.................. : ", field::YesIfNonzero(event::kEventSlide)},
-    {"Event Already Executed Today. : ", field::YesIfNonzero(event::kExecutedToday)},
+    {"EventTime", "Event Time................... : ", field::Raw(event::kEventTime, event::kTimeWidth)},
+    {"EventFile", "Event File................... : ", field::Text(event::kEventFile, event::kFileWidth)},
+    {"EventSlide", "Event Slide.................. : ", field::YesIfNonzero(event::kEventSlide)},
+    {"ExecutedToday", "Event Already Executed Today. : ", field::YesIfNonzero(event::kExecutedToday)},
 }};
 
-std::vector<ViewPage> DecodeEvent(std::string_view record, std::uint64_t n, std::uint64_t count) {
-  std::vector<ViewPage> pages(1);
-  pages[0].lines = DecodeLines(kEventLines, record);
-  pages[0].heading = RecordHeading("Event Record Number", n, count);
-  return pages;
+constexpr std::string_view kRelativePath = "\\NWORK\\EVENTS.DAT";
+constexpr std::string_view kReportTitle = "Velbox Events Information";
+
+// One screen page and one printed page per event, under the record heading.
+constexpr ViewPageForm kEventPages[] = {{0, 0, kEventLines.size()}};
+constexpr PrintedLine kEventPage[] = {
+    printed::Banner(),      printed::Empty(),  printed::Text(28, kReportTitle), printed::Empty(),
+    printed::Empty(),       printed::Heading(10, 0), printed::Empty(),           printed::Lines(10),
+    printed::FormFeed(),
+};
+
+RecordTexts DecodeEvent(std::string record, RecordPosition at, Clock&) {
+  return {{RecordHeading("Event Record Number", at.number, at.count)}, DecodeLines(kEventLines, record)};
 }
 
-constexpr PagedRecordLayout kEventsReport = {
-    .relative_path = "\\NWORK\\EVENTS.DAT",
-    .record_length = event::kRecordLength,
-    .output_file_name = "EVENTS.TXT",
-    .report_title = "Velbox Events Information",
-    .title_column = 28,
-    .decode = DecodeEvent,
-};
+// Only the view looks at the length: a file too short for one event still gets the box.
+// The notice box lies exactly over the prompt box.
+bool NothingToView(ProgramState& state) { return ShowedNothingToView(state, kRelativePath, 63, "EVENTS.DAT "); }
 
 }  // namespace
 
-void RunEventsReport(ProgramState& state) {
-  RecordReportLayout report = MakePagedRecordReport(kEventsReport);
-  // Only the view looks at the length: a file too short for one event still gets the box.
-  // The notice box lies exactly over the prompt box.
-  report.ends_before_viewing = [](ProgramState& state) {
-    return ShowedNothingToView(state, kEventsReport.relative_path, 63, "EVENTS.DAT ");
-  };
-  RunRecordReport(state, report);
-}
+constexpr ReportDescription kEventsReport = {
+    .output_file_name = "EVENTS.TXT",
+    .report_title = kReportTitle,
+    .data = {.shape = DataShape::kRecords,
+             .relative_path = kRelativePath,
+             .record_length = event::kRecordLength,
+             .decode_record = DecodeEvent},
+    .view = {.record_pages = kEventPages},
+    .printed = {.each_record = kEventPage},
+    .before_view = NothingToView,
+};
 
 }  // namespace quillmark

@@ -5,9 +5,39 @@
 #include <cstring>
 #include <limits>
 
-#include "base/runtime_fault.h"
-
 namespace quillmark {
+
+namespace {
+constexpr std::string_view kNoEnd = " has no end (no NUL byte)";
+
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+DamagedRecord::DamagedRecord() : RuntimeFault("a record is damaged", "a text field" + std::string(kNoEnd)) {}
+
+DamagedRecord::DamagedRecord(std::string_view field_name)
+    : RuntimeFault("a record is damaged", "its " + FieldNameInWords(field_name) + std::string(kNoEnd)) {}
+
+DamagedRecord::DamagedRecord(std::string_view file_name, std::uint64_t number, const DamagedRecord& field)
+    : RuntimeFault(std::string(file_name) + " record " + std::to_string(number) + " is damaged", field.Reason()) {}
+
+std::string FieldNameInWords(std::string_view field_name) {
+  std::string words;
+  for (std::size_t i = 0; i < field_name.size(); ++i) {
+    const char c = field_name[i];
+    if (i > 0) {
+      const char before = field_name[i - 1];
+      const bool after_upper_run = IsUpper(before) && i + 1 < field_name.size() && IsLower(field_name[i + 1]);
+      const bool starts_word = IsUpper(c) && (IsLower(before) || IsDigit(before) || after_upper_run);
+      const bool starts_number = IsDigit(c) && !IsDigit(before);
+      if (starts_word || starts_number) words.push_back(' ');
+    }
+    words.push_back(c);
+  }
+  return words;
+}
 
 namespace {
 std::uint8_t ByteAt(std::string_view record, std::size_t offset) {
@@ -33,7 +63,7 @@ std::string FixedText(std::string_view record, std::size_t offset, std::size_t w
   const std::string_view field = record.substr(std::min(offset, record.size()), width);
   const auto end = field.find('\0');
   // A record that ends inside the field reads as NULs from there on, so the text ends there.
-  if (end == std::string_view::npos && field.size() == width) throw RuntimeFault("a text field without its NUL");
+  if (end == std::string_view::npos && field.size() == width) throw DamagedRecord();
   return std::string(field.substr(0, end));
 }
 
@@ -78,7 +108,11 @@ std::vector<ReportLine> DecodeLines(std::span<const LineLayout> layout, std::str
   std::vector<ReportLine> lines;
   lines.reserve(layout.size());
   for (const LineLayout& layout_line : layout) {
-    lines.push_back({layout_line.label, DecodeField(layout_line.rule, record)});
+    try {
+      lines.push_back({layout_line.label, DecodeField(layout_line.rule, record)});
+    } catch (const DamagedRecord&) {
+      throw DamagedRecord(layout_line.field_name);
+    }
   }
   return lines;
 }

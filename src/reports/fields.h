@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/number_text.h"
+#include "base/runtime_fault.h"
 
 namespace quillmark {
 
@@ -17,7 +18,25 @@ std::int16_t Int16At(std::string_view record, std::size_t offset);
 std::uint16_t UInt16At(std::string_view record, std::size_t offset);
 std::int32_t Int32At(std::string_view record, std::size_t offset);
 
-// The bytes before the first NUL; a field without a NUL is a run-time fault.
+// A fixed text field with no NUL in its whole width: the record holding it is damaged.
+// The line decoding names the field; the report frame adds the file and the record.
+class DamagedRecord : public RuntimeFault {
+ public:
+  // A text field not yet named: "a text field has no end (no NUL byte)".
+  DamagedRecord();
+  // The field by its record-layout name: "UserName" gives "its User Name has no end (no
+  // NUL byte)".
+  explicit DamagedRecord(std::string_view field_name);
+  // The same reason, said of record `number` of the data file `file_name`: "USERS.DAT
+  // record 17 is damaged".
+  DamagedRecord(std::string_view file_name, std::uint64_t number, const DamagedRecord& field);
+};
+
+// A record-layout name in words, as a sysop reads it: "UserName" gives "User Name",
+// "KBytesUploaded" "K Bytes Uploaded", "Allow300BaudCallers" "Allow 300 Baud Callers".
+std::string FieldNameInWords(std::string_view field_name);
+
+// The bytes before the first NUL; a field without a NUL is a DamagedRecord.
 std::string FixedText(std::string_view record, std::size_t offset, std::size_t width);
 // All the stored bytes, NULs included.
 std::string RawText(std::string_view record, std::size_t offset, std::size_t width);
@@ -80,12 +99,17 @@ struct ReportLine {
   bool operator==(const ReportLine&) const = default;
 };
 
+// A line of a record layout: the field's name in the record layouts (UserName, CityState:
+// the words a batch export uses as its column names), the label it is shown under and how
+// its value is decoded.
 struct LineLayout {
+  std::string_view field_name;
   std::string_view label;
   FieldRule rule;
 };
 
-// Decodes every line of a layout; a fault in any field comes before any output.
+// Decodes every line of a layout; a fault in any field comes before any output. A damaged
+// text field is a DamagedRecord that names the field.
 std::vector<ReportLine> DecodeLines(std::span<const LineLayout> layout, std::string_view record);
 
 }  // namespace quillmark

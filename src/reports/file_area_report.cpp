@@ -2,9 +2,8 @@
 #include <array>
 #include <string>
 
-#include "reports/fields.h"
-#include "reports/paged_record_report.h"
 #include "reports/reports.h"
+#include "reports/report_view.h"
 
 namespace quillmark {
 
@@ -27,6 +26,7 @@ constexpr std::size_t kIndexFileName = 375;
 constexpr std::size_t kOtherPaths = 456;
 constexpr std::size_t kOtherPathCount = 10;
 constexpr std::size_t kPathWidth = 81;
+constexpr std::size_t kSettingLinesAndPaths = 11 + kOtherPathCount;
 constexpr std::size_t kRecordLength = 1280;
 }  // namespace area
 
@@ -35,49 +35,73 @@ constexpr std::string_view kSortOtherwise = "By Date";
 
 // Page 1: the area's settings.
 constexpr std::array<LineLayout, 11> kSettingLines = {{
-    {"File Area Description.. : ", field::Text(area::kAreaDescription, area::kDescriptionWidth)},
-    {"File Area Security..... :", field::Number16(area::kAreaSecurity)},
-    {"File Area Sort Type.... : ", field::Code16(area::kSortType, kSortWords, kSortOtherwise)},
-    {"Private File Area...... : ", field::YesIfNonzero(area::kPrivateArea)},
-    {"Alias File Area........ : ", field::YesIfNonzero(area::kAliasArea)},
-    {"CD-ROM File Area....... : ", field::YesIfNonzero(area::kCdRomArea)},
-    {"File Area Path......... : ", field::Text(area::kAreaPath, area::kPathWidth)},
-    {"File Area Upload Path.. : ", field::Text(area::kUploadPath, area::kPathWidth)},
-    {"File Area File List.... : ", field::Text(area::kFileListName, area::kPathWidth)},
-    {"File Area Upload List.. : ", field::Text(area::kUploadListName, area::kPathWidth)},
-    {"File Area Index File... : ", field::Text(area::kIndexFileName, area::kPathWidth)},
+    {"AreaDescription", "File Area Description.. : ", field::Text(area::kAreaDescription, area::kDescriptionWidth)},
+    {"AreaSecurity", "File Area Security..... :", field::Number16(area::kAreaSecurity)},
+    {"SortType", "File Area Sort Type.... : ", field::Code16(area::kSortType, kSortWords, kSortOtherwise)},
+    {"PrivateArea", "Private File Area...... : ", field::YesIfNonzero(area::kPrivateArea)},
+    {"AliasArea", "Alias File Area........ : ", field::YesIfNonzero(area::kAliasArea)},
+    {"CdRomArea", "CD-ROM File Area....... : ", field::YesIfNonzero(area::kCdRomArea)},
+    {"AreaPath", "File Area Path......... : ", field::Text(area::kAreaPath, area::kPathWidth)},
+    {"UploadPath", "File Area Upload Path.. : ", field::Text(area::kUploadPath, area::kPathWidth)},
+    {"FileListName", "File Area File List.... : ", field::Text(area::kFileListName, area::kPathWidth)},
+    {"UploadListName", "File Area Upload List.. : ", field::Text(area::kUploadListName, area::kPathWidth)},
+    {"IndexFileName", "File Area Index File... : ", field::Text(area::kIndexFileName, area::kPathWidth)},
 }};
 
-// Page 2: the ten other paths, empty ones too.
-constexpr std::array<LineLayout, area::kOtherPathCount> OtherPathLines() {
-  std::array<LineLayout, area::kOtherPathCount> lines{};
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    lines[i] = {"Other File Path........ : ", field::Text(area::kOtherPaths + i * area::kPathWidth, area::kPathWidth)};
+// Page 2: the ten other paths, empty ones too, named OtherPath1 to OtherPath10.
+constexpr std::string_view kOtherPathNames[area::kOtherPathCount] = {
+    "OtherPath1", "OtherPath2", "OtherPath3", "OtherPath4", "OtherPath5",
+    "OtherPath6", "OtherPath7", "OtherPath8", "OtherPath9", "OtherPath10",
+};
+constexpr std::array<LineLayout, area::kSettingLinesAndPaths> AreaLines() {
+  std::array<LineLayout, area::kSettingLinesAndPaths> lines{};
+  for (std::size_t i = 0; i < kSettingLines.size(); ++i) lines[i] = kSettingLines[i];
+  for (std::size_t i = 0; i < area::kOtherPathCount; ++i) {
+    lines[kSettingLines.size() + i] = {kOtherPathNames[i], "Other File Path........ : ",
+                                       field::Text(area::kOtherPaths + i * area::kPathWidth, area::kPathWidth)};
   }
   return lines;
 }
-constexpr auto kOtherPathLines = OtherPathLines();
+constexpr auto kAreaLines = AreaLines();
 
-std::vector<ViewPage> DecodeFileArea(std::string_view record, std::uint64_t n, std::uint64_t count) {
-  std::vector<ViewPage> pages(2);
-  pages[0].lines = DecodeLines(kSettingLines, record);
-  pages[0].heading = RecordHeading("File Area Record Number", n, count);
-  pages[1].lines = DecodeLines(kOtherPathLines, record);
-  pages[1].heading = "Other Paths - " + pages[0].lines.front().value;
-  return pages;
-}
+constexpr std::string_view kReportTitle = "Velbox File Area Information";
 
-constexpr PagedRecordLayout kFileAreaReport = {
-    .relative_path = "\\MWORK\\FAREA.DAT",
-    .record_length = area::kRecordLength,
-    .output_file_name = "FAREA.TXT",
-    .report_title = "Velbox File Area Information",
-    .title_column = 26,
-    .decode = DecodeFileArea,
+// Two screen pages per area, the settings under the record heading and the other paths
+// under the area's description; one printed page with both.
+constexpr ViewPageForm kAreaPages[] = {{0, 0, kSettingLines.size()}, {1, kSettingLines.size(), area::kOtherPathCount}};
+constexpr PrintedLine kAreaPage[] = {
+    printed::Banner(),
+    printed::Empty(),
+    printed::Text(26, kReportTitle),
+    printed::Empty(),
+    printed::Empty(),
+    printed::Heading(10, 0),
+    printed::Empty(),
+    printed::Lines(10, 0, kSettingLines.size()),
+    printed::Empty(),
+    printed::Heading(10, 1),
+    printed::Empty(),
+    printed::Lines(10, kSettingLines.size(), area::kOtherPathCount),
+    printed::FormFeed(),
 };
+
+RecordTexts DecodeFileArea(std::string record, RecordPosition at, Clock&) {
+  RecordTexts texts{{RecordHeading("File Area Record Number", at.number, at.count)}, DecodeLines(kAreaLines, record)};
+  texts.headings.push_back("Other Paths - " + texts.lines.front().value);
+  return texts;
+}
 
 }  // namespace
 
-void RunFileAreaReport(ProgramState& state) { RunRecordReport(state, MakePagedRecordReport(kFileAreaReport)); }
+constexpr ReportDescription kFileAreaReport = {
+    .output_file_name = "FAREA.TXT",
+    .report_title = kReportTitle,
+    .data = {.shape = DataShape::kRecords,
+             .relative_path = "\\MWORK\\FAREA.DAT",
+             .record_length = area::kRecordLength,
+             .decode_record = DecodeFileArea},
+    .view = {.record_pages = kAreaPages},
+    .printed = {.each_record = kAreaPage},
+};
 
 }  // namespace quillmark

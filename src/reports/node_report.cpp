@@ -1,6 +1,5 @@
 // The Node report: the serial port and modem settings of the first record of NODE.DAT.
 #include "reports/reports.h"
-#include "reports/system_node_report.h"
 
 namespace quillmark {
 
@@ -18,45 +17,53 @@ constexpr CodeWord kIrqSettings[] = {{0, " Standard"}};
 // The value lines in output order. Labels of numbers (and of the IRQ Setting) end in ":"
 // alone, because their value brings its own leading blank.
 constexpr LineLayout kNodeLines[] = {
-    {"Serial Port............. :", field::Number16(99)},
-    {"Initialization String... : ", field::Text(0, 81)},
-    {"Initial Baud Rate....... : ", field::CodeU16(97, kBaudRates)},
-    {"IRQ Setting............. :", field::Code16(125, kIrqSettings)},
-    {"Error Correcting Message : ", field::Text(81, 5)},
-    {"Lock Serial Port........ : ", field::YesIfOne(107)},
-    {"RTS/CTS Flow Control.... : ", field::YesIfOne(105)},
-    {"1/10 Sec. Delay For ATA. :", field::Number16(111)},
-    {"No. of Rings Before ATA. :", field::Number16(113)},
-    {"Allow 300 Baud Callers.. : ", field::YesIfZero(101)},
-    {"Allow 1200 Baud Callers. : ", field::YesIfZero(103)},
-    {"Allow 2400 Baud Callers. : ", field::YesIfZero(121)},
-    {"Page Bell............... : ", field::Code16(115, kPageBell, "Off")},
-    {"Direct Screen Writes.... : ", field::YesIfOne(109)},
-    {"Use Node DISPLAY Dir.... : ", field::YesIfOne(117)},
-    {"Node Security Level..... :", field::Number16(119)},
-    {"Node Number............. :", field::Number16(95)},
-    {"Busy During Events...... : ", field::YesIfOne(123)},
-    {"Reset Modem String...... : ", field::Text(131, 16)},
-    {"Answer String........... : ", field::Text(147, 16)},
-    {"Phone On Hook String.... : ", field::Text(163, 16)},
-    {"Phone Off Hook String... : ", field::Text(179, 16)},
+    {"SerialPort", "Serial Port............. :", field::Number16(99)},
+    {"InitializationString", "Initialization String... : ", field::Text(0, 81)},
+    {"InitialBaudRate", "Initial Baud Rate....... : ", field::CodeU16(97, kBaudRates)},
+    {"IrqSetting", "IRQ Setting............. :", field::Code16(125, kIrqSettings)},
+    {"ErrorCorrectingMessage", "Error Correcting Message : ", field::Text(81, 5)},
+    {"LockSerialPort", "Lock Serial Port........ : ", field::YesIfOne(107)},
+    {"RtsCtsFlowControl", "RTS/CTS Flow Control.... : ", field::YesIfOne(105)},
+    {"AtaDelayTenths", "1/10 Sec. Delay For ATA. :", field::Number16(111)},
+    {"RingsBeforeAta", "No. of Rings Before ATA. :", field::Number16(113)},
+    {"Allow300BaudCallers", "Allow 300 Baud Callers.. : ", field::YesIfZero(101)},
+    {"Allow1200BaudCallers", "Allow 1200 Baud Callers. : ", field::YesIfZero(103)},
+    {"Allow2400BaudCallers", "Allow 2400 Baud Callers. : ", field::YesIfZero(121)},
+    {"PageBell", "Page Bell............... : ", field::Code16(115, kPageBell, "Off")},
+    {"DirectScreenWrites", "Direct Screen Writes.... : ", field::YesIfOne(109)},
+    {"UseNodeDisplayDir", "Use Node DISPLAY Dir.... : ", field::YesIfOne(117)},
+    {"NodeSecurityLevel", "Node Security Level..... :", field::Number16(119)},
+    {"NodeNumber", "Node Number............. :", field::Number16(95)},
+    {"BusyDuringEvents", "Busy During Events...... : ", field::YesIfOne(123)},
+    {"ResetModemString", "Reset Modem String...... : ", field::Text(131, 16)},
+    {"AnswerString", "Answer String........... : ", field::Text(147, 16)},
+    {"PhoneOnHookString", "Phone On Hook String.... : ", field::Text(163, 16)},
+    {"PhoneOffHookString", "Phone Off Hook String... : ", field::Text(179, 16)},
 };
 
-constexpr int kNodeLinesPerPage[] = {13, 9};
-
-constexpr ConfigurationReportLayout kNodeReport = {
-    .relative_path = "\\NODE.DAT",
-    .record_length = 256,
-    .output_file_name = "NODE.TXT",
-    .report_title = "Velbox Node Information",
-    .page_title = "Velbox Node Information",
-    .printed_title_column = 29,
-    .lines = kNodeLines,
-    .lines_per_page = kNodeLinesPerPage,
+// Two screen pages under the page title; one printed page.
+constexpr std::string_view kPageTitle = "Velbox Node Information";
+constexpr ViewPageForm kNodePages[] = {{0, 0, 13}, {0, 13, 9}};
+constexpr PrintedLine kNodePage[] = {
+    printed::Banner(), printed::Empty(),    printed::Text(29, kPageTitle), printed::Empty(),
+    printed::Empty(),  printed::Lines(10), printed::FormFeed(),
 };
+
+RecordTexts DecodeNode(std::string record, RecordPosition, Clock&) {
+  return {{std::string(kPageTitle)}, DecodeLines(kNodeLines, record)};
+}
 
 }  // namespace
 
-void RunNodeReport(ProgramState& state) { RunConfigurationReport(state, kNodeReport); }
+constexpr ReportDescription kNodeReport = {
+    .output_file_name = "NODE.TXT",
+    .report_title = "Velbox Node Information",
+    .data = {.shape = DataShape::kConfigurationRecord,
+             .relative_path = "\\NODE.DAT",
+             .record_length = 256,
+             .decode_record = DecodeNode},
+    .view = {.record_pages = kNodePages, .values_cut_to_box = true},
+    .printed = {.each_record = kNodePage},
+};
 
 }  // namespace quillmark

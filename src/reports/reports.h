@@ -1,16 +1,17 @@
 #pragma once
-// The seven reports of the pull-down menu. Each returns when it is done; a run-time fault
-// leaves it as a RuntimeFault.
-#include "session/program_state.h"
+// The seven reports of the pull-down menu, each described for the report frame (RunReport
+// in reports/report_frame.h). A report returns when it is done; a run-time fault leaves it
+// as a RuntimeFault.
+#include "reports/report_frame.h"
 
 namespace quillmark {
 
-void RunSystemReport(ProgramState& state);
-void RunNodeReport(ProgramState& state);
-void RunUsersReport(ProgramState& state);
-void RunConferenceReport(ProgramState& state);
-void RunFileAreaReport(ProgramState& state);
-void RunEventsReport(ProgramState& state);
-void RunDailyLimitsReport(ProgramState& state);
+extern const ReportDescription kSystemReport;
+extern const ReportDescription kNodeReport;
+extern const ReportDescription kUsersReport;
+extern const ReportDescription kConferenceReport;
+extern const ReportDescription kFileAreaReport;
+extern const ReportDescription kEventsReport;
+extern const ReportDescription kDailyLimitsReport;
 
 }  // namespace quillmark

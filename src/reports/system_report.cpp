@@ -1,6 +1,5 @@
 // The System report: the one record of SYSDAT1.DAT, the board's configuration.
 #include "reports/reports.h"
-#include "reports/system_node_report.h"
 
 namespace quillmark {
 
@@ -12,59 +11,67 @@ constexpr CodeWord kNamesBetweenNodes[] = {{1, "Use Real Names"}};
 // The value lines in output order, which is not the record's order. Labels of numbers end
 // in ":" alone, because the number text brings its own leading blank.
 constexpr LineLayout kSystemLines[] = {
-    {"Board Name.............. : ", field::Text(0, 41)},
-    {"Sysop Name.............. : ", field::Text(41, 41)},
-    {"BBS Starting Date....... : ", field::Raw(82, 9)},
-    {"Total Calls............. :", field::Number32(121)},
-    {"Daily Time Limit........ :", field::Number16(105)},
-    {"Daily Logon Limit....... :", field::Number16(107)},
-    {"Max Time Per Logon...... :", field::Number16(109)},
-    {"Min Sysop Security Level :", field::Number16(111)},
-    {"New User Security Level. :", field::Number16(113)},
-    {"New User Time Limit..... :", field::Number16(115)},
-    {"Upload Time Compensation :", field::Number16(117)},
-    {"Keyboard Idle Timeout... :", field::Number16(119)},
-    {"US Phone Number......... : ", field::YesIfOne(125)},
-    {"Auto ANSI Detection..... : ", field::YesIfOne(129)},
-    {"Default Archive Ext..... : ", field::Text(91, 4)},
-    {"Test Uploads............ : ", field::YesIfOne(127)},
-    {"Waiting Messages Check.. : ", field::YesIfOne(131)},
-    {"Total Nodes............. :", field::Number16(95)},
-    {"SYSTEM Password......... : ", field::Password()},  // stored at 133, never shown
-    {"File Ratio Type......... : ", field::Code16(149, kFileRatioTypes, "Security Levels")},
-    {"Phone Busy During Config : ", field::YesIfZero(151)},
-    {"Allow One Word Names.... : ", field::YesIfZero(153)},
-    {"Bulletin Menu at Logon.. : ", field::YesIfZero(155)},
-    {"Allow Aliases........... : ", field::YesIfOne(157)},
-    {"Clear Screen Before Menu : ", field::YesIfOne(159)},
-    {"Exact Match for Dupes... : ", field::YesIfOne(161)},
-    {"Disable Birthday Question: ", field::YesIfOne(163)},
-    {"Disable Detailed Log.... : ", field::YesIfOne(165)},
-    {"RIPScrip Graphics....... : ", field::YesIfOne(171)},
-    {"Attach File Sec Level... :", field::Number16(173)},
-    {"@-variable Sec Level.... :", field::Number16(175)},
-    {"Fast Logons............. :", field::Number16(177)},
-    {"Names Between Nodes..... : ", field::Code16(179, kNamesBetweenNodes, "Use Aliases")},
-    {"Clear Uploads/Downloads. : ", field::YesIfOne(181)},
-    {"Clear Private Messages.. : ", field::YesIfOne(183)},
-    {"Clear Private Files..... : ", field::YesIfOne(185)},
+    {"BoardName", "Board Name.............. : ", field::Text(0, 41)},
+    {"SysopName", "Sysop Name.............. : ", field::Text(41, 41)},
+    {"BbsStartingDate", "BBS Starting Date....... : ", field::Raw(82, 9)},
+    {"TotalCalls", "Total Calls............. :", field::Number32(121)},
+    {"DailyTimeLimit", "Daily Time Limit........ :", field::Number16(105)},
+    {"DailyLogonLimit", "Daily Logon Limit....... :", field::Number16(107)},
+    {"MaxTimePerLogon", "Max Time Per Logon...... :", field::Number16(109)},
+    {"MinSysopSecurityLevel", "Min Sysop Security Level :", field::Number16(111)},
+    {"NewUserSecurityLevel", "New User Security Level. :", field::Number16(113)},
+    {"NewUserTimeLimit", "New User Time Limit..... :", field::Number16(115)},
+    {"UploadTimeCompensation", "Upload Time Compensation :", field::Number16(117)},
+    {"KeyboardIdleTimeout", "Keyboard Idle Timeout... :", field::Number16(119)},
+    {"UsPhoneNumber", "US Phone Number......... : ", field::YesIfOne(125)},
+    {"AutoAnsiDetection", "Auto ANSI Detection..... : ", field::YesIfOne(129)},
+    {"DefaultArchiveExt", "Default Archive Ext..... : ", field::Text(91, 4)},
+    {"TestUploads", "Test Uploads............ : ", field::YesIfOne(127)},
+    {"WaitingMessagesCheck", "Waiting Messages Check.. : ", field::YesIfOne(131)},
+    {"TotalNodes", "Total Nodes............. :", field::Number16(95)},
+    {"SystemPassword", "SYSTEM Password......... : ", field::Password()},  // stored at 133, never shown
+    {"FileRatioType", "File Ratio Type......... : ", field::Code16(149, kFileRatioTypes, "Security Levels")},
+    {"PhoneBusyDuringConfig", "Phone Busy During Config : ", field::YesIfZero(151)},
+    {"AllowOneWordNames", "Allow One Word Names.... : ", field::YesIfZero(153)},
+    {"BulletinMenuAtLogon", "Bulletin Menu at Logon.. : ", field::YesIfZero(155)},
+    {"AllowAliases", "Allow Aliases........... : ", field::YesIfOne(157)},
+    {"ClearScreenBeforeMenu", "Clear Screen Before Menu : ", field::YesIfOne(159)},
+    {"ExactMatchForDupes", "Exact Match for Dupes... : ", field::YesIfOne(161)},
+    {"DisableBirthdayQuestion", "Disable Birthday Question: ", field::YesIfOne(163)},
+    {"DisableDetailedLog", "Disable Detailed Log.... : ", field::YesIfOne(165)},
+    {"RipScripGraphics", "RIPScrip Graphics....... : ", field::YesIfOne(171)},
+    {"AttachFileSecLevel", "Attach File Sec Level... :", field::Number16(173)},
+    {"AtVariableSecLevel", "@-variable Sec Level.... :", field::Number16(175)},
+    {"FastLogons", "Fast Logons............. :", field::Number16(177)},
+    {"NamesBetweenNodes", "Names Between Nodes..... : ", field::Code16(179, kNamesBetweenNodes, "Use Aliases")},
+    {"ClearUploadsDownloads", "Clear Uploads/Downloads. : ", field::YesIfOne(181)},
+    {"ClearPrivateMessages", "Clear Private Messages.. : ", field::YesIfOne(183)},
+    {"ClearPrivateFiles", "Clear Private Files..... : ", field::YesIfOne(185)},
 };
 
-constexpr int kSystemLinesPerPage[] = {13, 13, 10};
-
-constexpr ConfigurationReportLayout kSystemReport = {
-    .relative_path = "\\SYSDAT1.DAT",
-    .record_length = 262,
-    .output_file_name = "SYSTEM.TXT",
-    .report_title = "Velbox System Information",
-    .page_title = "Velbox System Configuration",
-    .printed_title_column = 27,
-    .lines = kSystemLines,
-    .lines_per_page = kSystemLinesPerPage,
+// Three screen pages under the page title; one printed page.
+constexpr std::string_view kPageTitle = "Velbox System Configuration";
+constexpr ViewPageForm kSystemPages[] = {{0, 0, 13}, {0, 13, 13}, {0, 26, 10}};
+constexpr PrintedLine kSystemPage[] = {
+    printed::Banner(), printed::Empty(),    printed::Text(27, kPageTitle), printed::Empty(),
+    printed::Empty(),  printed::Lines(10), printed::FormFeed(),
 };
+
+RecordTexts DecodeSystem(std::string record, RecordPosition, Clock&) {
+  return {{std::string(kPageTitle)}, DecodeLines(kSystemLines, record)};
+}
 
 }  // namespace
 
-void RunSystemReport(ProgramState& state) { RunConfigurationReport(state, kSystemReport); }
+constexpr ReportDescription kSystemReport = {
+    .output_file_name = "SYSTEM.TXT",
+    .report_title = "Velbox System Information",
+    .data = {.shape = DataShape::kConfigurationRecord,
+             .relative_path = "\\SYSDAT1.DAT",
+             .record_length = 262,
+             .decode_record = DecodeSystem},
+    .view = {.record_pages = kSystemPages, .values_cut_to_box = true},
+    .printed = {.each_record = kSystemPage},
+};
 
 }  // namespace quillmark

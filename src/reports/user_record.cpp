@@ -52,65 +52,64 @@ std::string CountIfLastCallToday(const FieldRule& rule, const UserRecord& record
 }
 
 struct UserLineLayout {
+  std::string_view field_name;
   std::string_view label;
   FieldRule rule;
   SpecialText special = nullptr;  // used in place of the rule's own decoding when set
 };
 
 constexpr UserLineLayout kUserLines[kUserLineCount] = {
-    {"Name.................... : ", Text(uf::UserName)},
-    {"Alias................... : ", Text(uf::Alias)},
-    {"Password................ : ", field::Password()},
-    {"City, State............. : ", Text(uf::CityState)},
-    {"Telephone Number........ : ", Text(uf::PhoneNumber)},
-    {"Birth Date.............. : ", Text(uf::BirthDate)},
-    {"Security Level.......... :", Number(uf::SecurityLevel)},
-    {"Locked Out.............. : ", YesIfOne(uf::LockedOut)},
-    {"Delete During Next Pack. : ", YesIfOne(uf::DeleteOnPack)},
-    {"Date of First Call...... : ", Raw(uf::FirstCallDate)},
-    {"Time of Last Call....... : ", Raw(uf::LastCallTime)},
-    {"Date of Last File Check. : ", Raw(uf::LastFileCheckDate)},
-    {"Minutes Left Today...... :", Number(uf::MinutesLeftToday)},
-    {"Total Calls............. :", Number(uf::TotalCalls)},
-    {"Calls Today............. :", Number(uf::CallsToday)},
-    {"Expert Mode............. : ", Code(uf::ExpertModeCode, kExpertise)},
-    {"Default Protocol........ : ", Code(uf::ProtocolLetter, kProtocols, "None")},
-    {"MultiNode Chat Status... : ", Code(uf::ChatUnavailable, kChatStatus, "Unavailable")},
-    {"Default Editor.......... : ", Code(uf::EditorCode, kEditors)},
-    {"Check for Waiting Msgs.. : ", field::YesIfZero(uf::SkipWaitingMsgCheck.offset)},
-    {"Subscription Expires.... : ", Text(uf::SubscriptionExpires), DateOrNone},
-    {"Files Uploaded.......... :", Number(uf::FilesUploaded)},
-    {"Files Downloaded........ :", Number(uf::FilesDownloaded)},
-    {"K Bytes Uploaded........ :", Number(uf::KBytesUploaded)},
-    {"K Bytes Downloaded...... :", Number(uf::KBytesDownloaded)},
-    {"Messages Posted......... :", Number(uf::MessagesPosted)},
-    {"Welcome Display in QWK.. : ", YesIfOne(uf::QwkWelcome)},
-    {"Goodbye Display in QWK.. : ", YesIfOne(uf::QwkGoodbye)},
-    {"Bulletins in QWK........ : ", YesIfOne(uf::QwkBulletins)},
-    {"New Files in QWK........ : ", YesIfOne(uf::QwkNewFiles)},
-    {"Newsletter in QWK....... : ", YesIfOne(uf::QwkNewsletter)},
-    {"QWK Mail Network Node... : ", YesIfOne(uf::QwkNetworkNode)},
-    {"Archive Used For QWK.... : ", Code(uf::QwkArchiveCode, kArchives)},
-    {"Number of Files DL Today :", Number(uf::FilesDownloadedToday), CountIfLastCallToday},
-    {"Number of Bytes DL Today :", Number(uf::BytesDownloadedToday), CountIfLastCallToday},
+    {"UserName", "Name.................... : ", Text(uf::UserName)},
+    {"Alias", "Alias................... : ", Text(uf::Alias)},
+    {"Password", "Password................ : ", field::Password()},
+    {"CityState", "City, State............. : ", Text(uf::CityState)},
+    {"PhoneNumber", "Telephone Number........ : ", Text(uf::PhoneNumber)},
+    {"BirthDate", "Birth Date.............. : ", Text(uf::BirthDate)},
+    {"SecurityLevel", "Security Level.......... :", Number(uf::SecurityLevel)},
+    {"LockedOut", "Locked Out.............. : ", YesIfOne(uf::LockedOut)},
+    {"DeleteOnPack", "Delete During Next Pack. : ", YesIfOne(uf::DeleteOnPack)},
+    {"FirstCallDate", "Date of First Call...... : ", Raw(uf::FirstCallDate)},
+    {"LastCallTime", "Time of Last Call....... : ", Raw(uf::LastCallTime)},
+    {"LastFileCheckDate", "Date of Last File Check. : ", Raw(uf::LastFileCheckDate)},
+    {"MinutesLeftToday", "Minutes Left Today...... :", Number(uf::MinutesLeftToday)},
+    {"TotalCalls", "Total Calls............. :", Number(uf::TotalCalls)},
+    {"CallsToday", "Calls Today............. :", Number(uf::CallsToday)},
+    {"ExpertModeCode", "Expert Mode............. : ", Code(uf::ExpertModeCode, kExpertise)},
+    {"ProtocolLetter", "Default Protocol........ : ", Code(uf::ProtocolLetter, kProtocols, "None")},
+    {"ChatUnavailable", "MultiNode Chat Status... : ", Code(uf::ChatUnavailable, kChatStatus, "Unavailable")},
+    {"EditorCode", "Default Editor.......... : ", Code(uf::EditorCode, kEditors)},
+    {"SkipWaitingMsgCheck", "Check for Waiting Msgs.. : ", field::YesIfZero(uf::SkipWaitingMsgCheck.offset)},
+    {"SubscriptionExpires", "Subscription Expires.... : ", Text(uf::SubscriptionExpires), DateOrNone},
+    {"FilesUploaded", "Files Uploaded.......... :", Number(uf::FilesUploaded)},
+    {"FilesDownloaded", "Files Downloaded........ :", Number(uf::FilesDownloaded)},
+    {"KBytesUploaded", "K Bytes Uploaded........ :", Number(uf::KBytesUploaded)},
+    {"KBytesDownloaded", "K Bytes Downloaded...... :", Number(uf::KBytesDownloaded)},
+    {"MessagesPosted", "Messages Posted......... :", Number(uf::MessagesPosted)},
+    {"QwkWelcome", "Welcome Display in QWK.. : ", YesIfOne(uf::QwkWelcome)},
+    {"QwkGoodbye", "Goodbye Display in QWK.. : ", YesIfOne(uf::QwkGoodbye)},
+    {"QwkBulletins", "Bulletins in QWK........ : ", YesIfOne(uf::QwkBulletins)},
+    {"QwkNewFiles", "New Files in QWK........ : ", YesIfOne(uf::QwkNewFiles)},
+    {"QwkNewsletter", "Newsletter in QWK....... : ", YesIfOne(uf::QwkNewsletter)},
+    {"QwkNetworkNode", "QWK Mail Network Node... : ", YesIfOne(uf::QwkNetworkNode)},
+    {"QwkArchiveCode", "Archive Used For QWK.... : ", Code(uf::QwkArchiveCode, kArchives)},
+    {"FilesDownloadedToday", "Number of Files DL Today :", Number(uf::FilesDownloadedToday), CountIfLastCallToday},
+    {"BytesDownloadedToday", "Number of Bytes DL Today :", Number(uf::BytesDownloadedToday), CountIfLastCallToday},
 };
 
 }  // namespace
 
 std::string_view UserLineLabel(std::size_t index) { return kUserLines[index].label; }
-
-RecordFile OpenUserFile(std::string_view home_path, const std::filesystem::path& current_directory) {
-  return RecordFile::Open(std::string(home_path) + std::string(kUserFilePath), current_directory,
-                          kUserRecordLength);
-}
-
-UserRecord ReadUserRecord(const RecordFile& file, std::uint64_t number) { return {file.ReadRecord(number)}; }
+std::string_view UserLineFieldName(std::size_t index) { return kUserLines[index].field_name; }
 
 UserDisplay DecodeUser(const UserRecord& record, std::string_view today) {
   UserDisplay display;
   for (std::size_t i = 0; i < kUserLineCount; ++i) {
     const UserLineLayout& line = kUserLines[i];
-    display.texts[i] = line.special ? line.special(line.rule, record, today) : DecodeField(line.rule, record.bytes);
+    try {
+      display.texts[i] = line.special ? line.special(line.rule, record, today) : DecodeField(line.rule, record.bytes);
+    } catch (const DamagedRecord&) {
+      throw DamagedRecord(line.field_name);
+    }
   }
   return display;
 }

@@ -4,11 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
-
-#include "host/record_file.h"
 
 namespace quillmark {
 
@@ -117,15 +114,12 @@ struct UserDisplay {
 // The label printed before line `index` (0 to 34): 27 characters ending ": " before a
 // text, 26 ending ":" before a number, whose own blank follows the colon.
 std::string_view UserLineLabel(std::size_t index);
-
-// Opens <home path>\MWORK\USERS.DAT for reading only (created empty when missing); the
-// record count is taken here, once.
-RecordFile OpenUserFile(std::string_view home_path, const std::filesystem::path& current_directory);
-// Record n, 1 to the count, read now: the BBS may have changed it since the open.
-UserRecord ReadUserRecord(const RecordFile& file, std::uint64_t number);
+// The name in the record layout of the field line `index` shows: "UserName", "CityState".
+std::string_view UserLineFieldName(std::size_t index);
 
 // Every display text of the record, formed before anything of it is output. `today` is the
-// current date text, MM-DD-YYYY. A text field without its NUL is a RuntimeFault.
+// current date text, MM-DD-YYYY. A text field without its NUL is a DamagedRecord naming
+// the field.
 UserDisplay DecodeUser(const UserRecord& record, std::string_view today);
 
 }  // namespace quillmark

@@ -1,105 +1,49 @@
 // The Users report: every account of the user file, three view pages or one printed page
 // per user.
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "reports/record_report.h"
 #include "reports/report_view.h"
 #include "reports/reports.h"
 #include "reports/user_record.h"
 #include "screen/toolkit.h"
-#include "session/ask_destination.h"
 
 namespace quillmark {
 
 namespace {
 
-constexpr std::string_view kOutputFileName = "USERS.TXT";
-constexpr std::string_view kReportTitle = "Velbox Users Information";
 constexpr std::string_view kPageTitle = "Velbox User Information";
 
-// Report lines first..last (counted from 1) of each view page; page 3 leaves rows 15-18 blank.
-struct ViewPageLines {
-  std::size_t first;
-  std::size_t last;
-};
-constexpr ViewPageLines kViewPages[] = {{1, 13}, {14, 26}, {27, 35}};
+// Lines 1 to 13, 14 to 26 and 27 to 35 under the user heading; page 3 leaves rows 15 to
+// 18 blank.
+constexpr ViewPageForm kUserPages[] = {{0, 0, 13}, {0, 13, 13}, {0, 26, 9}};
 
-// The printed page: these columns, counted from 1.
-constexpr int kReportDateColumn = 28;
-constexpr int kPageTitleColumn = 29;
-constexpr int kUserColumn = 10;
+// The printed page, with the date of printing.
+constexpr PrintedLine kUserPage[] = {
+    printed::Banner(),
+    printed::TextAndDate(28, "Report Date : "),
+    printed::Text(29, kPageTitle),
+    printed::Empty(),
+    printed::Empty(),
+    printed::Heading(10, 0),
+    printed::Empty(),
+    printed::Lines(10),
+    printed::FormFeed(),
+};
 
 // "User 1 of 12: " before the name.
-std::string UserHeading(std::uint64_t number, std::uint64_t count, const UserDisplay& user) {
-  return RecordHeading("User", number, count) + ": " +
-         user.Name();
+RecordTexts DecodeUserTexts(std::string record, RecordPosition at, Clock& clock) {
+  UserDisplay user = DecodeUser(UserRecord{std::move(record)}, clock.CurrentDateText());
+  RecordTexts texts{{RecordHeading("User", at.number, at.count) + ": " + user.Name()}, {}};
+  texts.lines.reserve(kUserLineCount);
+  for (std::size_t i = 0; i < kUserLineCount; ++i) texts.lines.push_back({UserLineLabel(i), std::move(user.texts[i])});
+  return texts;
 }
 
-ReportLine LineOf(const UserDisplay& user, std::size_t index) {
-  return {UserLineLabel(index), user.texts[index]};
-}
-
-std::vector<ViewPage> ViewPagesOf(const UserDisplay& user, std::uint64_t number, std::uint64_t count) {
-  std::vector<ViewPage> pages;
-  for (const ViewPageLines& range : kViewPages) {
-    ViewPage page{UserHeading(number, count, user), {}};
-    for (std::size_t line = range.first; line <= range.last; ++line) page.lines.push_back(LineOf(user, line - 1));
-    pages.push_back(std::move(page));
-  }
-  return pages;
-}
-
-void ViewUsers(ProgramState& state) {
-  DrawViewBox(state);
-  const RecordFile file = OpenUserFile(state.home_path, state.platform.current_directory);
-  const std::uint64_t count = file.RecordCount();
-  for (std::uint64_t n = 1; n <= count; ++n) {
-    const UserDisplay user = DecodeUser(ReadUserRecord(file, n), state.platform.clock.CurrentDateText());
-    if (!ShowViewPages(state, ViewPagesOf(user, n, count))) return;
-  }
-}
-
-// Writes the printed lines, each whole (no line of a page is wider than 66 columns).
-class PrintedLines {
- public:
-  explicit PrintedLines(ReportChannel& channel) : channel_(channel) {}
-
-  // Blanks up to `column`, then the text.
-  void At(int column, std::string_view text, std::string_view more = {}) { channel_.WriteLine(column, {text, more}); }
-  void Empty() { channel_.EndLine(); }
-  ReportChannel& Channel() { return channel_; }
-
- private:
-  ReportChannel& channel_;
-};
-
-void PrintUserPage(PrintedLines& out, Clock& clock, const UserDisplay& user, const std::string& heading) {
-  out.Channel().WriteBannerLine();
-  // Read as the line is written: a long report may pass midnight.
-  out.At(kReportDateColumn, "Report Date : ", clock.CurrentDateText());
-  out.At(kPageTitleColumn, kPageTitle);
-  out.Empty();
-  out.Empty();
-  out.At(kUserColumn, heading);
-  out.Empty();
-  for (std::size_t i = 0; i < kUserLineCount; ++i) out.At(kUserColumn, UserLineLabel(i), user.texts[i]);
-  out.Channel().WriteFormFeedLine();
-}
-
-void PrintUsers(ProgramState& state) {
-  const RecordFile file = OpenUserFile(state.home_path, state.platform.current_directory);
-  const std::uint64_t count = file.RecordCount();
-  PrintedLines out(state.Channel());
-  for (std::uint64_t n = 1; n <= count; ++n) {
-    const UserDisplay user = DecodeUser(ReadUserRecord(file, n), state.platform.clock.CurrentDateText());
-    PrintUserPage(out, state.platform.clock, user, UserHeading(n, count, user));
-    ShowNowAndThen(state, n);
-  }
-}
-
-// Over the desktop AskDestination left, with the title back on the status line.
-void ShowFileNotice(ProgramState& state) {
+// Over the desktop AskDestination left, with the title back on the status line: saving to
+// a file waits for no key, so the sysop sees that something is going on.
+void ShowFileNotice(ProgramState& state, ReportDestination destination) {
+  if (destination != ReportDestination::kFile) return;
   TextScreen& screen = state.screen;
   CenterText(screen, 25, 0, 7, std::string(80, ' '));
   CenterText(screen, 25, 0, 7, state.ReportTitle);
@@ -112,17 +56,16 @@ void ShowFileNotice(ProgramState& state) {
 
 }  // namespace
 
-void RunUsersReport(ProgramState& state) {
-  state.OutputFileName = kOutputFileName;
-  state.ReportTitle = kReportTitle;
-  const auto destination = AskDestination(state);
-  if (!destination) return;
-  if (*destination == ReportDestination::kScreen) {
-    ViewUsers(state);
-    return;
-  }
-  if (*destination == ReportDestination::kFile) ShowFileNotice(state);
-  PrintUsers(state);
-}
+constexpr ReportDescription kUsersReport = {
+    .output_file_name = "USERS.TXT",
+    .report_title = "Velbox Users Information",
+    .data = {.shape = DataShape::kRecords,
+             .relative_path = kUserFilePath,
+             .record_length = kUserRecordLength,
+             .decode_record = DecodeUserTexts},
+    .view = {.record_pages = kUserPages},
+    .printed = {.each_record = kUserPage},
+    .before_printing = ShowFileNotice,
+};
 
 }  // namespace quillmark

@@ -106,11 +106,30 @@ TEST(Fields, CodeTables) {
   for (const Case& c : cases) EXPECT_EQ(DecodeField(c.rule, Word(c.stored)), c.text) << c.stored;
 }
 
-TEST(Fields, DecodeLinesFaultsBeforeReturningAnyLine) {
-  static constexpr LineLayout kLayout[] = {{"Number :", field::Number16(0)}, {"Text : ", field::Text(2, 2)}};
+TEST(Fields, DecodeLinesFaultsBeforeReturningAnyLineAndNamesTheField) {
+  static constexpr LineLayout kLayout[] = {{"SecurityLevel", "Number :", field::Number16(0)},
+                                           {"CityState", "Text : ", field::Text(2, 2)}};
   EXPECT_EQ(DecodeLines(kLayout, Word(5) + std::string("x\0", 2)),
             (std::vector<ReportLine>{{"Number :", " 5 "}, {"Text : ", "x"}}));
-  EXPECT_THROW(DecodeLines(kLayout, Word(5) + "xy"), RuntimeFault);
+  try {
+    DecodeLines(kLayout, Word(5) + "xy");
+    ADD_FAILURE() << "a text field without its NUL decoded";
+  } catch (const DamagedRecord& fault) {
+    EXPECT_EQ(fault.Reason(), "its City State has no end (no NUL byte)");
+  }
+}
+
+TEST(Fields, FieldNamesInWords) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"UserName", "User Name"},
+      {"Alias", "Alias"},
+      {"KBytesUploaded", "K Bytes Uploaded"},
+      {"Allow300BaudCallers", "Allow 300 Baud Callers"},
+      {"OtherPath10", "Other Path 10"},
+      {"SkipWaitingMsgCheck", "Skip Waiting Msg Check"},
+      {"CdRomArea", "Cd Rom Area"},
+  };
+  for (const auto& [name, words] : cases) EXPECT_EQ(FieldNameInWords(name), words) << name;
 }
 
 }  // namespace

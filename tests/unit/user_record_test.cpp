@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "base/runtime_fault.h"
+#include "host/record_file.h"
+#include "reports/fields.h"
 #include "reports/user_record.h"
 #include "user_file_fixture.h"
 
@@ -19,6 +21,11 @@ using testing::WriteFile;
 namespace uf = user_field;
 
 constexpr std::string_view kToday = "12-05-1994";
+
+// The user file below a home directory, opened as the Users report opens it.
+RecordFile OpenUserFile(const std::filesystem::path& home) {
+  return RecordFile::Open(home.string() + std::string(kUserFilePath), home, kUserRecordLength);
+}
 
 struct DecodeCase {
   const char* name;
@@ -131,17 +138,32 @@ TEST(DecodeUser, UnlistedCodesNeverShowAnEarlierUsersText) {
   EXPECT_EQ(second.Text(UserLine::kDefaultEditor), " 300");
 }
 
-TEST(DecodeUser, TextFieldWithoutItsNulIsAFault) {
-  const FieldPlace text_fields[] = {uf::UserName,  uf::CityState,           uf::PhoneNumber,
-                                    uf::BirthDate, uf::SubscriptionExpires, uf::Alias};
-  for (const FieldPlace place : text_fields) {
+TEST(DecodeUser, TextFieldWithoutItsNulIsAFaultNamingTheField) {
+  struct Case {
+    FieldPlace place;
+    std::string_view reason;
+  };
+  const Case cases[] = {
+      {uf::UserName, "its User Name has no end (no NUL byte)"},
+      {uf::CityState, "its City State has no end (no NUL byte)"},
+      {uf::PhoneNumber, "its Phone Number has no end (no NUL byte)"},
+      {uf::BirthDate, "its Birth Date has no end (no NUL byte)"},
+      {uf::SubscriptionExpires, "its Subscription Expires has no end (no NUL byte)"},
+      {uf::Alias, "its Alias has no end (no NUL byte)"},
+  };
+  for (const Case& c : cases) {
     std::string bytes = BlankUserRecord();
-    SetField(bytes, place, std::string(place.width, 'A'));
-    EXPECT_THROW(DecodeUser(UserRecord{bytes}, kToday), RuntimeFault) << "offset " << place.offset;
+    SetField(bytes, c.place, std::string(c.place.width, 'A'));
+    try {
+      DecodeUser(UserRecord{bytes}, kToday);
+      ADD_FAILURE() << "no fault at offset " << c.place.offset;
+    } catch (const DamagedRecord& fault) {
+      EXPECT_EQ(fault.Reason(), c.reason);
+    }
     // One byte shorter leaves its NUL: the whole width less one is a valid text.
     bytes = BlankUserRecord();
-    SetField(bytes, place, std::string(place.width - 1, 'A'));
-    EXPECT_NO_THROW(DecodeUser(UserRecord{bytes}, kToday)) << "offset " << place.offset;
+    SetField(bytes, c.place, std::string(c.place.width - 1, 'A'));
+    EXPECT_NO_THROW(DecodeUser(UserRecord{bytes}, kToday)) << "offset " << c.place.offset;
   }
 }
 
@@ -151,7 +173,7 @@ TEST(UserFile, CountTakenOnceAndEachRecordReadWhenAsked) {
   SetField(first, uf::UserName, "First"s);
   // 600 bytes: two records, the last 88 bytes ignored.
   WriteFile(UserFileIn(home.Path()), first + BlankUserRecord() + std::string(88, 'x'));
-  const RecordFile file = OpenUserFile(home.Path().string(), home.Path());
+  const RecordFile file = OpenUserFile(home.Path());
   EXPECT_EQ(file.RecordCount(), 2u);
 
   // The BBS rewrites the file meanwhile: the count stays, record 2 shows what it holds now.
@@ -159,21 +181,21 @@ TEST(UserFile, CountTakenOnceAndEachRecordReadWhenAsked) {
   SetField(changed, uf::UserName, "Changed"s);
   WriteFile(UserFileIn(home.Path()), first + changed + first + first);
   EXPECT_EQ(file.RecordCount(), 2u);
-  EXPECT_EQ(DecodeUser(ReadUserRecord(file, 2), kToday).Name(), "Changed");
-  EXPECT_EQ(ReadUserRecord(file, 1).bytes.size(), kUserRecordLength);
+  EXPECT_EQ(DecodeUser(UserRecord{file.ReadRecord(2)}, kToday).Name(), "Changed");
+  EXPECT_EQ(file.ReadRecord(1).size(), kUserRecordLength);
 }
 
 TEST(UserFile, MissingFileCreatedEmptyMissingDirectoryIsAFault) {
   TempDir home;
   std::filesystem::create_directories(home / "mwork");
   // Found case-insensitively, and created under the name as written.
-  const RecordFile file = OpenUserFile(home.Path().string(), home.Path());
+  const RecordFile file = OpenUserFile(home.Path());
   EXPECT_EQ(file.RecordCount(), 0u);
   EXPECT_TRUE(std::filesystem::exists(home / "mwork" / "USERS.DAT"));
   EXPECT_EQ(std::filesystem::file_size(home / "mwork" / "USERS.DAT"), 0u);
 
   TempDir bare;
-  EXPECT_THROW(OpenUserFile(bare.Path().string(), bare.Path()), RuntimeFault);
+  EXPECT_THROW(OpenUserFile(bare.Path()), RuntimeFault);
   EXPECT_FALSE(std::filesystem::exists(bare / "MWORK"));
 }
 
