@@ -74,7 +74,9 @@ void ExitProgram(ProgramState& state) {
   state.platform.console.Show(state.screen);
 }
 
-int RunQuillmark(ProgramState& state) {
+namespace {
+
+int RunMainLoop(ProgramState& state) {
   TextScreen& screen = state.screen;
   screen.Clear();
   // The desktop is painted and saved before the configuration is read, so a fault there
@@ -111,6 +113,17 @@ int RunQuillmark(ProgramState& state) {
     } catch (const RuntimeFault&) {
       RecoverToMenu(state);
     }
+  }
+}
+
+}  // namespace
+
+int RunQuillmark(ProgramState& state) {
+  try {
+    return RunMainLoop(state);
+  } catch (const LeaveRequested&) {
+    ExitProgram(state);
+    return 0;
   }
 }
 

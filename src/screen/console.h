@@ -27,4 +27,11 @@ class InputEnded : public std::exception {
   const char* what() const noexcept override { return "the terminal's input ended"; }
 };
 
+// The user asked to leave where no menu could be shown (Alt+X at the notice of a terminal
+// that is too small): the program ends as Alt+X at the menu bar ends it.
+class LeaveRequested : public std::exception {
+ public:
+  const char* what() const noexcept override { return "the user asked to leave"; }
+};
+
 }  // namespace quillmark

@@ -21,6 +21,7 @@
 #include "base/escape_delay.h"
 #include "base/key_stream.h"
 #include "terminal/signals.h"
+#include "terminal/size_notice.h"
 #include "host/unique_fd.h"
 
 namespace quillmark {
@@ -170,13 +171,29 @@ struct Terminal::Impl {
     clearok(curscr, TRUE);
   }
 
+  // What a terminal too small for the screen shows instead: in light grey on black, its
+  // words wrapped to the width there is.
+  void PresentSizeNotice() {
+    erase();
+    const auto [attributes, pair] = CursesLook(kSizeNoticeAttribute);
+    attrset(attributes);
+    color_set(pair, nullptr);
+    int row = 0;
+    for (const std::string& paragraph : SizeNoticeParagraphs(COLS, LINES)) {
+      for (const std::string& line : WrappedToWidth(paragraph, COLS)) {
+        if (row >= LINES) break;
+        mvaddnstr(row++, 0, line.c_str(), COLS);
+      }
+      ++row;  // a blank line between paragraphs
+    }
+    attrset(A_NORMAL);
+    curs_set(0);
+    refresh();
+  }
+
   void Present(const TextScreen& screen) {
     if (too_small) {
-      erase();
-      attrset(A_NORMAL);
-      mvaddnstr(0, 0, "Quillmark needs a terminal of at least 80 columns and 25 rows.", COLS);
-      if (LINES > 1) mvaddnstr(1, 0, "Please make this window larger.", COLS);
-      refresh();
+      PresentSizeNotice();
       return;
     }
     if (screen.Generation() == shown_generation && shown) {
@@ -243,8 +260,10 @@ struct Terminal::Impl {
       std::optional<DosKey> key = input_keys.Next(true);
       if (!key && input_keys.WaitsForMore() && !ReadInput(escape_delay_ms)) key = input_keys.Next(false);
       if (key) {
-        // Keys typed while the window is too small to show the screen are dropped.
         if (!too_small) return *key;
+        // Keys typed while the window is too small to show the screen are dropped, all but
+        // the one the notice offers for leaving.
+        if (*key == keys::kAltX) throw LeaveRequested();
         continue;
       }
       if (input_keys.WaitsForMore()) continue;

@@ -389,6 +389,69 @@ TEST_F(ShellEndToEnd, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   ASSERT_NO_FATAL_FAILURE(OpenMenu());
 }
 
+// The rows of the size notice, trimmed and joined: its words as one text.
+std::string NoticeWords(const CapturedScreen& screen) {
+  std::string words;
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    std::string text = screen.RowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.empty()) continue;
+    if (!words.empty()) words += ' ';
+    words += text;
+  }
+  return words;
+}
+
+constexpr const char* kNoticeEnd = "or press Alt+X to leave.";
+
+// The default size of most terminals, one row short: the notice says what is needed and
+// how to leave, in grey on black, and Alt+X leaves as at the menu bar.
+TEST_F(ShellEndToEnd, EightyByTwentyFourShowsAReadableNoticeAndAltXLeaves) {
+  StartOptions options;
+  options.rows = 24;
+  options.line_before = kMarker;
+  StartProgram(options);
+  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return s.Contains(kNoticeEnd); }, "the size notice"));
+  const CapturedScreen screen = session_.Capture();
+  EXPECT_EQ(NoticeWords(screen),
+            "Quillmark needs a terminal of at least 80 columns and 25 rows; this one has 80 columns and 24 rows. "
+            "Make the window larger to go on where you were, or press Alt+X to leave.");
+  EXPECT_TRUE(screen.HasRun(1, 1, "Quillmark needs", 7, 0));
+  session_.SendKeys({"M-x"});
+  EXPECT_EQ(session_.WaitForExit(), 0);
+  ExpectTerminalRestored();
+}
+
+// In a narrow terminal the notice wraps at blanks to the width there is; keys other than
+// Alt+X are ignored, so growing the terminal finds the desktop as it was; Ctrl+C leaves.
+TEST_F(ShellEndToEnd, NarrowTerminalWrapsTheNoticeIgnoresKeysAndCtrlCLeaves) {
+  StartOptions options;
+  options.columns = 30;
+  options.rows = 12;
+  StartProgram(options);
+  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return NoticeWords(s).ends_with(kNoticeEnd); },
+                               "the wrapped size notice"));
+  const CapturedScreen screen = session_.Capture();
+  EXPECT_EQ(NoticeWords(screen),
+            "Quillmark needs a terminal of at least 80 columns and 25 rows; this one has 30 columns and 12 rows. "
+            "Make the window larger to go on where you were, or press Alt+X to leave.");
+  EXPECT_TRUE(screen.HasRun(1, 1, "Quillmark needs a terminal of", 7, 0));
+  session_.SendKeys({"M-p"});
+  session_.SendKeys({"Enter"});
+  session_.SendKeys({"x"});
+  session_.Resize(80, 25);
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return ShadeRows(s, 2, 24); }, "the bare desktop"));
+  session_.Resize(50, 20);
+  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return s.Contains("Quillmark needs a terminal"); },
+                               "the size notice again"));
+  session_.SendKeys({"C-c"});
+  EXPECT_EQ(session_.WaitForExit(), 128 + SIGINT);
+  // tmux reflows the shell's screen on each resize, so only the modes are checked here.
+  EXPECT_TRUE(session_.WaitForPaneFormat("#{alternate_on}", "0"));
+  EXPECT_TRUE(session_.WaitForPaneFormat("#{cursor_flag}", "1"));
+}
+
 TEST_F(ShellEndToEnd, ShrinkingAndRegrowingTheTerminalRepaintsTheOpenMenu) {
   StartProgram();
   ASSERT_TRUE(WaitForDesktop());

@@ -91,6 +91,36 @@ TEST(MainLoop, ExitClearsToGreyOnBlack) {
   }
 }
 
+// A console whose user asks to leave once the script is done, as Alt+X at the notice of a
+// terminal that is too small does.
+class LeavingConsole : public testing::ScriptedConsole {
+ public:
+  using ScriptedConsole::ScriptedConsole;
+  DosKey WaitForKey(const TextScreen& screen) override {
+    try {
+      return ScriptedConsole::WaitForKey(screen);
+    } catch (const ScriptFinished&) {
+      throw LeaveRequested();
+    }
+  }
+};
+
+TEST(MainLoop, LeavingInTheMiddleOfAReportClosesItsFileAndExitsLikeAltX) {
+  TempDir dir;
+  WriteFile(dir / "QUILMARK.CFG", dir.Path().string() + "\r\nLPT1\r\n");
+  LeavingConsole console({kAltP, OrdinaryKey('s'), OrdinaryKey('f')});  // then the file notice waits
+  testing::FixedClock clock;
+  HostPrinter printer(testing::TestPrinterSettings(dir.Path()));
+  ProgramState state(Platform{console, clock, printer, dir.Path()});
+  EXPECT_EQ(RunQuillmark(state), 0);
+  EXPECT_NE(RowText(console.waits.back(), 13).find("Press any key to continue"), std::string::npos);
+  EXPECT_FALSE(state.report_channel.has_value());
+  EXPECT_TRUE(std::filesystem::exists(dir / "SYSTEM.TXT"));
+  ASSERT_FALSE(console.shows.empty());
+  EXPECT_EQ(RowText(console.shows.back(), 12), std::string(80, ' '));
+  EXPECT_EQ(AttributeAt(console.shows.back(), 12, 1), 0x07);
+}
+
 TEST(About, BoxRowsButtonAndAnyKeyBackToTheMenu) {
   TempDir dir;
   WriteFile(dir / "QUILMARK.CFG", "C:\\BBS\r\nLPT1\r\n");
