@@ -38,6 +38,49 @@ char32_t Cp437ToUnicode(std::uint8_t byte) {
   return kHighGlyphs[byte - 127];
 }
 
+namespace {
+// The UTF-8 form of each byte's glyph, made once from the glyph table above: at most three
+// bytes, since every glyph of the page lies in the Basic Multilingual Plane.
+struct Utf8Glyph {
+  std::array<char, 3> bytes;
+  std::uint8_t length;
+};
+
+constexpr Utf8Glyph EncodeUtf8(char32_t character) {
+  if (character < 0x80) return {{static_cast<char>(character), 0, 0}, 1};
+  if (character < 0x800) {
+    return {{static_cast<char>(0xC0 | (character >> 6)), static_cast<char>(0x80 | (character & 0x3F)), 0}, 2};
+  }
+  return {{static_cast<char>(0xE0 | (character >> 12)), static_cast<char>(0x80 | ((character >> 6) & 0x3F)),
+           static_cast<char>(0x80 | (character & 0x3F))},
+          3};
+}
+
+const std::array<Utf8Glyph, 256>& Utf8Glyphs() {
+  static const std::array<Utf8Glyph, 256> glyphs = [] {
+    std::array<Utf8Glyph, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) table[byte] = EncodeUtf8(Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+    return table;
+  }();
+  return glyphs;
+}
+}  // namespace
+
+void AppendCp437AsUtf8(std::string& text, std::string_view bytes) {
+  const auto& glyphs = Utf8Glyphs();
+  for (const char byte : bytes) {
+    const Utf8Glyph& glyph = glyphs[static_cast<std::uint8_t>(byte)];
+    text.append(glyph.bytes.data(), glyph.length);
+  }
+}
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  AppendCp437AsUtf8(text, bytes);
+  return text;
+}
+
 int UnicodeToCp437(char32_t character) {
   if (character >= 32 && character < 127) return static_cast<int>(character);
   for (int byte = 0; byte < 256; ++byte) {

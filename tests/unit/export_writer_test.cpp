@@ -1,0 +1,104 @@
+// The export forms and the code page conversion they rely on, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/cp437.h"
+#include "batch/export_writer.h"
+
+namespace quillmark {
+namespace {
+
+class StringSink : public OutputSink {
+ public:
+  void Write(std::string_view text) override { written += text; }
+  void Close() override {}
+  std::string written;
+};
+
+TEST(Cp437ToUtf8, GivesEachByteItsGlyph) {
+  struct Case {
+    std::string bytes;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"M\x81ller", "Müller"},
+      {"Stra\xE1" "e", "Straße"},
+      {"\x01\x0D\x0A", "☺♪◙"},  // control bytes are glyphs, never line ends
+      {"\x7F\xB0\xC9\xFF", "⌂░╔\u00A0"},
+      {"plain, \"quoted\"", "plain, \"quoted\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Cp437ToUtf8(c.bytes), c.utf8) << c.utf8;
+}
+
+TEST(Cp437ToUtf8, EveryByteComesBackThroughTheSameTable) {
+  for (int byte = 1; byte < 256; ++byte) {
+    const std::string utf8 = Cp437ToUtf8(std::string(1, static_cast<char>(byte)));
+    // Decode the one character again and look it up in the glyph table.
+    char32_t character = 0;
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    if (lead < 0x80) {
+      ASSERT_EQ(utf8.size(), 1u);
+      character = lead;
+    } else if (lead < 0xE0) {
+      ASSERT_EQ(utf8.size(), 2u);
+      character = ((lead & 0x1F) << 6) | (utf8[1] & 0x3F);
+    } else {
+      ASSERT_EQ(utf8.size(), 3u);
+      character = ((lead & 0x0F) << 12) | ((utf8[1] & 0x3F) << 6) | (utf8[2] & 0x3F);
+    }
+    EXPECT_EQ(UnicodeToCp437(character), byte);
+  }
+}
+
+TEST(CsvField, QuotesOnlyWhatMustBeQuoted) {
+  struct Case {
+    std::string_view text;
+    std::string_view field;
+  };
+  const Case cases[] = {
+      {"Boston MA", "Boston MA"},
+      {"", ""},
+      {"Boston, MA", "\"Boston, MA\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\r\nlines", "\"two\r\nlines\""},
+      {"\"", "\"\"\"\""},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    AppendCsvField(line, c.text);
+    EXPECT_EQ(line, c.field) << c.text;
+  }
+}
+
+const std::vector<std::string_view> kNames = {"UserName", "SecurityLevel", "LockedOut"};
+const std::vector<ExportValue> kRecord = {ExportValue::Text("Pell, \"Gordon\" ß"), ExportValue::Number(-12),
+                                          ExportValue::Flag(true)};
+
+TEST(ExportWriter, CsvHasAHeaderRowAndCrLfLines) {
+  StringSink sink;
+  auto writer = MakeExportWriter(ExportFormat::kCsv, sink);
+  writer->Begin(kNames);
+  writer->Write(kRecord);
+  writer->Write(std::vector<ExportValue>{ExportValue::Text(""), ExportValue::Number(0), ExportValue::Flag(false)});
+  EXPECT_EQ(sink.written,
+            "UserName,SecurityLevel,LockedOut\r\n"
+            "\"Pell, \"\"Gordon\"\" ß\",-12,true\r\n"
+            ",0,false\r\n");
+}
+
+TEST(ExportWriter, JsonLinesHaveOneObjectARecordInFieldOrder) {
+  StringSink sink;
+  auto writer = MakeExportWriter(ExportFormat::kJsonLines, sink);
+  writer->Begin(kNames);
+  writer->Write(kRecord);
+  writer->Write(kRecord);
+  const std::string line = R"({"UserName":"Pell, \"Gordon\" ß","SecurityLevel":-12,"LockedOut":true})"
+                           "\n";
+  EXPECT_EQ(sink.written, line + line);
+}
+
+}  // namespace
+}  // namespace quillmark
