@@ -20,6 +20,7 @@
 #include "base/cp437.h"
 #include "base/escape_delay.h"
 #include "base/key_stream.h"
+#include "screen/monochrome_look.h"
 #include "terminal/signals.h"
 #include "terminal/size_notice.h"
 #include "host/unique_fd.h"
@@ -130,24 +131,24 @@ struct Terminal::Impl {
     }
   }
 
-  // The curses attributes and colour pair of a DOS attribute byte.
+  // The curses attributes and colour pair of a DOS attribute byte. With 8 colours the
+  // bright foregrounds are bold; without colours, see MonochromeLookOf.
   std::pair<attr_t, short> CursesLook(std::uint8_t attribute) const {
     const int foreground = attribute & 15;
     const int background = (attribute >> 4) & 7;
-    attr_t attributes = A_NORMAL;
-    if (attribute & 128) attributes |= A_BLINK;
-    int pair;
-    if (sixteen_colours) {
-      pair = background * 16 + foreground;
-    } else {
-      pair = background * 8 + (foreground & 7);
-      if (foreground >= 8) attributes |= A_BOLD;
-    }
     if (!has_colors()) {
-      pair = 0;
-      if (background != 0) attributes |= A_REVERSE;
+      const MonochromeLook look = MonochromeLookOf(attribute);
+      attr_t attributes = A_NORMAL;
+      if (look.reverse) attributes |= A_REVERSE;
+      if (look.bold) attributes |= A_BOLD;
+      if (look.underline) attributes |= A_UNDERLINE;
+      if (look.blink) attributes |= A_BLINK;
+      return {attributes, 0};
     }
-    return {attributes, static_cast<short>(pair)};
+    const attr_t blink = (attribute & 128) ? A_BLINK : A_NORMAL;
+    if (sixteen_colours) return {blink, static_cast<short>(background * 16 + foreground)};
+    const attr_t bold = foreground >= 8 ? A_BOLD : A_NORMAL;
+    return {blink | bold, static_cast<short>(background * 8 + (foreground & 7))};
   }
 
   void CheckSize() {

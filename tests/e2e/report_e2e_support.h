@@ -216,11 +216,11 @@ class ReportEndToEnd : public ::testing::Test {
   // the test holds: once the notice shows, the program is in the middle of the report and
   // waits for the test to read on from held_report_.
   static constexpr long kHeldUsers = 3000;
-  void StartUsersToFileIntoAHeldPipe(bool with_marker = false) {
+  void StartUsersToFileIntoAHeldPipe(bool with_marker = false, StartOptions options = {}) {
     ASSERT_NO_FATAL_FAILURE(MakeBoard(kHeldUsers));
     held_report_.emplace(board_ / "USERS.TXT");
     ASSERT_TRUE(held_report_->Valid()) << "cannot make the USERS.TXT pipe";
-    ASSERT_NO_FATAL_FAILURE(StartProgram(with_marker));
+    ASSERT_NO_FATAL_FAILURE(StartProgram(with_marker, options));
     ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
     session_.SendKeys({"f"});
     ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));

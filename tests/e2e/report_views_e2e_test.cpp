@@ -382,6 +382,44 @@ TEST_F(ReportViewEndToEnd, UsersToFileShowsTheNoticeWhileWriting) {
   EXPECT_TRUE(WaitForBareDesktop());
 }
 
+// Without colours the blinking red "Please Wait!" still blinks, and is underlined against
+// its reversed box; with 8 colours it keeps its DOS look.
+class UsersNoticeTerminalTypeEndToEnd : public ReportEndToEnd, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(UsersNoticeTerminalTypeEndToEnd, BlinkingTextStillBlinksAndStandsOut) {
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(kHeldUsers));
+  held_report_.emplace(board_ / "USERS.TXT");
+  ASSERT_TRUE(held_report_->Valid()) << "cannot make the USERS.TXT pipe";
+  StartOptions options;
+  options.environment = {{"TERM", GetParam()}};
+  ASSERT_NO_FATAL_FAILURE(StartProgram(false, options));
+  // The way in, by the glyphs alone: the shared checks of the prompt expect full colour.
+  session_.SendKeys({"M-p"});
+  ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  session_.SendKeys({"u"});
+  ASSERT_TRUE(session_.WaitForText(12, 20, "<S>creen"));
+  session_.SendKeys({"f"});
+  ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
+  session_.SendKeys({"Enter"});
+  ASSERT_TRUE(session_.WaitForText(12, 50, "Please Wait!"));
+  const CapturedScreen screen = session_.Capture();
+  for (int column = 50; column < 62; ++column) {
+    const ScreenCell& cell = screen.At(12, column);
+    EXPECT_TRUE(cell.blink) << column;
+    if (GetParam() == "vt100") {
+      EXPECT_TRUE(cell.reverse && cell.underline) << column;
+    } else {
+      EXPECT_EQ(cell.DosAttribute(), 0xF4) << column;
+    }
+  }
+  const ScreenCell& text = screen.At(12, 20);
+  EXPECT_FALSE(text.blink || text.underline);
+  ASSERT_TRUE(held_report_->ReadToTheEnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, UsersNoticeTerminalTypeEndToEnd, ::testing::Values("vt100", "linux", "xterm"),
+                         [](const auto& info) { return info.param; });
+
 TEST_F(ReportViewEndToEnd, ConferencesShowOneConferenceAPage) {
   ASSERT_NO_FATAL_FAILURE(StartOnSampleBoard());
   ASSERT_NO_FATAL_FAILURE(OpenReport(kConferenceReport));

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "tmux_session.h"
 
@@ -276,6 +277,60 @@ TEST_F(ShellEndToEnd, AltXExitsWithStatusZeroAndRestoresTheTerminal) {
   EXPECT_EQ(session_.WaitForExit(), 0);
   ExpectTerminalRestored();
 }
+
+// Terminals with 8 colours or none: the menu highlight and the hot letters still stand out
+// of the other items, in colour where there is colour and in video attributes where not.
+struct TerminalTypeCase {
+  const char* term;
+  bool colours;
+};
+
+void PrintTo(const TerminalTypeCase& c, std::ostream* out) { *out << c.term; }
+
+class ShellTerminalTypeEndToEnd : public ShellEndToEnd, public ::testing::WithParamInterface<TerminalTypeCase> {};
+
+// Everything of a cell's look but its glyph.
+auto LookOf(const ScreenCell& cell) {
+  return std::make_tuple(cell.foreground, cell.background, cell.bold, cell.blink, cell.reverse, cell.underline);
+}
+
+TEST_P(ShellTerminalTypeEndToEnd, MenuHighlightAndHotLettersStandOut) {
+  StartOptions options;
+  options.environment = {{"TERM", GetParam().term}};
+  StartProgram(options);
+  ASSERT_TRUE(WaitForDesktop());
+  session_.SendKeys({"M-p"});
+  ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  const CapturedScreen screen = session_.Capture();
+  const ScreenCell& highlighted = screen.At(3, 3);  // the S of System under the highlight
+  const ScreenCell& hot_letter = screen.At(4, 3);   // the N of Node
+  const ScreenCell& item_text = screen.At(4, 4);    // the o of Node
+  EXPECT_NE(LookOf(highlighted), LookOf(item_text));
+  EXPECT_NE(LookOf(highlighted), LookOf(hot_letter));
+  EXPECT_NE(LookOf(hot_letter), LookOf(item_text));
+  if (GetParam().colours) {
+    EXPECT_EQ(highlighted.DosAttribute(), 0x20);
+    EXPECT_EQ(hot_letter.DosAttribute(), 0x74);
+    EXPECT_EQ(item_text.DosAttribute(), 0x70);
+  } else {
+    // The menu in reverse video, the highlight a plain bar in it, the hot letter underlined.
+    EXPECT_TRUE(item_text.reverse);
+    EXPECT_FALSE(item_text.underline);
+    EXPECT_FALSE(highlighted.reverse);
+    EXPECT_FALSE(highlighted.underline);
+    EXPECT_TRUE(hot_letter.reverse);
+    EXPECT_TRUE(hot_letter.underline);
+  }
+  session_.SendKeys({"Down"});
+  ASSERT_TRUE(session_.WaitFor([&](const CapturedScreen& s) { return LookOf(s.At(4, 4)) == LookOf(highlighted); },
+                               "the highlight on Node"));
+  EXPECT_EQ(LookOf(session_.Capture().At(3, 4)), LookOf(item_text));
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, ShellTerminalTypeEndToEnd,
+                         ::testing::Values(TerminalTypeCase{"vt100", false}, TerminalTypeCase{"vt220", false},
+                                           TerminalTypeCase{"linux", true}, TerminalTypeCase{"xterm", true}),
+                         [](const auto& info) { return std::string(info.param.term); });
 
 // The ways out that do not go through the menu: each ends the program at once, the
 // terminal restored, with the status of the signal.

@@ -73,7 +73,8 @@ struct StartOptions {
   // The program's lone-Esc delay (ESCDELAY, in milliseconds): short, so that tests do not
   // wait on every Escape; nothing leaves ESCDELAY unset, for the program's own default.
   std::optional<int> escape_delay_ms = kTestEscapeDelayMs;
-  // Extra environment for the program, on top of TERM, TERMINFO, LANG and ESCDELAY.
+  // Extra environment for the program, on top of TERM, TERMINFO, LANG and ESCDELAY; a
+  // TERM here replaces the test terminal (the system's entry of that name is used).
   std::vector<std::pair<std::string, std::string>> environment;
   // When not empty, a shell prints this line in the pane before the program starts: after
   // the program leaves the alternate screen, the line shows again.
