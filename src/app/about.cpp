@@ -16,7 +16,7 @@ struct AboutLine {
 void ShowAbout(ProgramState& state) {
   TextScreen& screen = state.screen;
   DrawDesktop(screen);
-  DrawBox(screen, 12, 8, 70, 17, 0, 7);
+  DrawBox(screen, {{Row(8), Column(12)}, {Row(17), Column(70)}}, colour::kBlackOnGrey);
   using namespace glyph;
   const AboutLine lines[] = {
       {9, std::string(kProgramBanner)},
@@ -27,8 +27,8 @@ void ShowAbout(ProgramState& state) {
       {15, std::string(1, kDoubleVertical) + "  k " + kDoubleVertical},
       {16, std::string(1, kDoubleBottomLeft) + std::string(4, kDoubleHorizontal) + kDoubleBottomRight},
   };
-  for (const AboutLine& line : lines) CenterText(screen, line.row, 0, 7, line.text);
-  CenterText(screen, 15, 4, 7, "O");
+  for (const AboutLine& line : lines) CenterText(screen, Row(line.row), colour::kBlackOnGrey, line.text);
+  CenterText(screen, Row(15), colour::kRedOnGrey, "O");
   state.WaitForKey();
 }
 

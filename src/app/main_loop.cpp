@@ -17,10 +17,22 @@ namespace quillmark {
 
 namespace {
 
-// Menu choices 1 to 7.
-constexpr std::array<const ReportDescription*, 7> kReports = {
-    &kSystemReport,   &kNodeReport,   &kUsersReport,      &kConferenceReport,
-    &kFileAreaReport, &kEventsReport, &kDailyLimitsReport};
+// The report of each report choice of the menu.
+const ReportDescription* ReportFor(MenuChoice choice) {
+  switch (choice) {
+    case MenuChoice::kSystem: return &kSystemReport;
+    case MenuChoice::kNode: return &kNodeReport;
+    case MenuChoice::kUsers: return &kUsersReport;
+    case MenuChoice::kConferences: return &kConferenceReport;
+    case MenuChoice::kFileAreas: return &kFileAreaReport;
+    case MenuChoice::kEvents: return &kEventsReport;
+    case MenuChoice::kDailyLimits: return &kDailyLimitsReport;
+    case MenuChoice::kExit:
+    case MenuChoice::kAbout:
+    case MenuChoice::kMenuClosed: break;
+  }
+  return nullptr;
+}
 
 std::string TrimBlanks(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -30,9 +42,9 @@ std::string TrimBlanks(const std::string& text) {
 }
 
 void ShowConfigurationNotice(TextScreen& screen) {
-  DrawBox(screen, 12, 19, 70, 23, 0, 7);
-  CenterText(screen, 20, 4, 7, "QUILMARK.CFG could not be read from the current directory.");
-  CenterText(screen, 22, 0, 7, "Line 1: the BBS home directory.  Line 2: the printer port.");
+  DrawBox(screen, {{Row(19), Column(12)}, {Row(23), Column(70)}}, colour::kBlackOnGrey);
+  CenterText(screen, Row(20), colour::kRedOnGrey, "QUILMARK.CFG could not be read from the current directory.");
+  CenterText(screen, Row(22), colour::kBlackOnGrey, "Line 1: the BBS home directory.  Line 2: the printer port.");
 }
 
 void CloseFiles(ProgramState& state) {
@@ -69,7 +81,7 @@ void RecoverToMenu(ProgramState& state) {
 
 void ExitProgram(ProgramState& state) {
   RecoverToMenu(state);
-  state.screen.SetColour(7, 0);
+  state.screen.SetColour(colour::kGreyOnBlack);
   state.screen.Clear();
   state.platform.console.Show(state.screen);
 }
@@ -94,21 +106,21 @@ int RunMainLoop(ProgramState& state) {
       state.configuration_notice_pending = false;
     }
     state.MenuChoice = MenuBarLoop(screen, state.platform.console);
-    const int choice = state.MenuChoice;
-    if (choice == 0) {
+    const MenuChoice choice = state.MenuChoice;
+    if (choice == MenuChoice::kExit) {
       ExitProgram(state);
       return 0;
     }
-    if (choice == 9) {
-      state.MenuChoice = 0;
+    if (choice == MenuChoice::kMenuClosed) {
+      state.MenuChoice = MenuChoice::kExit;
       continue;
     }
     try {
-      if (choice == 8) {
+      if (choice == MenuChoice::kAbout) {
         ShowAbout(state);
         continue;
       }
-      RunReport(state, *kReports.at(static_cast<std::size_t>(choice - 1)));
+      RunReport(state, *ReportFor(choice));
       EndReport(state);
     } catch (const RuntimeFault&) {
       RecoverToMenu(state);

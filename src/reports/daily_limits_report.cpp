@@ -17,7 +17,7 @@ constexpr std::string_view kHeading = "Daily Limits Information";
 // The screen puts one more blank before "Files", so its last two columns sit one further
 // right than on paper.
 constexpr int kPrintedColumns[] = {10, 20, 30, 40, 50, 60};
-constexpr int kViewColumns[] = {8, 18, 28, 38, 49, 59};
+constexpr Column kViewColumns[] = {Column(8), Column(18), Column(28), Column(38), Column(49), Column(59)};
 
 // The table printed whole, without banner or page breaks.
 constexpr PrintedLine kPrintedHeading[] = {
@@ -31,9 +31,9 @@ constexpr PrintedLine kPrintedRow[] = {printed::ValuesAtColumns(kPrintedColumns)
 
 // Every screen page: the heading and the column heads, then ten rows from row 9.
 constexpr ViewText kScreenHeading[] = {
-    {4, 8, kHeading},
-    {6, 8, "Security  Time      Calls     Time       Files     Bytes"},
-    {7, 8, "Level     Per Day   Per Day   Per Call   Per Day   Per Day"},
+    {{Row(4), Column(8)}, kHeading},
+    {{Row(6), Column(8)}, "Security  Time      Calls     Time       Files     Bytes"},
+    {{Row(7), Column(8)}, "Level     Per Day   Per Day   Per Call   Per Day   Per Day"},
 };
 
 // The row is read whole before any of it is shown: a short row shows nothing.
@@ -46,7 +46,9 @@ RecordTexts DecodeRow(CommaValueReader& table) {
 }
 
 // The notice box is one column wider than the prompt box it covers.
-bool NothingToView(ProgramState& state) { return ShowedNothingToView(state, kRelativePath, 64, "DLIMITS.DAT "); }
+bool NothingToView(ProgramState& state) {
+  return ShowedNothingToView(state, kRelativePath, Column(64), "DLIMITS.DAT ");
+}
 
 }  // namespace
 
@@ -54,7 +56,7 @@ constexpr ReportDescription kDailyLimitsReport = {
     .output_file_name = "DLIMITS.TXT",
     .report_title = "Velbox Daily Limits Information",
     .data = {.shape = DataShape::kCommaTable, .relative_path = kRelativePath, .decode_row = DecodeRow},
-    .view = {.table_texts = kScreenHeading, .first_row = 9, .rows_per_page = 10, .columns = kViewColumns},
+    .view = {.table_texts = kScreenHeading, .first_row = Row(9), .rows_per_page = 10, .columns = kViewColumns},
     .printed = {.before_records = kPrintedHeading, .each_record = kPrintedRow},
     .before_view = NothingToView,
 };

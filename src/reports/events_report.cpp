@@ -59,7 +59,7 @@ RecordTexts DecodeEvent(std::string record, RecordPosition at, Clock&) {
 
 // Only the view looks at the length: a file too short for one event still gets the box.
 // The notice box lies exactly over the prompt box.
-bool NothingToView(ProgramState& state) { return ShowedNothingToView(state, kRelativePath, 63, "EVENTS.DAT "); }
+bool NothingToView(ProgramState& state) { return ShowedNothingToView(state, kRelativePath, Column(63), "EVENTS.DAT "); }
 
 }  // namespace
 

@@ -75,12 +75,12 @@ void ShowNowAndThen(ProgramState& state, std::uint64_t records_done) {
 // Each page of the record; false when the exit key ended the view.
 bool ShowRecordPages(ProgramState& state, const ViewForm& view, const RecordTexts& texts) {
   for (const ViewPageForm& page : view.record_pages) {
-    BlankViewRows(state, 4, 18);
-    WriteViewText(state, 4, 8, texts.headings[page.heading]);
+    BlankViewRows(state, Row(4), Row(18));
+    WriteViewText(state, {Row(4), Column(8)}, texts.headings[page.heading]);
     const std::size_t end = std::min(page.first_line + page.line_count, texts.lines.size());
-    int row = 6;
-    for (std::size_t i = page.first_line; i < end; ++i) {
-      WriteViewLine(state, row++, texts.lines[i], view.values_cut_to_box);
+    Row row(6);
+    for (std::size_t i = page.first_line; i < end; ++i, ++row) {
+      WriteViewLine(state, row, texts.lines[i], view.values_cut_to_box);
     }
     WriteExitHint(state);
     if (WaitForExitKey(state)) return false;
@@ -96,10 +96,10 @@ void ViewRecords(ProgramState& state, const ViewForm& view, ReportDataFile& data
 
 // The table's pages: its texts stay, the rows below them change from page to page.
 void ViewTable(ProgramState& state, const ViewForm& view, ReportDataFile& data) {
-  for (const ViewText& text : view.table_texts) WriteViewText(state, text.row, text.column, text.text);
-  const int last_row = view.first_row + view.rows_per_page - 1;
+  for (const ViewText& text : view.table_texts) WriteViewText(state, text.position, text.text);
+  const Row last_row = view.first_row + (view.rows_per_page - 1);
   for (;;) {
-    for (int row = view.first_row; row <= last_row && !data.AtEnd(); ++row) {
+    for (Row row = view.first_row; row <= last_row && !data.AtEnd(); ++row) {
       WriteViewValues(state, row, view.columns, data.Next().lines);
     }
     WriteExitHint(state);

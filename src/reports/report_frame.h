@@ -70,8 +70,7 @@ struct ViewPageForm {
 
 // A text the table's view writes on every page.
 struct ViewText {
-  int row;
-  int column;
+  CellPosition position;
   std::string_view text;
 };
 
@@ -83,9 +82,9 @@ struct ViewForm {
   // The table: its texts, then up to `rows_per_page` rows from `first_row`, each row's
   // values at `columns` (the printer's column rule, on the screen).
   std::span<const ViewText> table_texts = {};
-  int first_row = 0;
+  Row first_row = Row(0);
   int rows_per_page = 0;
-  std::span<const int> columns = {};
+  std::span<const Column> columns = {};
 };
 
 // One line of printed output, as a table entry.

@@ -7,60 +7,63 @@ namespace quillmark {
 
 namespace {
 // A view line starts in column 8 and must end by column 74, inside the frame.
+constexpr Column kViewLineStart(8);
 constexpr std::size_t kViewLineRoom = 74 - 8 + 1;
 }  // namespace
 
 void DrawViewBox(ProgramState& state) {
   DrawDesktop(state.screen);
-  DrawBox(state.screen, 6, 3, 76, 22, kViewForeground, kViewBackground);
+  DrawBox(state.screen, {{Row(3), Column(6)}, {Row(22), Column(76)}}, colour::kReportView);
 }
 
-void WriteViewText(ProgramState& state, int row, int column, std::string_view text) {
+void WriteViewText(ProgramState& state, CellPosition position, std::string_view text) {
   state.screen.SetCursorVisible(false);
-  WriteAt(state.screen, row, column, kViewForeground, kViewBackground, text);
+  WriteAt(state.screen, position, colour::kReportView, text);
 }
 
-void BlankViewRows(ProgramState& state, int first_row, int last_row) {
+void BlankViewRows(ProgramState& state, Row first, Row last) {
   const std::string blanks(kViewLineRoom, ' ');
-  for (int row = first_row; row <= last_row; ++row) WriteViewText(state, row, 8, blanks);
+  for (Row row = first; row <= last; ++row) WriteViewText(state, {row, kViewLineStart}, blanks);
 }
 
-void WriteViewLine(ProgramState& state, int row, const ReportLine& line, bool cut_to_box) {
+void WriteViewLine(ProgramState& state, Row row, const ReportLine& line, bool cut_to_box) {
   std::string_view value = line.value;
   // A longer value would start on the next row, over the frame and the desktop, and the
   // following line would be written over it.
   if (cut_to_box) value = value.substr(0, line.label.size() < kViewLineRoom ? kViewLineRoom - line.label.size() : 0);
-  WriteViewText(state, row, 8, line.label);
-  state.screen.SetColour(kViewForeground, kViewBackground);
+  WriteViewText(state, {row, kViewLineStart}, line.label);
+  state.screen.SetColour(colour::kReportView);
   state.screen.Write(value);
 }
 
-void WriteViewValues(ProgramState& state, int row, std::span<const int> columns, std::span<const ReportLine> values) {
+void WriteViewValues(ProgramState& state, Row row, std::span<const Column> columns,
+                     std::span<const ReportLine> values) {
   TextScreen& screen = state.screen;
-  WriteViewText(state, row, columns.front(), values.front().value);
+  WriteViewText(state, {row, columns.front()}, values.front().value);
   for (std::size_t i = 1; i < columns.size(); ++i) {
-    if (screen.CursorColumn() > columns[i]) screen.EndLine();
-    if (screen.CursorColumn() < columns[i]) {
-      screen.Write(std::string(static_cast<std::size_t>(columns[i] - screen.CursorColumn()), ' '));
+    const int column = columns[i].number;
+    if (screen.CursorColumn() > column) screen.EndLine();
+    if (screen.CursorColumn() < column) {
+      screen.Write(std::string(static_cast<std::size_t>(column - screen.CursorColumn()), ' '));
     }
     screen.Write(values[i].value);
   }
 }
 
-void WriteExitHint(ProgramState& state) { WriteViewText(state, 21, 34, "<F10> - Exit"); }
+void WriteExitHint(ProgramState& state) { WriteViewText(state, {Row(21), Column(34)}, "<F10> - Exit"); }
 
 bool WaitForExitKey(ProgramState& state) { return state.WaitForKey().UpperCased() == keys::kF10; }
 
-void ShowNothingToView(ProgramState& state, int box_right, std::string_view red_file_name) {
+void ShowNothingToView(ProgramState& state, Column box_right, std::string_view red_file_name) {
   TextScreen& screen = state.screen;
-  DrawBox(screen, 18, 11, box_right, 13, 0, 7);
-  WriteAt(screen, 12, 21, 0, 7, "Nothing to view in the ");
-  WriteAt(screen, 12, 44, 4, 7, red_file_name);
-  WriteAt(screen, 12, 44 + static_cast<int>(red_file_name.size()), 0, 7, "file!");
+  DrawBox(screen, {{Row(11), Column(18)}, {Row(13), box_right}}, colour::kBlackOnGrey);
+  WriteAt(screen, {Row(12), Column(21)}, colour::kBlackOnGrey, "Nothing to view in the ");
+  WriteAt(screen, {Row(12), Column(44)}, colour::kRedOnGrey, red_file_name);
+  WriteAt(screen, {Row(12), Column(44 + static_cast<int>(red_file_name.size()))}, colour::kBlackOnGrey, "file!");
   state.WaitForKey();
 }
 
-bool ShowedNothingToView(ProgramState& state, std::string_view relative_path, int box_right,
+bool ShowedNothingToView(ProgramState& state, std::string_view relative_path, Column box_right,
                          std::string_view red_file_name) {
   const std::uint64_t length =
       RecordFile::Open(state.home_path + std::string(relative_path), state.platform.current_directory, 1)

@@ -11,22 +11,19 @@
 
 namespace quillmark {
 
-// The view's colours: white on blue.
-inline constexpr int kViewForeground = 15;
-inline constexpr int kViewBackground = 9;
-
 // Repaints the desktop and draws the view box, frame in columns 6 to 75, rows 3 to 22.
 void DrawViewBox(ProgramState& state);
 // Blanks rows first..last from column 8 (67 blanks each) in the view colours.
-void BlankViewRows(ProgramState& state, int first_row, int last_row);
-// Text at a position in the view colours, the cursor hidden.
-void WriteViewText(ProgramState& state, int row, int column, std::string_view text);
+void BlankViewRows(ProgramState& state, Row first, Row last);
+// Text at a position in the view colours (white on blue), the cursor hidden.
+void WriteViewText(ProgramState& state, CellPosition position, std::string_view text);
 // A label and its value as two text items, from column 8. Cut to the box, the value stops
 // at column 74, inside the frame.
-void WriteViewLine(ProgramState& state, int row, const ReportLine& line, bool cut_to_box);
+void WriteViewLine(ProgramState& state, Row row, const ReportLine& line, bool cut_to_box);
 // A row of values, each at its column: the printer's column rule on the screen (blanks up
 // to the column, or the next row first when the cursor is already past it).
-void WriteViewValues(ProgramState& state, int row, std::span<const int> columns, std::span<const ReportLine> values);
+void WriteViewValues(ProgramState& state, Row row, std::span<const Column> columns,
+                     std::span<const ReportLine> values);
 // "<F10> - Exit" on row 21.
 void WriteExitHint(ProgramState& state);
 // Waits for a key; true when it is F10 (or Ctrl+F7, which upper-cases to it).
@@ -34,11 +31,11 @@ bool WaitForExitKey(ProgramState& state);
 
 // The notice for a data file of length 0, over the prompt box: "Nothing to view in the ",
 // the file name in red, "file!". `box_right` is the box's right edge.
-void ShowNothingToView(ProgramState& state, int box_right, std::string_view red_file_name);
+void ShowNothingToView(ProgramState& state, Column box_right, std::string_view red_file_name);
 // Opens the data file below the home path (a missing one is created empty), takes its
 // length and closes it. For length 0 it shows the nothing-to-view box, waits for any key
 // and returns true.
-bool ShowedNothingToView(ProgramState& state, std::string_view relative_path, int box_right,
+bool ShowedNothingToView(ProgramState& state, std::string_view relative_path, Column box_right,
                          std::string_view red_file_name);
 
 // "<label> n of count" for record headings: the number text of n, "of", the short number

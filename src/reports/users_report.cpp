@@ -45,11 +45,11 @@ RecordTexts DecodeUserTexts(std::string record, RecordPosition at, Clock& clock)
 void ShowFileNotice(ProgramState& state, ReportDestination destination) {
   if (destination != ReportDestination::kFile) return;
   TextScreen& screen = state.screen;
-  CenterText(screen, 25, 0, 7, std::string(80, ' '));
-  CenterText(screen, 25, 0, 7, state.ReportTitle);
-  DrawBox(screen, 18, 11, 64, 13, 0, 7);
-  WriteAt(screen, 12, 20, 0, 7, "Now Printing Records to File, ");
-  WriteAt(screen, 12, 50, 20, 7, "Please Wait!");
+  CenterText(screen, Row(25), colour::kBlackOnGrey, std::string(80, ' '));
+  CenterText(screen, Row(25), colour::kBlackOnGrey, state.ReportTitle);
+  DrawBox(screen, {{Row(11), Column(18)}, {Row(13), Column(64)}}, colour::kBlackOnGrey);
+  WriteAt(screen, {Row(12), Column(20)}, colour::kBlackOnGrey, "Now Printing Records to File, ");
+  WriteAt(screen, {Row(12), Column(50)}, colour::kBlinkingRedOnGrey, "Please Wait!");
   // Printing waits for no key, so the notice must reach the terminal now.
   state.platform.console.Show(screen);
 }

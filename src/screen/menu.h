@@ -5,12 +5,27 @@
 
 namespace quillmark {
 
-// Waits on the menu bar: Alt+P opens the pull-down menu, Alt+E or Alt+X exits.
-// Returns the MenuChoice: 0 exit, 1 to 8 an item, 9 the pull-down menu closed with Esc.
-int MenuBarLoop(TextScreen& screen, Console& console);
+// What the menu bar gives the main loop, by the numbers MenuChoice has always had: 0 exit,
+// 1 to 7 the reports in menu order, 8 About, 9 the pull-down menu closed with Esc.
+enum class MenuChoice {
+  kExit = 0,
+  kSystem = 1,
+  kNode = 2,
+  kUsers = 3,
+  kConferences = 4,
+  kFileAreas = 5,
+  kEvents = 6,
+  kDailyLimits = 7,
+  kAbout = 8,
+  kMenuClosed = 9,
+};
 
-// Returns 1 to 8 for an item or 9 for Esc.
-int PullDownMenu(TextScreen& screen, Console& console, int highlight_foreground,
-                 int highlight_background, int bar_column, int first_row);
+// Waits on the menu bar: Alt+P opens the pull-down menu, Alt+E or Alt+X exits.
+MenuChoice MenuBarLoop(TextScreen& screen, Console& console);
+
+// The pull-down menu with the highlight in `highlight`, its items from `first_row` below
+// the bar's heading at `bar_column`. Returns an item's choice, or kMenuClosed for Esc.
+MenuChoice PullDownMenu(TextScreen& screen, Console& console, DosColour highlight, Column bar_column,
+                        Row first_row);
 
 }  // namespace quillmark

@@ -14,24 +14,14 @@ bool OnScreen(int row, int column) {
 }
 }  // namespace
 
-std::uint8_t AttributeFor(int foreground, int background) {
-  int attribute = (background & 7) * 16 + (foreground & 15);
-  if (foreground >= 16) attribute += 128;
-  return static_cast<std::uint8_t>(attribute);
-}
-
 TextScreen::TextScreen() {
   for (auto& page : pages_) page.fill(Cell{});
 }
 
-void TextScreen::SetColour(int foreground, int background) {
-  attribute_ = AttributeFor(foreground, background);
-}
-
-void TextScreen::Locate(int row, int column) {
-  if (!OnScreen(row, column)) throw std::out_of_range("cursor position off the screen");
-  row_ = row;
-  column_ = column;
+void TextScreen::Locate(CellPosition position) {
+  if (!OnScreen(position.row.number, position.column.number)) throw std::out_of_range("cursor position off the screen");
+  row_ = position.row.number;
+  column_ = position.column.number;
   past_end_ = false;
   ++generation_;
 }
@@ -87,7 +77,9 @@ void TextScreen::CopyPage(int from, int to) {
   if (to == 0) ++generation_;
 }
 
-void TextScreen::SetAttribute(int row, int column, std::uint8_t attribute) {
+void TextScreen::SetAttribute(CellPosition position, std::uint8_t attribute) {
+  const int row = position.row.number;
+  const int column = position.column.number;
   if (!OnScreen(row, column)) return;  // a shadow that would fall off the screen
   pages_[0][IndexOf(row, column)].attribute = attribute;
   ++generation_;

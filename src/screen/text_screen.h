@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/cell_position.h"
+#include "screen/dos_colour.h"
+
 namespace quillmark {
 
 inline constexpr int kScreenRows = 25;
@@ -19,19 +22,14 @@ struct Cell {
 
 using DisplayPage = std::array<Cell, kScreenRows * kScreenColumns>;
 
-// Attribute byte for a foreground 0..31 on a background 0..15: the background counts by
-// its low three bits, a foreground of 16 or more blinks.
-std::uint8_t AttributeFor(int foreground, int background);
-
 class TextScreen {
  public:
   TextScreen();
 
-  void SetColour(int foreground, int background);
+  void SetColour(DosColour colour) { attribute_ = colour.Attribute(); }
   std::uint8_t CurrentAttribute() const { return attribute_; }
 
-  // Rows and columns count from 1.
-  void Locate(int row, int column);
+  void Locate(CellPosition position);
   int CursorRow() const { return row_; }
   int CursorColumn() const { return column_; }
   void SetCursorVisible(bool visible) { cursor_visible_ = visible; }
@@ -49,9 +47,10 @@ class TextScreen {
   void Clear();
   void CopyPage(int from, int to);
   // Changes one attribute byte of page 0, leaving the character alone.
-  void SetAttribute(int row, int column, std::uint8_t attribute);
+  void SetAttribute(CellPosition position, std::uint8_t attribute);
 
   const DisplayPage& Page(int number) const { return pages_.at(number); }
+  // Rows and columns count from 1.
   const Cell& At(int row, int column, int page = 0) const;
 
   // A change counter of page 0 and the cursor, so a presenter can skip idle repaints.

@@ -27,21 +27,19 @@ inline constexpr char kDoubleBottomRight = static_cast<char>(188);
 }  // namespace glyph
 
 // Writes text centred on a row: column (82 - length) / 2, truncating.
-void CenterText(TextScreen& screen, int row, int foreground, int background, std::string_view text);
+void CenterText(TextScreen& screen, Row row, DosColour colour, std::string_view text);
 
 // The frame takes columns left .. right-1 and rows top .. bottom; then DrawShadow.
 // Leaves the colour at 7 on 0.
-void DrawBox(TextScreen& screen, int left, int top, int right, int bottom, int foreground,
-             int background);
+void DrawBox(TextScreen& screen, Box box, DosColour colour);
 
 // Greys the two columns right of the frame and the row below it, attribute bytes only.
-void DrawShadow(TextScreen& screen, int left, int top, int right, int bottom);
+void DrawShadow(TextScreen& screen, Box box);
 
 // Paints the desktop (shade, menu bar, status line with the banner) and saves it on page 2.
 void DrawDesktop(TextScreen& screen);
 
 // Writes a text at a position in a colour: the pattern almost every screen uses.
-void WriteAt(TextScreen& screen, int row, int column, int foreground, int background,
-             std::string_view text);
+void WriteAt(TextScreen& screen, CellPosition position, DosColour colour, std::string_view text);
 
 }  // namespace quillmark

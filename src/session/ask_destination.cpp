@@ -10,22 +10,24 @@ namespace quillmark {
 namespace {
 
 void ShowTitleOnStatusLine(ProgramState& state) {
-  CenterText(state.screen, 25, 0, 7, std::string(80, ' '));
-  CenterText(state.screen, 25, 0, 7, state.ReportTitle);
+  CenterText(state.screen, Row(25), colour::kBlackOnGrey, std::string(80, ' '));
+  CenterText(state.screen, Row(25), colour::kBlackOnGrey, state.ReportTitle);
 }
 
 void DrawPrompt(TextScreen& screen) {
-  DrawBox(screen, 18, 11, 63, 13, 0, 7);
+  DrawBox(screen, {{Row(11), Column(18)}, {Row(13), Column(63)}}, colour::kBlackOnGrey);
   struct Piece {
     std::string_view text;
-    int foreground;
+    DosColour colour;
   };
   static const std::string kTail = std::string(">uit:   ") + glyph::kVertical;
-  const Piece pieces[] = {{"<", 0}, {"S", 4}, {">creen, ", 0}, {"<", 0}, {"P", 4},
-                          {">rinter, <", 0}, {"F", 4}, {">ile, or <", 0}, {"Q", 4}, {kTail, 0}};
-  screen.Locate(12, 20);
+  constexpr DosColour kText = colour::kBlackOnGrey;
+  constexpr DosColour kKey = colour::kRedOnGrey;
+  const Piece pieces[] = {{"<", kText}, {"S", kKey}, {">creen, ", kText}, {"<", kText},   {"P", kKey},
+                          {">rinter, <", kText}, {"F", kKey}, {">ile, or <", kText}, {"Q", kKey}, {kTail, kText}};
+  screen.Locate({Row(12), Column(20)});
   for (const Piece& piece : pieces) {
-    screen.SetColour(piece.foreground, 7);
+    screen.SetColour(piece.colour);
     screen.Write(piece.text);
   }
 }
@@ -36,8 +38,9 @@ void PreparePrinter(ProgramState& state) {
   TextScreen& screen = state.screen;
   DrawDesktop(screen);
   ShowTitleOnStatusLine(state);
-  DrawBox(screen, 4, 8, 75, 10, 0, 7);
-  WriteAt(screen, 9, 6, 0, 7, "Please make sure that the printer is online and then press <ENTER>.");
+  DrawBox(screen, {{Row(8), Column(4)}, {Row(10), Column(75)}}, colour::kBlackOnGrey);
+  WriteAt(screen, {Row(9), Column(6)}, colour::kBlackOnGrey,
+          "Please make sure that the printer is online and then press <ENTER>.");
   screen.EndLine();
   state.WaitForKey();
   // An unusable device shows only now, after the key.
@@ -51,10 +54,10 @@ void PrepareFile(ProgramState& state) {
   // Created (or emptied) before the notice, so a file that cannot be made shows no notice.
   state.report_channel.emplace(CreateReportFile(state.platform.current_directory / state.OutputFileName), 0);
   ShowTitleOnStatusLine(state);
-  DrawBox(screen, 5, 8, 75, 14, 0, 7);
-  CenterText(screen, 9, 0, 7, "File will be saved in the current directory as: ");
-  CenterText(screen, 11, 4, 7, state.OutputFileName);
-  CenterText(screen, 13, 0, 7, "Press any key to continue");
+  DrawBox(screen, {{Row(8), Column(5)}, {Row(14), Column(75)}}, colour::kBlackOnGrey);
+  CenterText(screen, Row(9), colour::kBlackOnGrey, "File will be saved in the current directory as: ");
+  CenterText(screen, Row(11), colour::kRedOnGrey, state.OutputFileName);
+  CenterText(screen, Row(13), colour::kBlackOnGrey, "Press any key to continue");
   state.WaitForKey();
   DrawDesktop(screen);
 }
@@ -66,7 +69,7 @@ std::optional<ReportDestination> AskDestination(ProgramState& state) {
   DrawDesktop(screen);
   ShowTitleOnStatusLine(state);
   DrawPrompt(screen);
-  screen.SetColour(4, 7);
+  screen.SetColour(colour::kRedOnGrey);
   state.Destination = DosKey();
   state.Destination = state.WaitForKey();
   const DosKey answer = state.Destination.UpperCased();

@@ -6,6 +6,7 @@
 
 #include "host/clock.h"
 #include "screen/console.h"
+#include "screen/menu.h"
 #include "host/printer.h"
 #include "screen/text_screen.h"
 #include "session/report_channel.h"
@@ -28,7 +29,7 @@ struct ProgramState {
 
   std::string home_path;
   std::string printer_device;
-  int MenuChoice = 0;
+  quillmark::MenuChoice MenuChoice = MenuChoice::kExit;
   std::string ReportTitle;
   std::string OutputFileName;
   DosKey Destination;

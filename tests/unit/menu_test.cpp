@@ -15,17 +15,17 @@ using testing::ScriptFinished;
 
 const DosKey kAltP = keys::kAltP;
 
-int PullDownChoice(std::vector<DosKey> keys) {
+MenuChoice PullDownChoice(std::vector<DosKey> keys) {
   TextScreen screen;
   DrawDesktop(screen);
   ScriptedConsole console(std::move(keys));
-  return PullDownMenu(screen, console, 0, 2, 1, 3);
+  return PullDownMenu(screen, console, colour::kBlackOnGreen, Column(1), Row(3));
 }
 
 // The row whose highlight is green at the last wait.
 int HighlightedRow(const TextScreen& screen) {
   for (int row = 3; row <= 10; ++row) {
-    if (AttributeAt(screen, row, 2) == AttributeFor(0, 2)) return row;
+    if (AttributeAt(screen, row, 2) == colour::kBlackOnGreen.Attribute()) return row;
   }
   return 0;
 }
@@ -33,30 +33,32 @@ int HighlightedRow(const TextScreen& screen) {
 TEST(PullDownMenu, KeysThatChooseAnItem) {
   struct Case {
     std::vector<DosKey> keys;
-    int choice;
+    MenuChoice choice;
   };
   const Case cases[] = {
-      {{OrdinaryKey('s')}, 1},
-      {{OrdinaryKey('S')}, 1},
-      {{keys::kDown, OrdinaryKey('s')}, 1},
-      {{keys::kAltS}, 1},
-      {{OrdinaryKey('n')}, 2},
-      {{OrdinaryKey('U')}, 3},
-      {{OrdinaryKey('m')}, 4},
-      {{OrdinaryKey('f')}, 5},
-      {{OrdinaryKey('e')}, 6},  // the letter e chooses Events, while Alt+E does nothing here
-      {{keys::kAltE, keys::kEnter}, 1},
-      {{OrdinaryKey('d')}, 7},
-      {{OrdinaryKey('a')}, 8},
-      {{keys::kEscape}, 9},
-      {{keys::kEnter}, 1},
+      {{OrdinaryKey('s')}, MenuChoice::kSystem},
+      {{OrdinaryKey('S')}, MenuChoice::kSystem},
+      {{keys::kDown, OrdinaryKey('s')}, MenuChoice::kSystem},
+      {{keys::kAltS}, MenuChoice::kSystem},
+      {{OrdinaryKey('n')}, MenuChoice::kNode},
+      {{OrdinaryKey('U')}, MenuChoice::kUsers},
+      {{OrdinaryKey('m')}, MenuChoice::kConferences},
+      {{OrdinaryKey('f')}, MenuChoice::kFileAreas},
+      {{OrdinaryKey('e')}, MenuChoice::kEvents},  // the letter e chooses Events, while Alt+E does nothing here
+      {{keys::kAltE, keys::kEnter}, MenuChoice::kSystem},
+      {{OrdinaryKey('d')}, MenuChoice::kDailyLimits},
+      {{OrdinaryKey('a')}, MenuChoice::kAbout},
+      {{keys::kEscape}, MenuChoice::kMenuClosed},
+      {{keys::kEnter}, MenuChoice::kSystem},
       {{keys::kDown, keys::kDown, keys::kDown,
-        keys::kDown, keys::kEnter}, 5},
-      {{keys::kUp, keys::kEnter}, 8},                            // Up on System wraps to About
-      {{keys::kEnd, keys::kDown, keys::kEnter}, 1},  // Down on About wraps to System
-      {{keys::kDown, keys::kDown, keys::kHome, keys::kEnter}, 1},
-      {{keys::kEnd, keys::kEnter}, 8},
-      {{OrdinaryKey('x'), OrdinaryKey('1'), OrdinaryKey(' '), ExtendedKey(59), keys::kLeft, ExtendedKey(49), keys::kEnter}, 1},
+        keys::kDown, keys::kEnter}, MenuChoice::kFileAreas},
+      {{keys::kUp, keys::kEnter}, MenuChoice::kAbout},                            // Up on System wraps to About
+      {{keys::kEnd, keys::kDown, keys::kEnter}, MenuChoice::kSystem},  // Down on About wraps to System
+      {{keys::kDown, keys::kDown, keys::kHome, keys::kEnter}, MenuChoice::kSystem},
+      {{keys::kEnd, keys::kEnter}, MenuChoice::kAbout},
+      {{OrdinaryKey('x'), OrdinaryKey('1'), OrdinaryKey(' '), ExtendedKey(59), keys::kLeft, ExtendedKey(49),
+        keys::kEnter},
+       MenuChoice::kSystem},
   };
   for (const Case& c : cases) {
     std::string described;
@@ -69,7 +71,7 @@ TEST(PullDownMenu, DrawsBoxItemsTabAndHighlight) {
   TextScreen screen;
   DrawDesktop(screen);
   ScriptedConsole console;
-  EXPECT_THROW(PullDownMenu(screen, console, 0, 2, 1, 3), ScriptFinished);
+  EXPECT_THROW(PullDownMenu(screen, console, colour::kBlackOnGreen, Column(1), Row(3)), ScriptFinished);
   const TextScreen& shown = console.waits.at(0);
   EXPECT_EQ(RowText(shown, 1, 1, 9), std::string(" ") + glyph::kVertical + "Print" + glyph::kVertical + " ");
   EXPECT_EQ(static_cast<unsigned char>(shown.At(2, 2).character), 193);
@@ -97,7 +99,7 @@ TEST(PullDownMenu, MovingRestoresTheItemsNormalLook) {
   TextScreen screen;
   DrawDesktop(screen);
   ScriptedConsole console({keys::kDown, keys::kF10});
-  EXPECT_THROW(PullDownMenu(screen, console, 0, 2, 1, 3), ScriptFinished);
+  EXPECT_THROW(PullDownMenu(screen, console, colour::kBlackOnGreen, Column(1), Row(3)), ScriptFinished);
   ASSERT_EQ(console.waits.size(), 3u);
   EXPECT_EQ(HighlightedRow(console.waits[1]), 4);
   EXPECT_EQ(AttributeAt(console.waits[1], 3, 2), 0x74);  // the restored blank is red on grey
@@ -112,13 +114,13 @@ TEST(MenuBarLoop, OnlyAltPOpensAndAltEOrAltXExits) {
     DrawDesktop(screen);
     ScriptedConsole console({OrdinaryKey('p'), OrdinaryKey('x'), keys::kEnter, keys::kEscape, OrdinaryKey('1'), keys::kDown, keys::kF10,
                              keys::kAltS, exit_key});
-    EXPECT_EQ(MenuBarLoop(screen, console), 0);
+    EXPECT_EQ(MenuBarLoop(screen, console), MenuChoice::kExit);
     EXPECT_EQ(console.waits.back().Page(0), screen.Page(2));  // nothing was drawn meanwhile
   }
   TextScreen screen;
   DrawDesktop(screen);
   ScriptedConsole console({OrdinaryKey('p'), keys::kAltP, OrdinaryKey('n')});
-  EXPECT_EQ(MenuBarLoop(screen, console), 2);
+  EXPECT_EQ(MenuBarLoop(screen, console), MenuChoice::kNode);
 }
 
 }  // namespace

@@ -10,18 +10,31 @@ namespace {
 using testing::AttributeAt;
 using testing::RowText;
 
+// Every place is a row and then a column, each of its own type: one written the wrong way
+// round, or with bare numbers, does not compile.
+template <typename First, typename Second>
+concept PositionFrom = requires(First first, Second second) { CellPosition{first, second}; };
+static_assert(PositionFrom<Row, Column>);
+static_assert(!PositionFrom<Column, Row>);
+static_assert(!PositionFrom<int, int>);
+template <typename First, typename Second>
+concept BoxFrom = requires(First first, Second second) { Box{first, second}; };
+static_assert(BoxFrom<CellPosition, CellPosition>);
+static_assert(!BoxFrom<Row, Column>);
+
 TEST(AttributeRule, BackgroundLowBitsAndBlinkingForeground) {
-  EXPECT_EQ(AttributeFor(15, 9), 0x1F);  // white on blue: a background counts by its low bits
-  EXPECT_EQ(AttributeFor(20, 7), 0x74 | 0x80);  // red, blinking
-  EXPECT_EQ(AttributeFor(0, 7), 0x70);
-  EXPECT_EQ(AttributeFor(7, 0), 0x07);
+  EXPECT_EQ(DosColour(15, 9).Attribute(), 0x1F);  // white on blue: a background counts by its low bits
+  EXPECT_EQ(DosColour(20, 7).Attribute(), 0x74 | 0x80);  // red, blinking
+  EXPECT_EQ(DosColour(0, 7).Attribute(), 0x70);
+  EXPECT_EQ(DosColour(7, 0).Attribute(), 0x07);
+  EXPECT_EQ(DosColour(31, 15).Attribute(), 0xFF);
 }
 
 TEST(TextScreenWrite, ItemThatDoesNotFitStartsOnTheNextRow) {
   TextScreen screen;
-  screen.SetColour(7, 0);
+  screen.SetColour(colour::kGreyOnBlack);
   screen.Clear();
-  screen.Locate(3, 75);
+  screen.Locate({Row(3), Column(75)});
   screen.Write("abcdefgh");  // 8 characters, 6 columns left
   EXPECT_EQ(RowText(screen, 3, 75, 80), "      ");
   EXPECT_EQ(RowText(screen, 4, 1, 8), "abcdefgh");
@@ -30,7 +43,7 @@ TEST(TextScreenWrite, ItemThatDoesNotFitStartsOnTheNextRow) {
 TEST(TextScreenWrite, LongItemAtColumnOneRunsOnToTheNextRow) {
   TextScreen screen;
   screen.Clear();
-  screen.Locate(5, 1);
+  screen.Locate({Row(5), Column(1)});
   screen.Write(std::string(80, 'x') + "yz");
   EXPECT_EQ(RowText(screen, 5), std::string(80, 'x'));
   EXPECT_EQ(RowText(screen, 6, 1, 2), "yz");
@@ -41,13 +54,13 @@ TEST(TextScreenWrite, LongItemAtColumnOneRunsOnToTheNextRow) {
 TEST(TextScreenWrite, LastCellOfRow25DoesNotScrollAndOverflowIsDropped) {
   TextScreen screen;
   screen.Clear();
-  screen.Locate(1, 1);
+  screen.Locate({Row(1), Column(1)});
   screen.Write("top");
-  screen.Locate(25, 1);
+  screen.Locate({Row(25), Column(1)});
   screen.Write(std::string(80, 'b') + "lost");
   EXPECT_EQ(RowText(screen, 1, 1, 3), "top");
   EXPECT_EQ(RowText(screen, 25), std::string(80, 'b'));
-  screen.Locate(25, 70);
+  screen.Locate({Row(25), Column(70)});
   screen.Write(std::string(20, 'c'));  // does not fit, and there is no next row
   EXPECT_EQ(RowText(screen, 25), std::string(80, 'b'));
 }
@@ -57,7 +70,7 @@ TEST(CenterText, ColumnForEachLength) {
   for (const auto& [length, column] : cases) {
     TextScreen screen;
     screen.Clear();
-    CenterText(screen, 10, 0, 7, std::string(static_cast<std::size_t>(length), 'x'));
+    CenterText(screen, Row(10), colour::kBlackOnGrey, std::string(static_cast<std::size_t>(length), 'x'));
     const std::string row = RowText(screen, 10);
     if (length == 0) {
       EXPECT_EQ(screen.CursorColumn(), column);
@@ -71,7 +84,7 @@ TEST(CenterText, ColumnForEachLength) {
 TEST(DrawBox, PromptBoxFrameInnerRowAndShadow) {
   TextScreen screen;
   DrawDesktop(screen);
-  DrawBox(screen, 18, 11, 63, 13, 0, 7);
+  DrawBox(screen, {{Row(11), Column(18)}, {Row(13), Column(63)}}, colour::kBlackOnGrey);
   const std::string top = RowText(screen, 11, 18, 62);
   EXPECT_EQ(static_cast<unsigned char>(top.front()), 218);
   EXPECT_EQ(static_cast<unsigned char>(top.back()), 191);
@@ -99,7 +112,7 @@ TEST(DrawBox, PromptBoxFrameInnerRowAndShadow) {
 TEST(DrawBox, MenuBoxShadow) {
   TextScreen screen;
   DrawDesktop(screen);
-  DrawBox(screen, 1, 2, 24, 11, 0, 7);
+  DrawBox(screen, {{Row(2), Column(1)}, {Row(11), Column(24)}}, colour::kBlackOnGrey);
   for (int row = 3; row <= 12; ++row) {
     EXPECT_EQ(AttributeAt(screen, row, 24), 0x07) << row;
     EXPECT_EQ(AttributeAt(screen, row, 25), 0x07) << row;
