@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to one report as its data file and runs the report through the
-// whole program, to the report file and to the screen view. Built once per report.
+// whole program: to the report file, to a printer port (whose lines must keep to 80
+// characters) and through the screen view. Built once per report.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "../tests/unit/test_support.h"
-#include "app/main_loop.h"
+#include "fuzz_support.h"
 
 #ifndef FUZZ_MENU_LETTER
 #error "FUZZ_MENU_LETTER and FUZZ_DATA_FILE name the report"
@@ -14,8 +14,8 @@
 namespace {
 
 using quillmark::DosKey;
-using quillmark::ExtendedKey;
 namespace testing = quillmark::testing;
+namespace fuzzing = quillmark::fuzzing;
 
 const testing::TempDir& Directory() {
   static const testing::TempDir directory;
@@ -31,37 +31,6 @@ const testing::TempDir& Directory() {
   return directory;
 }
 
-// Scripted keys without the screen snapshots of the test console, for speed.
-class KeysOnlyConsole : public quillmark::Console {
- public:
-  explicit KeysOnlyConsole(std::vector<DosKey> keys) : keys_(std::move(keys)) {}
-  DosKey WaitForKey(const quillmark::TextScreen&) override {
-    if (next_ == keys_.size()) throw testing::ScriptFinished{};
-    return keys_[next_++];
-  }
-  void Show(const quillmark::TextScreen&) override {}
-
- private:
-  std::vector<DosKey> keys_;
-  std::size_t next_ = 0;
-};
-
-void RunWithKeys(std::vector<DosKey> keys) {
-  KeysOnlyConsole console(std::move(keys));
-  testing::FixedClock clock("12-05-1994");
-  quillmark::PrinterHostSettings settings;
-  settings.port_device_prefixes = {};
-  settings.spooler_command = {};
-  settings.current_directory = Directory().Path();
-  quillmark::HostPrinter printer(settings);
-  quillmark::ProgramState state(quillmark::Platform{console, clock, printer, Directory().Path()});
-  try {
-    quillmark::RunQuillmark(state);
-  } catch (const testing::ScriptFinished&) {
-    // The view had more pages than keys: enough has been seen.
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -72,13 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const DosKey alt_p = quillmark::keys::kAltP;
   const DosKey alt_x = quillmark::keys::kAltX;
   const DosKey letter = quillmark::OrdinaryKey(FUZZ_MENU_LETTER);
-  RunWithKeys({alt_p, letter, quillmark::OrdinaryKey('F'), quillmark::keys::kEnter, alt_x});
-  std::vector<DosKey> view_keys = {alt_p, letter, quillmark::OrdinaryKey('S')};
-  for (int page = 0; page < 24; ++page) view_keys.push_back(quillmark::OrdinaryKey(' '));
-  view_keys.push_back(alt_x);
-  RunWithKeys(view_keys);
+  // One run of the program: the report to File, to a printer port, then on screen (last,
+  // since a view may have more pages than keys). A report that ends early leaves its
+  // remaining keys to the menu bar, which ignores them.
+  std::vector<DosKey> keys = {alt_p, letter, quillmark::OrdinaryKey('F'), quillmark::keys::kEnter,
+                              alt_p, letter, quillmark::OrdinaryKey('P'), quillmark::keys::kEnter,
+                              alt_p, letter, quillmark::OrdinaryKey('S')};
+  for (int page = 0; page < 24; ++page) keys.push_back(quillmark::OrdinaryKey(' '));
+  keys.push_back(alt_x);
+  fuzzing::PortWidthPrinter printer;
+  fuzzing::RunProgram(std::move(keys), Directory().Path(), printer);
 
   // The reports only read their data file.
-  if (testing::ReadFile(data_path) != bytes) std::abort();
+  fuzzing::Require(testing::ReadFile(data_path) == bytes);
   return 0;
 }
