@@ -1,4 +1,5 @@
 // Quillmark: the report and print utility for the Velbox BBS data files.
+#include <fcntl.h>
 #include <langinfo.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "cli/command_line.h"
 #include "host/clock.h"
 #include "host/printer.h"
+#include "host/unique_fd.h"
 #include "terminal/terminal.h"
 #include "app/main_loop.h"
 
@@ -33,13 +35,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillmark: cannot read the current directory\n");
     return quillmark::kExitUsage;
   }
+  // Report files are made in this directory even if it is moved or replaced meanwhile.
+  const quillmark::UniqueFd start_directory(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!start_directory.Valid()) {
+    std::fprintf(stderr, "quillmark: cannot open the current directory\n");
+    return 2;
+  }
   try {
     quillmark::Terminal terminal;
     quillmark::HostClock clock;
     quillmark::PrinterHostSettings printer_settings;
     printer_settings.current_directory = current_directory;
     quillmark::HostPrinter printer(printer_settings);
-    quillmark::ProgramState state(quillmark::Platform{terminal, clock, printer, current_directory});
+    quillmark::ProgramState state(quillmark::Platform{terminal, clock, printer, current_directory, start_directory.Get()});
     try {
       return quillmark::RunQuillmark(state);
     } catch (const quillmark::InputEnded&) {

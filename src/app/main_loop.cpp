@@ -41,12 +41,6 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-void ShowConfigurationNotice(TextScreen& screen) {
-  DrawBox(screen, {{Row(19), Column(12)}, {Row(23), Column(70)}}, colour::kBlackOnGrey);
-  CenterText(screen, Row(20), colour::kRedOnGrey, "QUILMARK.CFG could not be read from the current directory.");
-  CenterText(screen, Row(22), colour::kBlackOnGrey, "Line 1: the BBS home directory.  Line 2: the printer port.");
-}
-
 void CloseFiles(ProgramState& state) {
   if (!state.report_channel) return;
   ReportChannel channel = std::move(*state.report_channel);
@@ -59,9 +53,13 @@ void CloseFiles(ProgramState& state) {
 void ReadConfiguration(ProgramState& state) {
   const auto path = ResolveDosPath("QUILMARK.CFG", state.platform.current_directory);
   const std::vector<std::string> lines = ReadConfigurationLines(path, 2);
-  if (lines.empty()) throw RuntimeFault("QUILMARK.CFG is empty");
+  if (lines.empty()) {
+    throw RuntimeFault("QUILMARK.CFG is empty", "line 1 names the BBS home directory, line 2 the printer port");
+  }
   state.home_path = lines[0];
-  if (lines.size() < 2) throw RuntimeFault("QUILMARK.CFG has no printer line");
+  if (lines.size() < 2) {
+    throw RuntimeFault("QUILMARK.CFG has no printer line", "line 2 names the printer port, such as LPT1");
+  }
   state.home_path = UpperCasedAscii(TrimBlanks(lines[0]));
   state.printer_device = UpperCasedAscii(lines[1]) + ":";
 }
@@ -96,14 +94,15 @@ int RunMainLoop(ProgramState& state) {
   DrawDesktop(screen);
   try {
     ReadConfiguration(state);
-  } catch (const RuntimeFault&) {
-    state.configuration_notice_pending = true;
+  } catch (const RuntimeFault& fault) {
+    state.configuration_fault = fault;
+    state.pending_notice = Notice{fault.WhatFailed(), fault.Reason()};
   }
   for (;;) {
     screen.CopyPage(2, 0);
-    if (state.configuration_notice_pending) {
-      ShowConfigurationNotice(screen);
-      state.configuration_notice_pending = false;
+    if (state.pending_notice) {
+      DrawNotice(screen, *state.pending_notice);
+      state.pending_notice.reset();
     }
     state.MenuChoice = MenuBarLoop(screen, state.platform.console);
     const MenuChoice choice = state.MenuChoice;
@@ -122,8 +121,9 @@ int RunMainLoop(ProgramState& state) {
       }
       RunReport(state, *ReportFor(choice));
       EndReport(state);
-    } catch (const RuntimeFault&) {
+    } catch (const RuntimeFault& fault) {
       RecoverToMenu(state);
+      state.pending_notice = Notice{fault.WhatFailed(), fault.Reason()};
     }
   }
 }

@@ -10,7 +10,8 @@ int RunQuillmark(ProgramState& state);
 
 // Closes files 1 and 2 and empties ReportTitle; every report ends through it.
 void EndReport(ProgramState& state);
-// After a run-time fault: closes the files, no message.
+// After a run-time fault: closes the files (the main loop then shows the saved desktop
+// with the fault's notice).
 void RecoverToMenu(ProgramState& state);
 // Closes everything, clears the screen to light grey on black.
 void ExitProgram(ProgramState& state);

@@ -1,7 +1,10 @@
 #include "host/output_sink.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <cstring>
 
 #include "base/runtime_fault.h"
+#include "host/host_error.h"
 #include "host/unique_fd.h"
 
 extern char** environ;
@@ -17,21 +21,28 @@ namespace quillmark {
 
 namespace {
 
-// Buffers writes to a descriptor; report output is large and arrives in small items.
+// Buffers writes to a descriptor; report output is large and arrives in small items. The
+// descriptor does not block: an output that takes nothing is waited for by the watcher,
+// which keeps the keyboard alive meanwhile.
 class DescriptorSink : public OutputSink {
  public:
-  explicit DescriptorSink(UniqueFd fd)
-      : fd_(std::move(fd)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+  DescriptorSink(UniqueFd fd, std::string write_failed)
+      : fd_(std::move(fd)),
+        write_failed_(std::move(write_failed)),
+        buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+    ::fcntl(fd_.Get(), F_SETFL, ::fcntl(fd_.Get(), F_GETFL) | O_NONBLOCK);
+  }
   ~DescriptorSink() override {
+    // On the way out nobody watches any more: the output is simply waited for.
+    SetWatcher(nullptr);
     try {
       Close();
     } catch (const RuntimeFault&) {
-      // Closing after a fault: what could be written has been written.
     }
   }
 
   void Write(std::string_view text) override {
-    if (!fd_.Valid()) throw RuntimeFault("write to a closed output");
+    if (!fd_.Valid() || failed_) throw RuntimeFault(write_failed_, "the output is already closed");
     if (text.empty()) return;  // an empty view may carry no address at all
     while (text.size() > kBufferSize - used_) {
       const std::size_t room = kBufferSize - used_;
@@ -47,20 +58,23 @@ class DescriptorSink : public OutputSink {
   void Close() override {
     if (!fd_.Valid()) return;
     try {
-      Flush();
+      if (!failed_) Flush();
     } catch (...) {
-      used_ = 0;
       fd_.Reset();
       AfterClose();
       throw;
     }
     const bool closed = fd_.Reset();
+    const int error = errno;
     AfterClose();
-    if (!closed) throw RuntimeFault("output could not be closed");
+    if (!closed) throw RuntimeFault(write_failed_, ErrorText(error));
   }
 
  protected:
+  // Runs once the descriptor is closed; `Failed()` tells whether the output was given up.
   virtual void AfterClose() {}
+  bool Failed() const { return failed_; }
+  const std::string& WriteFailedText() const { return write_failed_; }
 
  private:
   // Large enough that the system calls cost little next to the copying in the kernel,
@@ -68,71 +82,223 @@ class DescriptorSink : public OutputSink {
   static constexpr std::size_t kBufferSize = 256 * 1024;
 
   void Flush() {
-    std::size_t done = 0;
-    while (done < used_) {
-      const ssize_t wrote = ::write(fd_.Get(), buffer_.get() + done, used_ - done);
-      if (wrote < 0) {
-        if (errno == EINTR) continue;
-        used_ = 0;
-        throw RuntimeFault("output write failed");
+    if (used_ == 0) return;
+    try {
+      // The one place before output that may block: the screen is shown first.
+      Watcher().BeforeOutput();
+      std::size_t done = 0;
+      while (done < used_) {
+        const ssize_t wrote = ::write(fd_.Get(), buffer_.get() + done, used_ - done);
+        if (wrote < 0) {
+          if (errno == EINTR) continue;
+          if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            Watcher().WaitForOutput(fd_.Get(), POLLOUT);
+            continue;
+          }
+          throw RuntimeFault(write_failed_, ErrorText(errno));
+        }
+        done += static_cast<std::size_t>(wrote);
+        Watcher().OutputMoved();
       }
-      done += static_cast<std::size_t>(wrote);
+      used_ = 0;
+    } catch (...) {
+      // What could be written has been written; nothing more is tried.
+      used_ = 0;
+      failed_ = true;
+      throw;
     }
-    used_ = 0;
   }
 
   UniqueFd fd_;
+  std::string write_failed_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
+  bool failed_ = false;
 };
+
+std::string SpoolerName(const std::string& command) {
+  const auto slash = command.rfind('/');
+  return slash == std::string::npos ? command : command.substr(slash + 1);
+}
 
 class SpoolerSink : public DescriptorSink {
  public:
-  SpoolerSink(UniqueFd pipe_input, pid_t child) : DescriptorSink(std::move(pipe_input)), child_(child) {}
+  SpoolerSink(UniqueFd pipe_input, pid_t child, const std::string& command)
+      : DescriptorSink(std::move(pipe_input), "Printing through " + SpoolerName(command) + " failed"),
+        child_(child),
+        name_(SpoolerName(command)) {}
   ~SpoolerSink() override {
+    SetWatcher(nullptr);
     try {
       Close();
     } catch (const RuntimeFault&) {
     }
+    Reap(true);
   }
 
  protected:
   void AfterClose() override {
     if (child_ <= 0) return;
+    if (Failed()) {
+      // The report was given up: the spooler must not submit half a job, nor linger.
+      Reap(true);
+      return;
+    }
+    WaitForTheSpooler();
     int status = 0;
-    pid_t waited;
-    do {
-      waited = ::waitpid(child_, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    child_ = -1;
-    if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      throw RuntimeFault("the print spooler failed");
+    if (!Reap(false, &status)) throw RuntimeFault(WriteFailedText(), "its process could not be waited for");
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+      throw RuntimeFault(WriteFailedText(), name_ + " ended with status " + std::to_string(WEXITSTATUS(status)));
+    }
+    if (WIFSIGNALED(status)) {
+      throw RuntimeFault(WriteFailedText(), name_ + " was ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+                                                ::strsignal(WTERMSIG(status)) + ")");
     }
   }
 
  private:
+  // Until the spooler has ended; the watcher keeps the keyboard alive, and a sysop who gives
+  // up ends the spooler.
+  void WaitForTheSpooler() {
+    UniqueFd process(static_cast<int>(::syscall(SYS_pidfd_open, child_, 0)));
+    if (!process.Valid()) return;  // an old kernel: the wait blocks
+    for (;;) {
+      int status = 0;
+      const pid_t done = ::waitpid(child_, &status, WNOHANG);
+      if (done == child_) {
+        finished_status_ = status;
+        finished_ = true;
+        Watcher().OutputMoved();
+        return;
+      }
+      try {
+        Watcher().WaitForOutput(process.Get(), POLLIN);
+      } catch (...) {
+        Reap(true);
+        throw;
+      }
+    }
+  }
+
+  // Collects the child; `kill` ends it first. False when it could not be waited for.
+  bool Reap(bool kill, int* status_out = nullptr) {
+    if (child_ <= 0) return true;
+    int status = 0;
+    if (finished_) {
+      status = finished_status_;
+    } else {
+      if (kill) ::kill(child_, SIGKILL);
+      pid_t waited;
+      do {
+        waited = ::waitpid(child_, &status, 0);
+      } while (waited < 0 && errno == EINTR);
+      if (waited < 0) {
+        child_ = -1;
+        return false;
+      }
+    }
+    child_ = -1;
+    if (status_out) *status_out = status;
+    return true;
+  }
+
   pid_t child_;
+  std::string name_;
+  bool finished_ = false;
+  int finished_status_ = 0;
 };
+
+bool SharedStickyDirectory(const struct stat& directory) {
+  return (directory.st_mode & S_ISVTX) && (directory.st_mode & S_IWOTH);
+}
+
+// Opens `name` in `directory_fd` for output with every check of CreateReportFile:
+// `create` makes a missing file (a report file), else only an existing one is opened for
+// appending (a printer). The descriptor never blocks on open: a FIFO with no reader is a
+// fault instead of a hang.
+UniqueFd OpenCheckedOutput(int directory_fd, const std::string& name, bool create,
+                           std::span<const GuardedFile> guarded, const std::string& shown_name) {
+  const std::string could_not = shown_name + (create ? " could not be created" : " could not be opened");
+  const char* refusal = create ? "not overwritten" : "not written to";
+  struct stat directory {};
+  if (::fstat(directory_fd, &directory) != 0) throw RuntimeFault(could_not, ErrorText(errno));
+  const bool shared = SharedStickyDirectory(directory);
+
+  struct stat link {};
+  const bool exists = ::fstatat(directory_fd, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool is_link = exists && S_ISLNK(link.st_mode);
+  if (is_link && shared && link.st_uid != ::geteuid() && link.st_uid != directory.st_uid) {
+    throw RuntimeFault(shown_name + " is a link owned by another user",
+                       "not followed in a directory that everyone may write");
+  }
+  int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  flags |= create ? O_CREAT : O_APPEND;
+  // What was looked at is what gets opened: a link put there meanwhile is not followed.
+  if (!is_link) flags |= O_NOFOLLOW;
+  UniqueFd fd(::openat(directory_fd, name.c_str(), flags, 0666));
+  if (!fd.Valid()) {
+    const int error = errno;
+    if (error == ENXIO) throw RuntimeFault(could_not, "it is a FIFO that no program is reading");
+    if (error == ELOOP && !is_link) throw RuntimeFault(could_not, "it became a link while it was opened");
+    throw RuntimeFault(could_not, error == ENOENT ? name + " does not exist" : ErrorText(error));
+  }
+  struct stat opened {};
+  if (::fstat(fd.Get(), &opened) != 0) throw RuntimeFault(could_not, ErrorText(errno));
+  for (const GuardedFile& file : guarded) {
+    if (file.device == opened.st_dev && file.inode == opened.st_ino) {
+      // Made just now by O_CREAT it could not be a board file, so nothing was changed.
+      throw RuntimeFault(shown_name + " is " + file.description, refusal);
+    }
+  }
+  if (shared && S_ISREG(opened.st_mode) && opened.st_nlink > 1 && opened.st_uid != ::geteuid()) {
+    throw RuntimeFault(shown_name + " is a hard link to another user's file",
+                       std::string(create ? "not emptied" : "not written to") + " in a directory that everyone may write");
+  }
+  if (create && S_ISREG(opened.st_mode) && opened.st_size != 0 && ::ftruncate(fd.Get(), 0) != 0) {
+    throw RuntimeFault(could_not, ErrorText(errno));
+  }
+  return fd;
+}
+
+// The directory of a path, opened for looking up names in it.
+UniqueFd OpenParentDirectory(const std::filesystem::path& host_path, const std::string& could_not) {
+  std::filesystem::path parent = host_path.parent_path();
+  if (parent.empty()) parent = ".";
+  UniqueFd directory(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.Valid()) {
+    const int error = errno;
+    throw RuntimeFault(could_not, WhyPathFailed(host_path, error));
+  }
+  return directory;
+}
 
 }  // namespace
 
-std::unique_ptr<OutputSink> CreateReportFile(const std::filesystem::path& host_path) {
-  UniqueFd fd(::open(host_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
-  if (!fd.Valid()) throw RuntimeFault("cannot create " + host_path.string());
-  return std::make_unique<DescriptorSink>(std::move(fd));
+std::unique_ptr<OutputSink> CreateReportFile(int directory_fd, const std::string& name,
+                                             std::span<const GuardedFile> guarded) {
+  UniqueFd fd = OpenCheckedOutput(directory_fd, name, true, guarded, name);
+  return std::make_unique<DescriptorSink>(std::move(fd), name + " could not be written");
 }
 
-std::unique_ptr<OutputSink> OpenExistingForAppend(const std::filesystem::path& host_path) {
-  // Non-blocking open, so a FIFO without a reader is a fault instead of a hang.
-  UniqueFd fd(::open(host_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd.Valid()) throw RuntimeFault("cannot open " + host_path.string());
-  ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
-  return std::make_unique<DescriptorSink>(std::move(fd));
+std::unique_ptr<OutputSink> CreateReportFile(const std::filesystem::path& host_path,
+                                             std::span<const GuardedFile> guarded) {
+  const std::string name = host_path.filename().string();
+  const UniqueFd directory = OpenParentDirectory(host_path, name + " could not be created");
+  return CreateReportFile(directory.Get(), name, guarded);
+}
+
+std::unique_ptr<OutputSink> OpenExistingForAppend(const std::filesystem::path& host_path, const std::string& shown_name,
+                                                  std::span<const GuardedFile> guarded) {
+  const UniqueFd directory = OpenParentDirectory(host_path, shown_name + " could not be opened");
+  UniqueFd fd = OpenCheckedOutput(directory.Get(), host_path.filename().string(), false, guarded, shown_name);
+  return std::make_unique<DescriptorSink>(std::move(fd), shown_name + " could not be written");
 }
 
 std::unique_ptr<OutputSink> StartSpoolerJob(const std::string& spooler_command) {
+  const std::string name = SpoolerName(spooler_command);
+  const std::string could_not = "The print spooler " + name + " could not be started";
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw RuntimeFault("cannot make a pipe for the spooler");
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw RuntimeFault(could_not, ErrorText(errno));
   UniqueFd read_end(ends[0]);
   UniqueFd write_end(ends[1]);
 
@@ -141,14 +307,27 @@ std::unique_ptr<OutputSink> StartSpoolerJob(const std::string& spooler_command) 
   posix_spawn_file_actions_adddup2(&actions, read_end.Get(), STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // The child starts as any program started from a shell would: every signal at its
+  // default action (the program ignores SIGPIPE, the terminal's job signals may be
+  // ignored) and none blocked.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all_signals;
+  sigset_t no_signals;
+  sigfillset(&all_signals);
+  sigemptyset(&no_signals);
+  posix_spawnattr_setsigdefault(&attributes, &all_signals);
+  posix_spawnattr_setsigmask(&attributes, &no_signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   std::string program = spooler_command;
   char* arguments[] = {program.data(), nullptr};
   pid_t child = -1;
-  const int spawned = ::posix_spawnp(&child, program.c_str(), &actions, nullptr, arguments, environ);
+  const int spawned = ::posix_spawnp(&child, program.c_str(), &actions, &attributes, arguments, environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw RuntimeFault("cannot start the print spooler");
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) throw RuntimeFault(could_not, ErrorText(spawned));
   read_end.Reset();
-  return std::make_unique<SpoolerSink>(std::move(write_end), child);
+  return std::make_unique<SpoolerSink>(std::move(write_end), child, spooler_command);
 }
 
 }  // namespace quillmark

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "host/dos_path.h"
 #include "base/runtime_fault.h"
+#include "host/dos_path.h"
 
 namespace quillmark {
 
@@ -17,9 +17,29 @@ int PortNumber(const std::string& device) {
   if (device == "LPT3:") return 2;
   return -1;
 }
+
+std::string WithoutColon(std::string name) {
+  if (!name.empty() && name.back() == ':') name.pop_back();
+  return name;
+}
+
+// "a, b or c".
+std::string ListOf(const std::vector<std::string>& items) {
+  std::string list;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) list += i + 1 == items.size() ? " or " : ", ";
+    list += items[i];
+  }
+  return list;
+}
 }  // namespace
 
 bool IsPrinterPort(const std::string& device) { return PortNumber(device) >= 0; }
+
+std::string PrinterName(const std::string& device) {
+  const std::string name = WithoutColon(device);
+  return name.empty() ? std::string("The printer") : "Printer " + name;
+}
 
 bool CommandExists(const std::string& command) {
   if (command.empty()) return false;
@@ -34,30 +54,44 @@ bool CommandExists(const std::string& command) {
   return false;
 }
 
-std::unique_ptr<OutputSink> HostPrinter::Open(const std::string& device) {
+std::unique_ptr<OutputSink> HostPrinter::Open(const std::string& device, std::span<const GuardedFile> guarded) {
+  const std::string shown = PrinterName(device);
+  const std::string could_not = shown + " could not be opened";
   const int port = PortNumber(device);
   if (port >= 0) {
+    std::vector<std::string> missing;
+    std::string refused;
     for (const std::string& prefix : settings_.port_device_prefixes) {
       const std::filesystem::path candidate = prefix + std::to_string(port);
       std::error_code error;
-      if (!std::filesystem::exists(candidate, error)) continue;
+      if (!std::filesystem::exists(candidate, error)) {
+        missing.push_back(candidate.string());
+        continue;
+      }
       // The parallel-port driver makes /dev/lp0 even with no printer on the port; such a
       // device refuses the open, and a USB printer or the spooler may still be there.
       try {
-        return OpenExistingForAppend(candidate);
-      } catch (const RuntimeFault&) {
+        return OpenExistingForAppend(candidate, shown);
+      } catch (const RuntimeFault& fault) {
+        if (!refused.empty()) refused += "; ";
+        refused += candidate.string() + ": " + fault.Reason();
       }
     }
     if (CommandExists(settings_.spooler_command)) return StartSpoolerJob(settings_.spooler_command);
-    throw RuntimeFault("no printer on " + device);
+    missing.push_back(settings_.spooler_command + " command");
+    std::string reason = refused;
+    if (!reason.empty()) reason += "; ";
+    reason += "no " + ListOf(missing) + " on this host";
+    throw RuntimeFault(could_not, reason);
   }
-  std::string name = device;
-  if (!name.empty() && name.back() == ':') name.pop_back();
-  if (name.empty()) throw RuntimeFault("no printer device configured");
+  const std::string name = WithoutColon(device);
+  if (name.empty()) throw RuntimeFault(could_not, "QUILMARK.CFG names no printer on its line 2");
   const auto host_path = ResolveDosPath(name, settings_.current_directory);
   std::error_code error;
-  if (!std::filesystem::exists(host_path, error)) throw RuntimeFault("no such printer device " + name);
-  return OpenExistingForAppend(host_path);
+  if (!std::filesystem::exists(host_path, error)) {
+    throw RuntimeFault(could_not, host_path.string() + " does not exist (a printer is never created)");
+  }
+  return OpenExistingForAppend(host_path, shown, guarded);
 }
 
 }  // namespace quillmark

@@ -2,6 +2,7 @@
 // Opens the printer device named in QUILMARK.CFG on the host.
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,15 @@ namespace quillmark {
 // LPT1:, LPT2:, LPT3: and PRN: (the same as LPT1:) are printer ports with 80-column lines.
 bool IsPrinterPort(const std::string& device);
 
+// "Printer LPT1", as faults name the printer of a device text ("LPT1:").
+std::string PrinterName(const std::string& device);
+
 class PrinterOpener {
  public:
   virtual ~PrinterOpener() = default;
-  // Throws RuntimeFault when the device cannot be opened.
-  virtual std::unique_ptr<OutputSink> Open(const std::string& device) = 0;
+  // Throws RuntimeFault when the device cannot be opened. A host path that leads to a
+  // guarded file is refused.
+  virtual std::unique_ptr<OutputSink> Open(const std::string& device, std::span<const GuardedFile> guarded = {}) = 0;
 };
 
 struct PrinterHostSettings {
@@ -30,7 +35,7 @@ struct PrinterHostSettings {
 class HostPrinter : public PrinterOpener {
  public:
   explicit HostPrinter(PrinterHostSettings settings) : settings_(std::move(settings)) {}
-  std::unique_ptr<OutputSink> Open(const std::string& device) override;
+  std::unique_ptr<OutputSink> Open(const std::string& device, std::span<const GuardedFile> guarded = {}) override;
 
  private:
   PrinterHostSettings settings_;

@@ -15,8 +15,17 @@ class RecordFile {
   // empty (in the directory that was found); a directory that does not exist, a name that
   // is not a regular file or a failed open is a run-time fault. The record count is taken
   // here, once, from the size.
+  // Faults name the file by its DOS path as written.
   static RecordFile Open(std::string_view dos_path, const std::filesystem::path& current_directory,
                          std::size_t record_length);
+  // The board's file `relative_path` ("\MWORK\USERS.DAT") below the home path; faults name
+  // it by the relative path. An empty home path opens nothing: it would name a file in
+  // the host's root directory.
+  static RecordFile Open(std::string_view home_path, std::string_view relative_path,
+                         const std::filesystem::path& current_directory, std::size_t record_length);
+
+  // The file's last name ("USERS.DAT"), for the texts of faults about its records.
+  const std::string& FileName() const { return file_name_; }
 
   std::uint64_t RecordCount() const { return record_count_; }
   std::uint64_t LengthInBytes() const { return length_; }
@@ -26,16 +35,22 @@ class RecordFile {
   std::string ReadRecord(std::uint64_t number) const;
 
  private:
-  RecordFile(UniqueFd fd, std::size_t record_length, std::uint64_t length);
+  RecordFile(UniqueFd fd, std::string shown_name, std::size_t record_length, std::uint64_t length);
 
   UniqueFd fd_;
+  std::string shown_name_;  // as faults name it
+  std::string file_name_;
   std::size_t record_length_;
   std::uint64_t length_;
   std::uint64_t record_count_;
 };
 
 // Opens a host file read-only, creating it empty when it is missing; shared by the
-// record files and the text reader.
-UniqueFd OpenDataFileForReading(const std::filesystem::path& host_path, bool create_if_missing);
+// record files, the text reader and the configuration. Faults name it `shown_name`.
+UniqueFd OpenDataFileForReading(const std::filesystem::path& host_path, bool create_if_missing,
+                                std::string_view shown_name);
+
+// The fault of a home path that is empty: nothing below it may be opened or created.
+[[noreturn]] void RefuseEmptyHomePath(std::string_view relative_path);
 
 }  // namespace quillmark

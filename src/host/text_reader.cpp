@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "host/dos_path.h"
+#include "host/host_error.h"
 #include "host/record_file.h"
 #include "base/runtime_fault.h"
 
@@ -19,11 +21,27 @@ constexpr char kLineFeed = '\n';
 }  // namespace
 
 CommaValueReader CommaValueReader::Open(std::string_view dos_path, const std::filesystem::path& current_directory) {
-  return CommaValueReader(OpenDataFileForReading(ResolveDosPath(dos_path, current_directory), false));
+  return CommaValueReader(OpenDataFileForReading(ResolveDosPath(dos_path, current_directory), false, dos_path), 4096,
+                          DosFileName(dos_path));
 }
 
-CommaValueReader::CommaValueReader(UniqueFd fd, std::size_t buffer_size)
-    : fd_(std::move(fd)), buffer_(buffer_size == 0 ? 1 : buffer_size) {}
+CommaValueReader CommaValueReader::Open(std::string_view home_path, std::string_view relative_path,
+                                        const std::filesystem::path& current_directory) {
+  if (home_path.empty()) RefuseEmptyHomePath(relative_path);
+  const std::string dos_path = std::string(home_path) + std::string(relative_path);
+  return CommaValueReader(OpenDataFileForReading(ResolveDosPath(dos_path, current_directory), false, relative_path),
+                          4096, DosFileName(relative_path));
+}
+
+CommaValueReader::CommaValueReader(UniqueFd fd, std::size_t buffer_size, std::string file_name)
+    : fd_(std::move(fd)), file_name_(std::move(file_name)), buffer_(buffer_size == 0 ? 1 : buffer_size) {}
+
+void CommaValueReader::Append(std::string& value, int c) const {
+  if (value.size() >= kLongestValue) {
+    throw RuntimeFault(file_name_ + " looks damaged", "a value of more than 65,536 characters");
+  }
+  value.push_back(static_cast<char>(c));
+}
 
 int CommaValueReader::RawPeek() {
   if (position_ == filled_) {
@@ -32,7 +50,7 @@ int CommaValueReader::RawPeek() {
     do {
       got = ::read(fd_.Get(), buffer_.data(), buffer_.size());
     } while (got < 0 && errno == EINTR);
-    if (got < 0) throw RuntimeFault("cannot read a text file");
+    if (got < 0) throw RuntimeFault(file_name_ + " could not be read", ErrorText(errno));
     position_ = 0;
     filled_ = static_cast<std::size_t>(got);
     if (got == 0) {
@@ -60,6 +78,7 @@ void CommaValueReader::Take() {
 
 void CommaValueReader::TakeLineEnd() {
   Take();  // the CR
+  ++line_;
   if (Peek() == kLineFeed) Take();
 }
 
@@ -67,13 +86,17 @@ bool CommaValueReader::AtEnd() { return Peek() == -1; }
 
 std::string CommaValueReader::ReadValue() {
   while (Peek() == kBlank) Take();
-  if (Peek() == -1) throw RuntimeFault("the text file ends within a row");
+  if (Peek() == -1) {
+    throw RuntimeFault(file_name_ + " looks damaged",
+                       "the row on line " + std::to_string(value_line_) + " ends before its last value");
+  }
+  value_line_ = line_;
 
   std::string value;
   if (Peek() == kQuote) {
     Take();
     for (int c = Peek(); c != -1 && c != kQuote; c = Peek()) {
-      value.push_back(static_cast<char>(c));
+      Append(value, c);
       Take();
     }
     if (Peek() == kQuote) Take();
@@ -87,7 +110,7 @@ std::string CommaValueReader::ReadValue() {
   }
 
   for (int c = Peek(); c != -1 && c != kComma && c != kCarriageReturn; c = Peek()) {
-    value.push_back(static_cast<char>(c));
+    Append(value, c);
     Take();
   }
   if (Peek() == kComma) {

@@ -21,12 +21,12 @@ namespace {
 class ReportDataFile {
  public:
   ReportDataFile(ProgramState& state, const ReportData& data) : data_(data), clock_(state.platform.clock) {
-    const std::string dos_path = state.home_path + std::string(data.relative_path);
     if (data.shape == DataShape::kCommaTable) {
-      table_.emplace(CommaValueReader::Open(dos_path, state.platform.current_directory));
+      table_.emplace(CommaValueReader::Open(state.home_path, data.relative_path, state.platform.current_directory));
       return;
     }
-    records_.emplace(RecordFile::Open(dos_path, state.platform.current_directory, data.record_length));
+    records_.emplace(
+        RecordFile::Open(state.home_path, data.relative_path, state.platform.current_directory, data.record_length));
     count_ = records_->RecordCount();
     if (data.shape == DataShape::kConfigurationRecord) {
       // Record 1 even in an empty file (its bytes read as zeros), decoded at once.
@@ -151,6 +151,7 @@ void PrintRecords(ProgramState& state, const PrintedForm& form, ReportDataFile& 
 }  // namespace
 
 void RunReport(ProgramState& state, const ReportDescription& report) {
+  state.RequireBoardHome();  // before anything is opened, asked or named
   state.OutputFileName = report.output_file_name;
   state.ReportTitle = report.report_title;
   std::optional<ReportDataFile> data;

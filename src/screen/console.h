@@ -1,11 +1,16 @@
 #pragma once
 // What the application needs of the terminal: show display page 0, and keys.
+#include <poll.h>
+
 #include <exception>
 
 #include "base/dos_key.h"
 #include "screen/text_screen.h"
 
 namespace quillmark {
+
+// How a wait for an output ended.
+enum class OutputWait { kReady, kTimedOut, kEscape };
 
 class Console {
  public:
@@ -14,6 +19,18 @@ class Console {
   virtual DosKey WaitForKey(const TextScreen& screen) = 0;
   // Shows page 0 now, before output that takes a while.
   virtual void Show(const TextScreen& screen) = 0;
+
+  // Shows page 0 and waits until `fd` is ready for `events`, until `timeout_ms` has passed
+  // (-1: no limit) or, when `escape_ends`, until the Esc key is typed (it is taken). Every
+  // other key typed meanwhile stays typed ahead for the next WaitForKey. A console
+  // without a keyboard of its own just waits on the descriptor.
+  virtual OutputWait WaitForOutput(const TextScreen& screen, int fd, short events, int timeout_ms,
+                                   bool escape_ends) {
+    (void)escape_ends;
+    Show(screen);
+    pollfd watched = {fd, events, 0};
+    return ::poll(&watched, 1, timeout_ms) == 0 ? OutputWait::kTimedOut : OutputWait::kReady;
+  }
 };
 
 }  // namespace quillmark

@@ -1,7 +1,10 @@
 #include "session/ask_destination.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "host/board_files.h"
 #include "host/dos_path.h"
 #include "screen/toolkit.h"
 
@@ -43,16 +46,34 @@ void PreparePrinter(ProgramState& state) {
           "Please make sure that the printer is online and then press <ENTER>.");
   screen.EndLine();
   state.WaitForKey();
-  // An unusable device shows only now, after the key.
-  state.report_channel.emplace(state.platform.printer.Open(state.printer_device),
-                               LineWidthOf(state.printer_device));
+  // The desktop reaches the terminal before the device is opened or the spooler started,
+  // which may take a while; an unusable device shows only now, after the key.
   DrawDesktop(screen);
+  state.platform.console.Show(screen);
+  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory);
+  std::unique_ptr<OutputSink> sink = state.platform.printer.Open(state.printer_device, board_files);
+  state.output_watch.Begin(PrinterName(state.printer_device), true);
+  sink->SetWatcher(&state.output_watch);
+  state.report_channel.emplace(std::move(sink), LineWidthOf(state.printer_device));
+}
+
+// Creates or empties the report file in the directory the program started in.
+std::unique_ptr<OutputSink> CreateTheReportFile(ProgramState& state) {
+  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory);
+  if (state.platform.directory_fd >= 0) {
+    return CreateReportFile(state.platform.directory_fd, state.OutputFileName, board_files);
+  }
+  return CreateReportFile(state.platform.current_directory / state.OutputFileName, board_files);
 }
 
 void PrepareFile(ProgramState& state) {
   TextScreen& screen = state.screen;
   // Created (or emptied) before the notice, so a file that cannot be made shows no notice.
-  state.report_channel.emplace(CreateReportFile(state.platform.current_directory / state.OutputFileName), 0);
+  state.platform.console.Show(screen);
+  std::unique_ptr<OutputSink> sink = CreateTheReportFile(state);
+  state.output_watch.Begin(state.OutputFileName, false);
+  sink->SetWatcher(&state.output_watch);
+  state.report_channel.emplace(std::move(sink), 0);
   ShowTitleOnStatusLine(state);
   DrawBox(screen, {{Row(8), Column(5)}, {Row(14), Column(75)}}, colour::kBlackOnGrey);
   CenterText(screen, Row(9), colour::kBlackOnGrey, "File will be saved in the current directory as: ");

@@ -4,11 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "base/runtime_fault.h"
 #include "host/clock.h"
-#include "screen/console.h"
 #include "screen/menu.h"
 #include "host/printer.h"
+#include "screen/console.h"
+#include "screen/notice_box.h"
 #include "screen/text_screen.h"
+#include "session/output_watch.h"
 #include "session/report_channel.h"
 
 namespace quillmark {
@@ -19,6 +22,9 @@ struct Platform {
   Clock& clock;
   PrinterOpener& printer;
   std::filesystem::path current_directory;
+  // The directory the program started in, kept open so report files land there even when
+  // it is moved meanwhile; -1 opens `current_directory` by its path instead.
+  int directory_fd = -1;
 };
 
 struct ProgramState {
@@ -26,6 +32,8 @@ struct ProgramState {
 
   Platform platform;
   TextScreen screen;
+  // Shows the screen before report output and keeps the keyboard alive while it waits.
+  OutputWatch output_watch{platform.console, screen};
 
   std::string home_path;
   std::string printer_device;
@@ -36,11 +44,23 @@ struct ProgramState {
   // File number 2. File number 1, the running report's data file, lives in the report's
   // own scope, so it is closed however the report ends.
   std::optional<ReportChannel> report_channel;
-  // Told once on the first menu when QUILMARK.CFG could not be read.
-  bool configuration_notice_pending = false;
+  // Why QUILMARK.CFG could not be read, when it could not.
+  std::optional<RuntimeFault> configuration_fault;
+  // Drawn over the saved desktop when the menu comes back next, then forgotten: why the
+  // configuration or the last report failed.
+  std::optional<Notice> pending_notice;
 
   DosKey WaitForKey() { return platform.console.WaitForKey(screen); }
   ReportChannel& Channel() { return *report_channel; }
+
+  // Every report starts here: without a home path the data paths would name files in the
+  // host's root directory, so no report may open or create anything. Throws the
+  // configuration's own fault, or one that says line 1 is empty.
+  void RequireBoardHome() const {
+    if (!home_path.empty()) return;
+    if (configuration_fault) throw *configuration_fault;
+    throw RuntimeFault("QUILMARK.CFG names no BBS home directory", "its line 1 is empty");
+  }
 };
 
 }  // namespace quillmark

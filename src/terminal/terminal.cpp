@@ -10,10 +10,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string_view>
 #include <optional>
 
@@ -51,6 +54,10 @@ struct Terminal::Impl {
   bool sixteen_colours = false;
   bool too_small = false;
   KeyStream input_keys;  // what the terminal sent, decoded as it comes
+  // Keys decoded while an output was waited for, in the order typed, for the key waits
+  // that come after it; a paste meanwhile keeps only so many.
+  std::deque<DosKey> typed_ahead;
+  static constexpr std::size_t kMostKeysTypedAhead = 256;
   // Terminals send a whole escape sequence in one burst; a lone Esc waits this long for
   // the key that may follow it.
   const int escape_delay_ms = static_cast<int>(EscapeDelayFrom(std::getenv("ESCDELAY")).count());
@@ -258,7 +265,13 @@ struct Terminal::Impl {
 
   DosKey NextKey(const TextScreen& screen) {
     for (;;) {
-      std::optional<DosKey> key = input_keys.Next(true);
+      std::optional<DosKey> key;
+      if (!typed_ahead.empty()) {
+        key = typed_ahead.front();
+        typed_ahead.pop_front();
+      } else {
+        key = input_keys.Next(true);
+      }
       if (!key && input_keys.WaitsForMore() && !ReadInput(escape_delay_ms)) key = input_keys.Next(false);
       if (key) {
         if (!too_small) return *key;
@@ -281,6 +294,56 @@ Terminal::~Terminal() = default;
 DosKey Terminal::WaitForKey(const TextScreen& screen) {
   impl_->Present(screen);
   return impl_->NextKey(screen);
+}
+
+OutputWait Terminal::WaitForOutput(const TextScreen& screen, int fd, short events, int timeout_ms,
+                                   bool escape_ends) {
+  using Clock = std::chrono::steady_clock;
+  Impl& terminal = *impl_;
+  terminal.Present(screen);
+  const Clock::time_point start = Clock::now();
+  // Whether the last input is older than the Esc delay, so a trailing ESC is the Esc key.
+  bool settled = false;
+  for (;;) {
+    if (escape_ends) {
+      // Every key typed so far is decoded: an Esc ends the wait, the others wait their turn.
+      for (;;) {
+        std::optional<DosKey> key = terminal.input_keys.Next(true);
+        if (!key && settled && terminal.input_keys.WaitsForMore()) key = terminal.input_keys.Next(false);
+        if (!key) break;
+        if (*key == keys::kEscape) return OutputWait::kEscape;
+        if (terminal.typed_ahead.size() < Impl::kMostKeysTypedAhead) terminal.typed_ahead.push_back(*key);
+      }
+    }
+    int wait_ms = -1;
+    if (timeout_ms >= 0) {
+      const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+      if (passed >= timeout_ms) return OutputWait::kTimedOut;
+      wait_ms = static_cast<int>(timeout_ms - passed);
+    }
+    if (escape_ends && !settled && terminal.input_keys.WaitsForMore()) {
+      wait_ms = wait_ms < 0 ? terminal.escape_delay_ms : std::min(wait_ms, terminal.escape_delay_ms);
+    }
+    // The keyboard is read only when an Esc can end the wait; otherwise keys stay in the
+    // terminal, typed ahead, and cannot wake this loop in vain.
+    pollfd watched[3] = {{fd, events, 0}, {terminal.wake_read.Get(), POLLIN, 0}, {terminal.tty.Get(), POLLIN, 0}};
+    const int ready = ::poll(watched, escape_ends ? 3 : 2, wait_ms);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      throw InputEnded();
+    }
+    if (ready == 0) {
+      settled = true;
+      continue;
+    }
+    // An error or hang-up of the output counts as ready: the write that follows tells it.
+    if (watched[0].revents != 0) return OutputWait::kReady;
+    if (watched[1].revents & POLLIN) {
+      terminal.DrainWakeups();
+      terminal.Present(screen);
+    }
+    if (escape_ends && watched[2].revents != 0 && terminal.ReadInput(0)) settled = false;
+  }
 }
 
 void Terminal::Show(const TextScreen& screen) {

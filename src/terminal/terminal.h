@@ -25,6 +25,8 @@ class Terminal : public Console {
 
   DosKey WaitForKey(const TextScreen& screen) override;
   void Show(const TextScreen& screen) override;
+  OutputWait WaitForOutput(const TextScreen& screen, int fd, short events, int timeout_ms,
+                           bool escape_ends) override;
 
  private:
   struct Impl;

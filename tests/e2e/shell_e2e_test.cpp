@@ -400,6 +400,8 @@ struct ConfigurationCase {
   const char* name;
   bool present;
   std::string content;
+  std::string headline;  // on row 20 of the notice, in red
+  std::string reason;    // on row 22
 };
 
 void PrintTo(const ConfigurationCase& c, std::ostream* out) { *out << c.name; }
@@ -411,12 +413,19 @@ TEST_P(ShellConfigurationEndToEnd, StartsIntoAWorkingMenuWithTheNotice) {
   if (GetParam().present) WriteBytes(work_ / "QUILMARK.CFG", GetParam().content);
   StartProgram();
   ASSERT_TRUE(WaitForDesktop());
+  const ConfigurationCase& c = GetParam();
   ASSERT_TRUE(session_.WaitFor(
-      [](const CapturedScreen& s) {
-        return s.RowText(20).find("QUILMARK.CFG could not be read from the current directory.") != std::string::npos;
+      [&c](const CapturedScreen& s) {
+        return s.RowText(20).find(c.headline) != std::string::npos && s.RowText(22).find(c.reason) != std::string::npos;
       },
       "the configuration notice"));
-  EXPECT_TRUE(ShadeRows(session_.Capture(), 2, 18));
+  const CapturedScreen notice = session_.Capture();
+  EXPECT_TRUE(ShadeRows(notice, 2, 18));
+  // The box keeps its frame whole, and the headline is red.
+  EXPECT_TRUE(notice.HasRun(19, 6, "┌" + Repeat("─", 68) + "┐", 0, 7));
+  EXPECT_TRUE(notice.HasRun(20, (82 - static_cast<int>(c.headline.size())) / 2, c.headline, 4, 7));
+  EXPECT_TRUE(notice.HasRun(21, 6, "│", 0, 7));
+  EXPECT_TRUE(notice.HasRun(21, 75, "│", 0, 7));
   ASSERT_NO_FATAL_FAILURE(OpenMenu());
   session_.SendEscapeAlone();
   ASSERT_TRUE(WaitForMenuClosed());
@@ -425,9 +434,13 @@ TEST_P(ShellConfigurationEndToEnd, StartsIntoAWorkingMenuWithTheNotice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Configurations, ShellConfigurationEndToEnd,
-                         ::testing::Values(ConfigurationCase{"Missing", false, ""},
-                                           ConfigurationCase{"Empty", true, ""},
-                                           ConfigurationCase{"OneLine", true, "C:\\BBS\r\n"}),
+                         ::testing::Values(ConfigurationCase{"Missing", false, "", "QUILMARK.CFG could not be read",
+                                                             "QUILMARK.CFG does not exist"},
+                                           ConfigurationCase{"Empty", true, "", "QUILMARK.CFG is empty",
+                                                             "line 1 names the BBS home directory"},
+                                           ConfigurationCase{"OneLine", true, "C:\\BBS\r\n",
+                                                             "QUILMARK.CFG has no printer line",
+                                                             "line 2 names the printer port, such as LPT1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellEndToEnd, SmallTerminalShowsANoticeUntilItIsLargeEnough) {

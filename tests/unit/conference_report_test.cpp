@@ -158,7 +158,7 @@ TEST(ConferenceReport, TextWithoutItsNulStopsBeforeThatConference) {
   bbs.WriteData(kDataFile, RecordOf(good) + RecordOf(no_nul_network) + RecordOf(after));
   const auto waits = bbs.Run(kConferences, {OrdinaryKey('f'), OrdinaryKey(' ')});
   ASSERT_EQ(waits.size(), 5u);
-  ExpectMenuBack(waits.back());
+  ExpectFaultNoticeBack(waits.back());
   const auto pages = PagesOf(bbs.Report("MESSAGE.TXT"));
   ASSERT_EQ(pages.size(), 1u);  // only the first page; nothing of the faulty record
   EXPECT_NE(pages[0].find("Record Number 1 of 3"), std::string::npos);
@@ -168,7 +168,7 @@ TEST(ConferenceReport, TextWithoutItsNulStopsBeforeThatConference) {
   const auto views = bbs.Run(kConferences, {OrdinaryKey('S'), OrdinaryKey(' ')});
   ASSERT_EQ(views.size(), 5u);
   EXPECT_EQ(RowText(views[3], 4, 8, 46), "Message Conference Record Number 1 of 3");
-  ExpectMenuBack(views[4]);
+  ExpectFaultNoticeBack(views[4]);
 }
 
 TEST(ConferenceReport, EmptyOrMissingFileWritesNothingAndViewReturnsAtOnce) {
@@ -189,7 +189,8 @@ TEST(ConferenceReport, MissingDirectoryIsAFaultAndCreatesNothing) {
   TestBbs bbs;
   const auto waits = bbs.Run(kConferences, {OrdinaryKey('F'), OrdinaryKey(' ')});
   ASSERT_EQ(waits.size(), 5u);
-  ExpectMenuBack(waits.back());
+  ExpectFaultNoticeBack(waits.back(), "\\MWORK\\MCONF.DAT could not be read", "/");
+  EXPECT_NE(RowText(waits.back(), 22).find("/MWORK does not exist"), std::string::npos);
   EXPECT_EQ(bbs.Report("MESSAGE.TXT"), "");
   EXPECT_FALSE(std::filesystem::exists(bbs.Data("MWORK")));
 }

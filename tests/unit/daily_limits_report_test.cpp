@@ -84,13 +84,13 @@ TEST(DailyLimitsReport, ShortRowIsAFaultAfterTheRowsBeforeIt) {
     bbs.WriteData(kDataFile, "10,60,0,60,0,0\r\n" + tail);
     const auto waits = bbs.Run(kDailyLimits, {OrdinaryKey('F'), OrdinaryKey(' ')});
     ASSERT_EQ(waits.size(), 5u);
-    ExpectMenuBack(waits.back());
+    ExpectFaultNoticeBack(waits.back(), "DLIMITS.DAT looks damaged", "the row on line 2 ends before its last value");
     EXPECT_EQ(bbs.Report("DLIMITS.TXT"), kPrintedHeading + PrintedRow({"10", "60", "None", "60", "None", "None"}));
 
     // On the screen the fault comes before the page waits for its key.
     const auto views = bbs.Run(kDailyLimits, {OrdinaryKey('S')});
     ASSERT_EQ(views.size(), 4u);
-    ExpectMenuBack(views[3]);
+    ExpectFaultNoticeBack(views[3], "DLIMITS.DAT looks damaged");
   }
 }
 
@@ -99,7 +99,8 @@ TEST(DailyLimitsReport, MissingFileIsAFaultWhenPrintedAndIsNotCreated) {
   std::filesystem::create_directories(bbs.Data("MWORK"));
   const auto waits = bbs.Run(kDailyLimits, {OrdinaryKey('f'), OrdinaryKey(' ')});
   ASSERT_EQ(waits.size(), 5u);
-  ExpectMenuBack(waits.back());
+  ExpectFaultNoticeBack(waits.back(), "\\MWORK\\DLIMITS.DAT could not be read", "/");
+  EXPECT_NE(RowText(waits.back(), 22).find("DLIMITS.DAT does not exist"), std::string::npos);
   EXPECT_TRUE(bbs.ReportExists("DLIMITS.TXT"));
   EXPECT_EQ(bbs.Report("DLIMITS.TXT"), "");
   EXPECT_FALSE(std::filesystem::exists(bbs.Data(kDataFile)));

@@ -101,7 +101,7 @@ TEST(EventsReport, FileNameWithoutItsNulStopsBeforeThatEvent) {
   bbs.WriteData(kDataFile, RecordOf({}) + RecordOf(bad) + RecordOf({}));
   const auto waits = bbs.Run(kEvents, {OrdinaryKey('F'), OrdinaryKey(' ')});
   ASSERT_EQ(waits.size(), 5u);
-  ExpectMenuBack(waits.back());
+  ExpectFaultNoticeBack(waits.back());
   const auto lines = LinesOf(bbs.Report("EVENTS.TXT"));
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[5], AtColumn10("Event Record Number 1 of 3"));

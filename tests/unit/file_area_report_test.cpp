@@ -150,7 +150,7 @@ TEST(FileAreaReport, TextWithoutItsNulStopsBeforeThatArea) {
     bbs.WriteData(kDataFile, RecordOf({}) + bad + RecordOf({}));
     const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('F'), OrdinaryKey(' ')});
     ASSERT_EQ(waits.size(), 5u);
-    ExpectMenuBack(waits.back());
+    ExpectFaultNoticeBack(waits.back());
     const auto lines = LinesOf(bbs.Report("FAREA.TXT"));
     ASSERT_EQ(lines.size(), 32u) << "field at " << offset;
     EXPECT_EQ(lines.back(), "\f");

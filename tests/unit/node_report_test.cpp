@@ -168,7 +168,7 @@ TEST(NodeReport, TextWithoutItsNulEndsTheReportBeforeThePrompt) {
     WriteFile(dir / "NODE.DAT", record);
     const auto waits = RunProgram(dir, kToFile);
     ASSERT_GE(waits.size(), 3u);
-    ExpectMenuBack(waits[2]);
+    ExpectFaultNoticeBack(waits[2]);
     EXPECT_FALSE(std::filesystem::exists(dir / "NODE.TXT"));
   }
 }

@@ -135,7 +135,7 @@ TEST(Printer, SystemReportThroughTheSpooler) {
   WriteScript(dir / "no-spooler", "exit 1");
   const auto failed = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter, kAltPKey, keys::kEscape});
   ASSERT_EQ(failed.size(), 7u);
-  ExpectMenuBack(failed[4]);
+  ExpectFaultNoticeBack(failed[4], "Printing through no-spooler failed", "no-spooler ended with status 1");
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ struct ProgramOver {
   ProgramState state;
 };
 
+using quillmark::testing::ShowsFaultNotice;
+using quillmark::testing::ShowsMenuBar;
+
 // The saved desktop is on the visible page: the menu bar is back.
 inline bool ShowsSavedDesktop(const TextScreen& screen) { return screen.Page(0) == screen.Page(2); }
 
@@ -301,7 +304,7 @@ class Board {
       ADD_FAILURE() << "the program was still waiting for a key after the script's Alt+X";
     }
     if (!console.waits.empty()) {
-      EXPECT_TRUE(ShowsSavedDesktop(console.waits.back())) << "the program did not leave from the menu bar";
+      EXPECT_TRUE(ShowsMenuBar(console.waits.back())) << "the program did not leave from the menu bar";
     }
   }
 

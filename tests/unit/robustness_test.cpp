@@ -72,9 +72,13 @@ TEST_P(UnwritableReportFile, GoesBackToTheMenuAndTheNextReportRuns) {
   const auto waits = board.Run(keys);
 
   ASSERT_EQ(waits.size(), 9u);
-  // A file that cannot be made shows no notice: the key meant for it falls on the menu bar.
-  EXPECT_TRUE(ShowsSavedDesktop(waits[param.is_directory ? 3 : 4])) << "the failed report did not end at the menu";
-  EXPECT_TRUE(ShowsSavedDesktop(waits[4]));
+  // A file that cannot be made shows no file notice: the key meant for it falls on the menu
+  // bar, where the fault's notice stays until the menu is used.
+  const std::string headline = std::string(report.report_file) + (param.is_directory ? " could not be created" : " could not be written");
+  const std::string reason = param.is_directory ? "Is a directory" : "No space left on device";
+  EXPECT_TRUE(ShowsFaultNotice(waits[param.is_directory ? 3 : 4], headline, reason))
+      << "the failed report did not end at the menu";
+  EXPECT_TRUE(ShowsFaultNotice(waits[4], headline, reason));
   ExpectEventsReportWritten(board);
   if (param.is_directory) {
     EXPECT_TRUE(std::filesystem::is_empty(report_file));
@@ -100,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Reports, UnwritableReportFile,
 
 // The report to the printer fails and comes back to the menu, the Events report to File
 // then runs, and the board is left as it was.
-void ExpectPrinterFaultThenNextReportRuns(Board& board, char hot_letter) {
+void ExpectPrinterFaultThenNextReportRuns(Board& board, char hot_letter, const std::string& headline,
+                                          const std::string& reason) {
   const TreeSnapshot before = board.SnapshotOfHome();
 
   std::vector<DosKey> keys = KeysToRun(hot_letter, Destination::kPrinter);
@@ -108,7 +113,7 @@ void ExpectPrinterFaultThenNextReportRuns(Board& board, char hot_letter) {
   const auto waits = board.Run(keys);
 
   ASSERT_EQ(waits.size(), 9u);
-  EXPECT_TRUE(ShowsSavedDesktop(waits[4]));
+  EXPECT_TRUE(ShowsFaultNotice(waits[4], headline, reason));
   ExpectEventsReportWritten(board);
   before.ExpectUnchangedIn(board.SnapshotOfHome());
 }
@@ -116,14 +121,15 @@ void ExpectPrinterFaultThenNextReportRuns(Board& board, char hot_letter) {
 TEST(FailingPrinter, DeviceFullMidReportGoesBackToTheMenu) {
   Board board("/dev/full");
   board.WriteZeroBoard(1000);  // about 1.6 MB of pages: the output's buffer fills several times
-  ExpectPrinterFaultThenNextReportRuns(board, 'U');
+  ExpectPrinterFaultThenNextReportRuns(board, 'U', "Printer /DEV/FULL could not be written", "No space left on device");
 }
 
 TEST(FailingPrinter, FifoWithoutReaderIsAFaultNotAHang) {
   Board board("PRINTER.FIFO");
   ASSERT_EQ(::mkfifo((board.Path() / "PRINTER.FIFO").c_str(), 0600), 0);
   board.WriteZeroBoard();
-  ExpectPrinterFaultThenNextReportRuns(board, 'S');
+  ExpectPrinterFaultThenNextReportRuns(board, 'S', "Printer PRINTER.FIFO could not be opened",
+                                       "it is a FIFO that no program is reading");
 }
 
 // ---- The user file changes while its view is up -----------------------------------------------

@@ -1,6 +1,7 @@
 // Start-up, the main loop, the configuration faults, the About box and the exit.
 #include <gtest/gtest.h>
 
+#include "screen/notice_box.h"
 #include "screen/toolkit.h"
 #include "app/main_loop.h"
 #include "test_support.h"
@@ -40,16 +41,27 @@ TEST(Configuration, HomePathTrimmedAndUpperCasedPrinterGetsColon) {
   }
 }
 
-TEST(Configuration, FaultsKeepWhatWasReadAndStillReachTheMenu) {
+TEST(Configuration, FaultsKeepWhatWasReadAndStillReachTheMenuWithTheirNotice) {
   struct Case {
     const char* name;
     std::optional<std::string> file;
     std::string home;
+    std::string headline;
+    std::string reason;  // the start of it
   };
   const Case cases[] = {
-      {"missing", std::nullopt, ""},
-      {"empty", "", ""},
-      {"one line", "  c:\\bbs \r\n", "  c:\\bbs "},  // as read: not trimmed, not upper-cased
+      {"missing", std::nullopt, "", "QUILMARK.CFG could not be read", "/"},
+      {"empty", "", "", "QUILMARK.CFG is empty", "line 1 names the BBS home directory, line 2 the printer port"},
+      // As read: not trimmed, not upper-cased.
+      {"one line", "  c:\\bbs \r\n", "  c:\\bbs ", "QUILMARK.CFG has no printer line",
+       "line 2 names the printer port, such as LPT1"},
+      // A NUL would cut the path short at the host and name another file.
+      {"NUL in line 1", std::string("c:\\bbs\0x\r\nlpt1\r\n", 16), "", "QUILMARK.CFG could not be used",
+       "line 1 holds a NUL byte"},
+      {"NUL in line 2", std::string("c:\\bbs\r\nlpt1\0\r\n", 15), "", "QUILMARK.CFG could not be used",
+       "line 2 holds a NUL byte"},
+      {"long line", std::string(5000, 'x') + "\r\nlpt1\r\n", "", "QUILMARK.CFG could not be used",
+       "line 1 is longer than 4,096 characters"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -60,11 +72,57 @@ TEST(Configuration, FaultsKeepWhatWasReadAndStillReachTheMenu) {
     EXPECT_EQ(program.state.printer_device, "") << c.name;
     const auto& waits = program.console.waits;
     ASSERT_EQ(waits.size(), 3u) << c.name;
-    // The notice is on the first menu only, and costs no key.
-    EXPECT_NE(RowText(waits[0], 20).find("QUILMARK.CFG could not be read"), std::string::npos) << c.name;
+    // The notice is on the first menu only, inside rows 19 to 24, and costs no key.
+    EXPECT_TRUE(testing::ShowsFaultNotice(waits[0], c.headline, c.reason)) << c.name;
     EXPECT_EQ(RowText(waits[1], 3, 2, 22), " System              ") << c.name;
     EXPECT_EQ(waits[2].Page(0), waits[2].Page(2)) << c.name;
   }
+}
+
+TEST(Configuration, NoticeBoxKeepsItsFrameAndCutsLongTexts) {
+  TempDir dir;
+  WriteFile(dir / "QUILMARK.CFG", "");
+  ProgramUnderTest program(dir.Path(), {kAltX});
+  EXPECT_EQ(RunQuillmark(program.state), 0);
+  const TextScreen& menu = program.console.waits.at(0);
+  EXPECT_EQ(RowText(menu, 19, 6, 75), "\xDA" + std::string(68, '\xC4') + "\xBF");
+  EXPECT_EQ(RowText(menu, 23, 6, 75), "\xC0" + std::string(68, '\xC4') + "\xD9");
+  for (int row = 20; row <= 22; ++row) {
+    EXPECT_EQ(static_cast<unsigned char>(menu.At(row, 6).character), 0xB3) << row;
+    EXPECT_EQ(static_cast<unsigned char>(menu.At(row, 75).character), 0xB3) << row;
+    EXPECT_EQ(RowText(menu, row, 7, 7), " ") << row;
+    EXPECT_EQ(RowText(menu, row, 74, 74), " ") << row;
+  }
+  EXPECT_EQ(AttributeAt(menu, 20, 30), 0x74);  // the headline in red
+  EXPECT_EQ(AttributeAt(menu, 22, 30), 0x70);
+
+  TextScreen screen;
+  DrawDesktop(screen);
+  DrawNotice(screen, {std::string(100, 'h'), std::string(100, 'r')});
+  EXPECT_EQ(RowText(screen, 20, 7, 74), " " + std::string(66, 'h') + " ");
+  EXPECT_EQ(RowText(screen, 22, 7, 74), " " + std::string(66, 'r') + " ");
+}
+
+// Without a home path the data paths would name files in the host's root directory: every
+// report ends at once with the configuration's notice, before it asks anything.
+TEST(Configuration, WithoutAHomePathNoReportOpensOrCreatesAnything) {
+  for (const char report : {'s', 'n', 'u', 'm', 'f', 'e', 'd'}) {
+    TempDir dir;
+    ProgramUnderTest program(dir.Path(), {kAltP, OrdinaryKey(report), OrdinaryKey('f'), kAltX});
+    EXPECT_EQ(RunQuillmark(program.state), 0) << report;
+    const auto& waits = program.console.waits;
+    ASSERT_EQ(waits.size(), 4u) << report;
+    EXPECT_TRUE(testing::ShowsFaultNotice(waits[2], "QUILMARK.CFG could not be read")) << report;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << report;
+  }
+  // A configuration whose line 1 is blank has no home path either.
+  TempDir dir;
+  WriteFile(dir / "QUILMARK.CFG", "   \r\nLPT1\r\n");
+  ProgramUnderTest program(dir.Path(), {kAltP, OrdinaryKey('s'), kAltX});
+  EXPECT_EQ(RunQuillmark(program.state), 0);
+  ASSERT_EQ(program.console.waits.size(), 3u);
+  EXPECT_TRUE(testing::ShowsFaultNotice(program.console.waits[2], "QUILMARK.CFG names no BBS home directory",
+                                        "its line 1 is empty"));
 }
 
 TEST(MainLoop, MenuClosedWithEscShowsTheRestoredDesktop) {

@@ -216,7 +216,7 @@ TEST(SystemReport, TextWithoutItsNulEndsTheReportBeforeThePrompt) {
     // The menu bar, the pull-down menu, then straight back to the menu bar: the "f" and
     // "x" were taken by the menu, which ignores them.
     ASSERT_GE(waits.size(), 3u);
-    ExpectMenuBack(waits[2]);
+    ExpectFaultNoticeBack(waits[2]);
     EXPECT_FALSE(ScreenShows(waits[2], "uit:"));
     EXPECT_FALSE(std::filesystem::exists(dir / "SYSTEM.TXT"));
   }
@@ -227,7 +227,8 @@ TEST(SystemReport, HomeDirectoryThatDoesNotExistIsAFault) {
   WriteFile(dir / "QUILMARK.CFG", (dir / "missing").string() + "\r\nLPT1\r\n");
   const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s')});
   ASSERT_EQ(waits.size(), 3u);
-  ExpectMenuBack(waits[2]);
+  ExpectFaultNoticeBack(waits[2], "\\SYSDAT1.DAT could not be read");
+  EXPECT_NE(RowText(waits[2], 22).find("/MISSING does not exist"), std::string::npos) << RowText(waits[2], 22);
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
@@ -256,8 +257,8 @@ TEST(SystemReport, FailingWriteGoesBackToTheMenu) {
   // After the fault the menu bar takes Alt+P again: the program is still usable.
   const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('f'), OrdinaryKey('x'), kAltPKey, keys::kEscape});
   ASSERT_EQ(waits.size(), 7u);
-  ExpectMenuBack(waits[4]);
-  ExpectMenuBack(waits[6]);
+  ExpectFaultNoticeBack(waits[4], "SYSTEM.TXT could not be written", "No space left on device");
+  ExpectMenuBack(waits[6]);  // the menu's next action painted over the notice
 }
 
 TEST(SystemReport, PrinterThatCannotBeOpenedFailsAfterTheKey) {
@@ -267,7 +268,8 @@ TEST(SystemReport, PrinterThatCannotBeOpenedFailsAfterTheKey) {
   const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter});
   ASSERT_EQ(waits.size(), 5u);
   EXPECT_EQ(RowText(waits[3], 9, 6, 72), "Please make sure that the printer is online and then press <ENTER>.");
-  ExpectMenuBack(waits[4]);
+  ExpectFaultNoticeBack(waits[4], "Printer LPT1 could not be opened");
+  EXPECT_NE(RowText(waits[4], 22).find("dev-lp0"), std::string::npos) << RowText(waits[4], 22);
   EXPECT_FALSE(std::filesystem::exists(dir / "dev-lp0"));
   EXPECT_FALSE(std::filesystem::exists(dir / "SYSTEM.TXT"));
 }

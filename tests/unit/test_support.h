@@ -1,5 +1,7 @@
 #pragma once
 // Scripted stand-ins for the host, and small helpers for reading the text screen.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -88,6 +90,54 @@ inline std::string RowText(const TextScreen& screen, int row, int first = 1, int
 
 inline std::uint8_t AttributeAt(const TextScreen& screen, int row, int column) {
   return screen.At(row, column).attribute;
+}
+
+// Rows 1 to 18 and the status line are exactly the saved desktop.
+inline ::testing::AssertionResult OutsideTheNoticeIsTheSavedDesktop(const TextScreen& screen) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (row >= 19 && row <= 24) continue;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (!(screen.At(row, column) == screen.At(row, column, 2))) {
+        return ::testing::AssertionFailure() << "row " << row << " column " << column << " differs from the saved desktop";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The menu bar back after a fault: the saved desktop outside rows 19 to 24, and the
+// notice box there with `headline` on row 20 and `reason` on row 22 (each as the start of
+// what is written there, centred on the row).
+inline ::testing::AssertionResult ShowsFaultNotice(const TextScreen& screen, const std::string& headline,
+                                                   const std::string& reason = {}) {
+  ::testing::AssertionResult outside = OutsideTheNoticeIsTheSavedDesktop(screen);
+  if (!outside) return outside;
+  if (static_cast<unsigned char>(screen.At(19, 6).character) != 0xDA) {
+    return ::testing::AssertionFailure() << "no notice box on row 19: '" << RowText(screen, 19) << "'";
+  }
+  const auto holds = [&screen](int row, const std::string& text) {
+    const std::string shown = RowText(screen, row, 7, 74);
+    const auto first = shown.find_first_not_of(' ');
+    return first != std::string::npos && shown.compare(first, text.size(), text) == 0;
+  };
+  if (!holds(20, headline)) {
+    return ::testing::AssertionFailure() << "row 20 shows '" << RowText(screen, 20) << "', not '" << headline << "'";
+  }
+  if (!reason.empty() && !holds(22, reason)) {
+    return ::testing::AssertionFailure() << "row 22 shows '" << RowText(screen, 22) << "', not '" << reason << "'";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The same as an expectation; an empty headline takes any.
+inline void ExpectFaultNoticeBack(const TextScreen& screen, const std::string& headline = "",
+                                  const std::string& reason = "") {
+  EXPECT_TRUE(ShowsFaultNotice(screen, headline, reason));
+}
+
+// The menu bar is back: the saved desktop, with or without a fault's notice.
+inline bool ShowsMenuBar(const TextScreen& screen) {
+  return screen.Page(0) == screen.Page(2) || ShowsFaultNotice(screen, "");
 }
 
 // Little-endian field writers for building records.

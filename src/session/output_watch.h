@@ -1,0 +1,43 @@
+#pragma once
+// Watches the report channel's output for the program: shows the screen before every
+// write, and when the printer takes nothing, keeps the keyboard alive. After 3 seconds
+// without progress a notice says so; Esc then gives the report up, and the notice goes as
+// soon as the printer takes data again.
+#include <chrono>
+#include <string>
+
+#include "host/output_watcher.h"
+#include "screen/console.h"
+#include "screen/text_screen.h"
+
+namespace quillmark {
+
+class OutputWatch : public OutputWatcher {
+ public:
+  static constexpr std::chrono::milliseconds kPatience{3000};
+
+  OutputWatch(Console& console, TextScreen& screen) : console_(console), screen_(screen) {}
+
+  // Names the output for the notice and the fault of a given-up report ("Printer LPT1"),
+  // and starts the count of its silence now. Only a printer gets the notice: a report file
+  // that takes nothing (a FIFO) is waited for with the keyboard kept, as any file is.
+  void Begin(std::string output_name, bool is_printer);
+
+  void BeforeOutput() override;
+  void WaitForOutput(int fd, short events) override;
+  void OutputMoved() override;
+
+ private:
+  void ShowStallNotice();
+  void RemoveStallNotice();
+
+  Console& console_;
+  TextScreen& screen_;
+  std::string output_name_ = "The output";
+  bool is_printer_ = false;
+  std::chrono::steady_clock::time_point last_progress_ = std::chrono::steady_clock::now();
+  // While the notice is up, page 1 keeps the screen from under it.
+  bool notice_up_ = false;
+};
+
+}  // namespace quillmark
