@@ -21,8 +21,9 @@ void ShowAbout(ProgramState& state) {
   const AboutLine lines[] = {
       {9, std::string(kProgramBanner)},
       {10, "Moorcall Software Velbox Report/Print Utility"},
-      {11, "Copyright (c) Moorcall's Software. All rights reserved."},
-      {12, "Reads the Velbox data files; never changes them."},
+      // The rights notice: the copyright line of LICENSE and the licence it grants.
+      {11, "Copyright (c) 2026 Moorcall's Software"},
+      {12, "Free software under the MIT License"},
       {14, std::string(1, kDoubleTopLeft) + std::string(4, kDoubleHorizontal) + kDoubleTopRight},
       {15, std::string(1, kDoubleVertical) + "  k " + kDoubleVertical},
       {16, std::string(1, kDoubleBottomLeft) + std::string(4, kDoubleHorizontal) + kDoubleBottomRight},

@@ -11,6 +11,7 @@ namespace {
 
 using testing::AttributeAt;
 using testing::ProgramUnderTest;
+using testing::ReadFile;
 using testing::RowText;
 using testing::ScriptFinished;
 using testing::TempDir;
@@ -199,7 +200,13 @@ TEST(About, BoxRowsButtonAndAnyKeyBackToTheMenu) {
   EXPECT_EQ(button_bottom, "\xC8\xCD\xCD\xCD\xCD\xBC");
   EXPECT_EQ(AttributeAt(about, 15, 40), 0x74);
   EXPECT_EQ(AttributeAt(about, 15, 41), 0x70);
-  for (int row : {11, 12}) EXPECT_NE(RowText(about, row, 13, 68), std::string(56, ' ')) << row;
+  // The rights notice agrees with the LICENSE file: its copyright line, and the licence.
+  const std::string license = ReadFile(std::filesystem::path(QUILLMARK_SOURCE_DIR) / "LICENSE");
+  ASSERT_EQ(license.rfind("MIT License\n", 0), 0u);
+  const std::string copyright = "Copyright (c) 2026 Moorcall's Software";
+  EXPECT_NE(license.find("\n" + copyright + "\n"), std::string::npos);
+  EXPECT_EQ(RowText(about, 11, 13, 68), std::string(9, ' ') + copyright + std::string(9, ' '));
+  EXPECT_EQ(RowText(about, 12, 13, 68), std::string(10, ' ') + "Free software under the MIT License" + std::string(11, ' '));
   EXPECT_EQ(RowText(about, 25, 19, 62), std::string(kProgramBanner));
   // The Esc that closed the box did not reach the menu bar: the desktop is back.
   EXPECT_EQ(waits[3].Page(0), waits[3].Page(2));
