@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "../tests/unit/test_support.h"
+#include "../tests/unit/test_host.h"
 #include "app/main_loop.h"
 
 namespace quillmark::fuzzing {

@@ -6,7 +6,7 @@
 
 #include "base/runtime_fault.h"
 #include "session/ask_destination.h"
-#include "system_node_test_support.h"
+#include "test_support.h"
 
 namespace quillmark {
 namespace {
@@ -159,9 +159,9 @@ TEST(AskDestination, DeclinedPromptBringsTheMenuBack) {
   for (const DosKey& key : answers) {
     SCOPED_TRACE(::testing::PrintToString(key));
     TempDir dir;
-    WriteConfiguration(dir);
+    WriteConfiguration(dir.Path(), dir.Path().string());
     WriteFile(dir / "dev-lp0", "");
-    ProgramUnderTest program(dir.Path(), {kAltPKey, OrdinaryKey('n'), key, keys::kAltX});
+    ProgramUnderTest program(dir.Path(), {keys::kAltP, OrdinaryKey('n'), key, keys::kAltX});
     EXPECT_EQ(RunQuillmark(program.state), 0);
     const auto& waits = program.console.waits;
     ASSERT_EQ(waits.size(), 4u);

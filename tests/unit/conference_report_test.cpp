@@ -1,7 +1,7 @@
 // The message conference report: MCONF.DAT printed, saved and viewed.
 #include <gtest/gtest.h>
 
-#include "bbs_report_test_support.h"
+#include "test_support.h"
 
 namespace quillmark {
 namespace {
@@ -227,7 +227,7 @@ TEST(ConferenceReport, ViewShowsOneConferencePerPage) {
 }
 
 TEST(ConferenceReport, ExitKeysEndTheViewAtOnce) {
-  for (const DosKey& exit_key : {F10(), CtrlF7()}) {
+  for (const DosKey& exit_key : {keys::kF10, keys::kCtrlF7}) {
     TestBbs bbs;
     bbs.WriteData(kDataFile, RecordOf({}) + RecordOf({}) + RecordOf({}) + RecordOf({}) + RecordOf({}));
     const auto waits = bbs.Run(kConferences, {OrdinaryKey('S'), OrdinaryKey(' '), OrdinaryKey(' '),

@@ -1,7 +1,7 @@
 // The daily-limits report: DLIMITS.DAT printed as one table or viewed ten rows a page.
 #include <gtest/gtest.h>
 
-#include "bbs_report_test_support.h"
+#include "test_support.h"
 #include "reports/daily_limit_row.h"
 
 namespace quillmark {
@@ -110,7 +110,7 @@ TEST(DailyLimitsReport, EmptyOrMissingFileShowsNothingToViewUntilAnyKey) {
   for (const bool missing : {false, true}) {
     TestBbs bbs;
     bbs.WriteDataUnlessMissing(kDataFile, missing);
-    const auto waits = bbs.Run(kDailyLimits, {OrdinaryKey('S'), F10()});
+    const auto waits = bbs.Run(kDailyLimits, {OrdinaryKey('S'), keys::kF10});
     ASSERT_EQ(waits.size(), 5u);
     ExpectNothingToView(waits[3], 64, "DLIMITS.DAT ");
     EXPECT_EQ(RowText(waits[3], 25, 25, 55), "Velbox Daily Limits Information");
@@ -151,8 +151,8 @@ TEST(DailyLimitsReport, ViewPagesTenRowsAtATime) {
       {1, {OrdinaryKey('S'), OrdinaryKey(' ')}, {{1, 1}}},
       {10, {OrdinaryKey('S'), OrdinaryKey(' ')}, {{1, 10}}},  // no empty second page
       {11, {OrdinaryKey('S'), OrdinaryKey(' '), keys::kDown}, {{1, 10}, {11, 11}}},
-      {11, {OrdinaryKey('S'), F10()}, {{1, 10}}},
-      {25, {OrdinaryKey('S'), OrdinaryKey(' '), CtrlF7()}, {{1, 10}, {11, 20}}},
+      {11, {OrdinaryKey('S'), keys::kF10}, {{1, 10}}},
+      {25, {OrdinaryKey('S'), OrdinaryKey(' '), keys::kCtrlF7}, {{1, 10}, {11, 20}}},
   };
   for (const Case& c : cases) {
     TestBbs bbs;
@@ -171,7 +171,7 @@ TEST(DailyLimitsReport, ViewPagesTenRowsAtATime) {
 TEST(DailyLimitsReport, ViewUsesTheColumnRuleToo) {
   TestBbs bbs;
   bbs.WriteData(kDataFile, "12345678901,2,3,4,5," + std::string(25, '9') + "\r\n");
-  const auto waits = bbs.Run(kDailyLimits, {OrdinaryKey('S'), F10()});
+  const auto waits = bbs.Run(kDailyLimits, {OrdinaryKey('S'), keys::kF10});
   ASSERT_EQ(waits.size(), 5u);
   const TextScreen& page = waits[3];
   // The first value runs past column 18, so the second goes to column 18 of the next row;

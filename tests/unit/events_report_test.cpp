@@ -1,7 +1,7 @@
 // The events report: EVENTS.DAT in NWORK printed, saved and viewed.
 #include <gtest/gtest.h>
 
-#include "bbs_report_test_support.h"
+#include "test_support.h"
 
 namespace quillmark {
 namespace {
@@ -118,7 +118,7 @@ TEST(EventsReport, EmptyOrMissingFilePrintsNothing) {
 
 TEST(EventsReport, EmptyOrMissingFileShowsNothingToViewUntilAnyKey) {
   for (const bool missing : {false, true}) {
-    for (const DosKey& key : {F10(), OrdinaryKey('q')}) {
+    for (const DosKey& key : {keys::kF10, OrdinaryKey('q')}) {
       TestBbs bbs;
       bbs.WriteDataUnlessMissing(kDataFile, missing);
       const auto waits = bbs.Run(kEvents, {OrdinaryKey('S'), key});
@@ -153,7 +153,7 @@ TEST(EventsReport, ViewShowsOneEventPerPageAndExitKeysEndIt) {
   second.file = "";
   second.slide = 0;
   second.executed_today = 1;
-  for (const DosKey& exit_key : {F10(), CtrlF7()}) {
+  for (const DosKey& exit_key : {keys::kF10, keys::kCtrlF7}) {
     TestBbs bbs;
     bbs.WriteData(kDataFile, RecordOf({}) + RecordOf(second) + RecordOf({}));
     const auto waits = bbs.Run(kEvents, {OrdinaryKey('s'), keys::kUp, exit_key});

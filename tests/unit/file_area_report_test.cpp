@@ -1,7 +1,7 @@
 // The file area report: FAREA.DAT printed, saved and viewed on two pages per area.
 #include <gtest/gtest.h>
 
-#include "bbs_report_test_support.h"
+#include "test_support.h"
 
 namespace quillmark {
 namespace {
@@ -199,7 +199,7 @@ TEST(FileAreaReport, LongPathRunsOnPastTheBoxOnTheScreen) {
   FileArea area;
   area.area_path = std::string(40, 'a') + std::string(40, 'b');
   bbs.WriteData(kDataFile, RecordOf(area));
-  const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('S'), F10()});
+  const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('S'), keys::kF10});
   ASSERT_EQ(waits.size(), 5u);
   const TextScreen& page = waits[3];
   // The path does not fit after its label on row 12, so it starts on row 13 at column 1,
@@ -232,10 +232,10 @@ TEST(FileAreaReport, ExitKeysOnEitherPageEndTheView) {
     std::size_t waits;
   };
   const Case cases[] = {
-      {{OrdinaryKey('S'), F10()}, 5},                       // page 1 of area 1
-      {{OrdinaryKey('S'), CtrlF7()}, 5},
-      {{OrdinaryKey('S'), OrdinaryKey('a'), F10()}, 6},     // page 2 of area 1
-      {{OrdinaryKey('S'), OrdinaryKey('a'), OrdinaryKey('a'), CtrlF7()}, 7},  // page 1 of area 2
+      {{OrdinaryKey('S'), keys::kF10}, 5},                       // page 1 of area 1
+      {{OrdinaryKey('S'), keys::kCtrlF7}, 5},
+      {{OrdinaryKey('S'), OrdinaryKey('a'), keys::kF10}, 6},     // page 2 of area 1
+      {{OrdinaryKey('S'), OrdinaryKey('a'), OrdinaryKey('a'), keys::kCtrlF7}, 7},  // page 1 of area 2
   };
   for (const Case& c : cases) {
     TestBbs bbs;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "system_node_test_support.h"
+#include "test_support.h"
 
 namespace quillmark {
 namespace {
@@ -72,7 +72,7 @@ const std::vector<std::size_t> kYesIfOneLines = {6, 7, 14, 15, 18};
 const std::vector<std::size_t> kInvertedOffsets = {101, 103, 121};
 const std::vector<std::size_t> kInvertedLines = {10, 11, 12};
 
-const std::vector<DosKey> kToFile = {kAltPKey, OrdinaryKey('n'), OrdinaryKey('F'), OrdinaryKey('x')};
+const std::vector<DosKey> kToFile = {keys::kAltP, OrdinaryKey('n'), OrdinaryKey('F'), OrdinaryKey('x')};
 
 std::string ReportToFile(const std::string& data_file) {
   return ReportFileOf("NODE.DAT", data_file, kToFile, "NODE.TXT");
@@ -150,8 +150,8 @@ TEST(NodeReport, EmptyAndMissingDataFilesReadAsZeroBytes) {
   EXPECT_EQ(ReportToFile(""), ExpectedPage(29, kTitle, ZeroRecordLines()));
 
   TempDir dir;
-  WriteConfiguration(dir);
-  RunProgram(dir, kToFile);
+  WriteConfiguration(dir.Path(), dir.Path().string());
+  RunProgram(dir.Path(), kToFile);
   EXPECT_EQ(ReadFile(dir / "NODE.TXT"), ExpectedPage(29, kTitle, ZeroRecordLines()));
   ASSERT_TRUE(std::filesystem::exists(dir / "NODE.DAT"));
   EXPECT_EQ(std::filesystem::file_size(dir / "NODE.DAT"), 0u);
@@ -162,11 +162,11 @@ TEST(NodeReport, TextWithoutItsNulEndsTheReportBeforeThePrompt) {
   for (const auto& [offset, width] : texts) {
     SCOPED_TRACE(offset);
     TempDir dir;
-    WriteConfiguration(dir);
+    WriteConfiguration(dir.Path(), dir.Path().string());
     std::string record = TypicalRecord();
     PutText(record, offset, std::string(width, 'N'));
     WriteFile(dir / "NODE.DAT", record);
-    const auto waits = RunProgram(dir, kToFile);
+    const auto waits = RunProgram(dir.Path(), kToFile);
     ASSERT_GE(waits.size(), 3u);
     ExpectFaultNoticeBack(waits[2]);
     EXPECT_FALSE(std::filesystem::exists(dir / "NODE.TXT"));
@@ -197,12 +197,12 @@ TEST(NodeReport, PrinterPortsHoldEightyCharacters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.printer_line + " " + std::to_string(c.init_length));
     TempDir dir;
-    WriteConfiguration(dir, c.printer_line);
+    WriteConfiguration(dir.Path(), dir.Path().string(), c.printer_line);
     std::string record = TypicalRecord();
     PutTextZ(record, 0, std::string(c.init_length, 'I'));
     WriteFile(dir / "NODE.DAT", record);
     WriteFile(dir / c.device, "");
-    const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('n'), OrdinaryKey('p'), keys::kEnter});
+    const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('n'), OrdinaryKey('p'), keys::kEnter});
     EXPECT_EQ(waits.size(), 5u);
     std::vector<ValueLine> lines = kTypicalLines;
     // Moved: the label's line ends after the label, the value starts in column 1.
@@ -213,13 +213,13 @@ TEST(NodeReport, PrinterPortsHoldEightyCharacters) {
 
 TEST(NodeReport, TwoViewPagesThenTheMenu) {
   TempDir dir;
-  WriteConfiguration(dir);
+  WriteConfiguration(dir.Path(), dir.Path().string());
   WriteFile(dir / "NODE.DAT", TypicalRecord());
-  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('n'), OrdinaryKey('s'), keys::kEscape, keys::kDown});
+  const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('n'), OrdinaryKey('s'), keys::kEscape, keys::kDown});
   ASSERT_EQ(waits.size(), 6u);
   EXPECT_EQ(RowText(waits[2], 25), std::string(28, ' ') + kTitle + std::string(29, ' '));
-  ExpectViewPage(waits[3], kTitle, LinesOf(kTypicalLines, 1, 13));
-  ExpectViewPage(waits[4], kTitle, LinesOf(kTypicalLines, 14, 22));
+  ExpectViewRows(waits[3], PageRows(kTitle, ValueLinesOf(kTypicalLines, 1, 13)));
+  ExpectViewRows(waits[4], PageRows(kTitle, ValueLinesOf(kTypicalLines, 14, 22)));
   ExpectMenuBack(waits[5]);
 }
 
@@ -227,22 +227,22 @@ TEST(NodeReport, LongInitializationStringIsCutAtTheFrameOnScreen) {
   for (const std::size_t length : {40u, 41u, 47u, 80u}) {
     SCOPED_TRACE(length);
     TempDir dir;
-    WriteConfiguration(dir);
+    WriteConfiguration(dir.Path(), dir.Path().string());
     std::string record = TypicalRecord();
     PutTextZ(record, 0, std::string(length, 'I'));
     WriteFile(dir / "NODE.DAT", record);
-    const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('n'), OrdinaryKey('s'), kF10Key});
+    const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('n'), OrdinaryKey('s'), keys::kF10});
     ASSERT_EQ(waits.size(), 5u);
-    std::vector<ValueLine> lines = LinesOf(kTypicalLines, 1, 13);
+    std::vector<ValueLine> lines = ValueLinesOf(kTypicalLines, 1, 13);
     lines[1].second = std::string(40, 'I');
-    ExpectViewPage(waits[3], kTitle, lines);
+    ExpectViewRows(waits[3], PageRows(kTitle, lines));
     EXPECT_EQ(RowText(waits[3], 7, 1, 6), std::string(5, '\xB0') + "\xB3");  // frame and desktop intact
   }
 }
 
 TEST(NodeReport, ExitKeyEndsTheViewOnTheFirstPage) {
-  ExpectViewEndsAfter("NODE.DAT", TypicalRecord(), OrdinaryKey('n'),
-                      {{{kF10Key}, 1}, {{kCtrlF7Key}, 1}, {{keys::kEscape, kF10Key}, 2}, {{OrdinaryKey('q'), OrdinaryKey('q')}, 2}});
+  ExpectViewEndsAfter("NODE.DAT", TypicalRecord(), 'n',
+                      {{{keys::kF10}, 1}, {{keys::kCtrlF7}, 1}, {{keys::kEscape, keys::kF10}, 2}, {{OrdinaryKey('q'), OrdinaryKey('q')}, 2}});
 }
 
 }  // namespace

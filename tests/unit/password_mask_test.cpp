@@ -88,19 +88,19 @@ TEST_F(BoardWithPasswords, PrintedToFileAndPrinterOnlyTheMaskShows) {
 
   std::string every_file;
   for (const ReportCase& report : kReports) {
-    const std::string text = board_.Output(report.report_file);
+    const std::string text = board_.Report(report.report_file);
     EXPECT_FALSE(text.empty()) << report.name;
     ExpectNoPasswordIn(text, std::string(report.report_file));
     every_file += text;
   }
-  const std::string printed = board_.Output("PRINTER.OUT");
+  const std::string printed = board_.Report("PRINTER.OUT");
   ExpectNoPasswordIn(printed, "the printer's output");
   ExpectNoPasswordIn(TextOfScreens(waits), "the screen");
 
   const std::string system_line = std::string(9, ' ') + kSystemMaskLine + "\r\n";
   const std::string user_line = std::string(9, ' ') + kUserMaskLine + "\r\n";
-  EXPECT_EQ(CountOf(board_.Output("SYSTEM.TXT"), system_line), 1u);
-  EXPECT_EQ(CountOf(board_.Output("USERS.TXT"), user_line), static_cast<std::size_t>(kUsers));
+  EXPECT_EQ(CountOf(board_.Report("SYSTEM.TXT"), system_line), 1u);
+  EXPECT_EQ(CountOf(board_.Report("USERS.TXT"), user_line), static_cast<std::size_t>(kUsers));
   EXPECT_EQ(CountOf(printed, system_line), 1u);
   EXPECT_EQ(CountOf(printed, user_line), static_cast<std::size_t>(kUsers));
   // No other report has a password line, so the mask shows nowhere else.

@@ -5,7 +5,7 @@
 
 #include "host/printer.h"
 #include "base/runtime_fault.h"
-#include "system_node_test_support.h"
+#include "test_support.h"
 
 namespace quillmark {
 namespace {
@@ -122,10 +122,10 @@ TEST(Printer, OtherNamesAreExistingHostFilesOpenedForAppending) {
 TEST(Printer, SystemReportThroughTheSpooler) {
   IgnoreBrokenPipes ignore;
   TempDir dir;
-  WriteConfiguration(dir, "LPT1");
+  WriteConfiguration(dir.Path(), dir.Path().string(), "LPT1");
   WriteFile(dir / "SYSDAT1.DAT", "");
   WriteCopyingSpooler(dir / "no-spooler", dir / "spooled");
-  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter});
+  const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter});
   ASSERT_EQ(waits.size(), 5u);
   ExpectMenuBack(waits[4]);
   const std::string spooled = ReadFile(dir / "spooled");
@@ -133,7 +133,7 @@ TEST(Printer, SystemReportThroughTheSpooler) {
   EXPECT_EQ(spooled.substr(spooled.size() - 3), "\f\r\n");
 
   WriteScript(dir / "no-spooler", "exit 1");
-  const auto failed = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter, kAltPKey, keys::kEscape});
+  const auto failed = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter, keys::kAltP, keys::kEscape});
   ASSERT_EQ(failed.size(), 7u);
   ExpectFaultNoticeBack(failed[4], "Printing through no-spooler failed", "no-spooler ended with status 1");
 }

@@ -20,19 +20,12 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/toolkit.h"
-#include "app/main_loop.h"
 #include "test_support.h"
 
 namespace quillmark::testing::robust {
 
 namespace fs = std::filesystem;
 
-inline DosKey AltP() { return keys::kAltP; }
-inline DosKey AltX() { return keys::kAltX; }
-inline DosKey F10() { return keys::kF10; }
-inline DosKey Enter() { return keys::kEnter; }
-inline DosKey AnyKey() { return OrdinaryKey(' '); }
 
 // One report of the pull-down menu and the files it reads and writes.
 struct ReportCase {
@@ -67,9 +60,9 @@ enum class Destination { kScreen, kPrinter, kFile };
 
 inline std::vector<DosKey> KeysToRun(char hot_letter, Destination destination) {
   switch (destination) {
-    case Destination::kScreen: return {AltP(), OrdinaryKey(hot_letter), OrdinaryKey('S')};
-    case Destination::kPrinter: return {AltP(), OrdinaryKey(hot_letter), OrdinaryKey('P'), Enter()};
-    case Destination::kFile: return {AltP(), OrdinaryKey(hot_letter), OrdinaryKey('F'), AnyKey()};
+    case Destination::kScreen: return {keys::kAltP, OrdinaryKey(hot_letter), OrdinaryKey('S')};
+    case Destination::kPrinter: return {keys::kAltP, OrdinaryKey(hot_letter), OrdinaryKey('P'), keys::kEnter};
+    case Destination::kFile: return {keys::kAltP, OrdinaryKey(hot_letter), OrdinaryKey('F'), kAnyKey};
   }
   return {};
 }
@@ -78,8 +71,8 @@ inline std::vector<DosKey> KeysToRun(char hot_letter, Destination destination) {
 // after the view has ended fall on the menu bar, which ignores them.
 inline std::vector<DosKey> KeysToView(char hot_letter, int steps) {
   std::vector<DosKey> keys = KeysToRun(hot_letter, Destination::kScreen);
-  keys.insert(keys.end(), static_cast<std::size_t>(steps), AnyKey());
-  keys.push_back(F10());
+  keys.insert(keys.end(), static_cast<std::size_t>(steps), kAnyKey);
+  keys.push_back(keys::kF10);
   return keys;
 }
 
@@ -87,23 +80,8 @@ inline void Append(std::vector<DosKey>& keys, const std::vector<DosKey>& more) {
   keys.insert(keys.end(), more.begin(), more.end());
 }
 
-// The whole program over any console, a fixed clock and a printer that opens host paths
-// below the directory.
-struct ProgramOver {
-  ProgramOver(Console& console, const fs::path& directory)
-      : printer(TestPrinterSettings(directory)),
-        state(Platform{console, clock, printer, directory}) {}
-
-  FixedClock clock;
-  HostPrinter printer;
-  ProgramState state;
-};
-
 using quillmark::testing::ShowsFaultNotice;
 using quillmark::testing::ShowsMenuBar;
-
-// The saved desktop is on the visible page: the menu bar is back.
-inline bool ShowsSavedDesktop(const TextScreen& screen) { return screen.Page(0) == screen.Page(2); }
 
 // Every character of every display page of every screen, one row a line.
 inline std::string TextOfScreens(const std::vector<TextScreen>& screens) {
@@ -227,26 +205,13 @@ class TreeSnapshot {
   std::map<std::string, Entry> entries_;
 };
 
-// A temporary directory with QUILMARK.CFG naming the relative home "BBS" (start-up upper-
-// cases the home path, so it must not depend on the temporary directory's name) and a
-// printer line; the report files land in the directory itself.
-class Board {
+// The test board with an ordinary file as the printer (host paths are opened for
+// appending, never created), and the boards the robustness tests start from.
+class Board : public TestBbs {
  public:
-  explicit Board(const std::string& printer_line = "PRINTER.OUT") {
-    fs::create_directories(Home());
-    SetPrinterLine(printer_line);
-    // An ordinary file as the printer: host paths are opened for appending, never created.
-    WriteFile(dir_ / "PRINTER.OUT", "");
+  explicit Board(const std::string& printer_line = "PRINTER.OUT") : TestBbs(printer_line) {
+    WriteFile(Path() / "PRINTER.OUT", "");
   }
-
-  void SetPrinterLine(const std::string& line) const { WriteFile(dir_ / "QUILMARK.CFG", "BBS\r\n" + line + "\r\n"); }
-
-  const fs::path& Path() const { return dir_.Path(); }
-  fs::path Home() const { return dir_ / "BBS"; }
-  fs::path Data(std::string_view relative) const { return Home() / std::string(relative); }
-  void WriteData(std::string_view relative, const std::string& bytes) const { WriteFile(Data(relative), bytes); }
-  std::string Output(std::string_view name) const { return ReadFile(dir_ / std::string(name)); }
-  bool OutputExists(std::string_view name) const { return fs::exists(fs::symlink_status(dir_ / std::string(name))); }
 
   // Every data file valid and all zeros (empty texts, numbers 0), `users` users whose
   // names are "User 1", "User 2" ..., and a two-row daily-limits table.
@@ -286,30 +251,19 @@ class Board {
 
   TreeSnapshot SnapshotOfHome() const { return TreeSnapshot::Of(Home()); }
 
-  // Runs the program over the keys, then Alt+X on the menu bar. Fails the test if the
-  // program asked for more keys than the script has (a report that did not end) or did
-  // not leave normally.
+  // The program over the keys, then Alt+X, which must find it back on the menu bar.
   std::vector<TextScreen> Run(std::vector<DosKey> keys) const {
-    keys.push_back(AltX());
+    keys.push_back(keys::kAltX);
     ScriptedConsole console(std::move(keys));
     RunOver(console);
     return console.waits;
   }
-
   void RunOver(ScriptedConsole& console) const {
-    ProgramOver program(console, dir_.Path());
-    try {
-      EXPECT_EQ(RunQuillmark(program.state), 0);
-    } catch (const ScriptFinished&) {
-      ADD_FAILURE() << "the program was still waiting for a key after the script's Alt+X";
-    }
+    RunProgramOver(console, Path());
     if (!console.waits.empty()) {
       EXPECT_TRUE(ShowsMenuBar(console.waits.back())) << "the program did not leave from the menu bar";
     }
   }
-
- private:
-  TempDir dir_;
 };
 
 }  // namespace quillmark::testing::robust

@@ -17,10 +17,12 @@ namespace quillmark {
 namespace {
 
 using testing::RowText;
+using testing::kAnyKey;
+using testing::kWhiteOnBlue;
 using testing::ScriptedConsole;
+using testing::ShowsSavedDesktop;
 using namespace testing::robust;
 
-constexpr std::uint8_t kWhiteOnBlue = 0x1F;
 
 const std::string kBannerLine = std::string(17, ' ') + std::string(kProgramBanner) + "\r\n";
 const std::string kDailyLimitsFirstLine = std::string(9, ' ') + "Daily Limits Information\r\n";
@@ -38,7 +40,7 @@ bool ShowsViewBox(const TextScreen& screen) {
 // The Events report to File after a fault: the program still works.
 void AppendEventsToFile(std::vector<DosKey>& keys) { Append(keys, KeysToRun('E', Destination::kFile)); }
 void ExpectEventsReportWritten(const Board& board) {
-  const std::string events = board.Output("EVENTS.TXT");
+  const std::string events = board.Report("EVENTS.TXT");
   EXPECT_EQ(events.rfind(kBannerLine, 0), 0u) << "the report after the fault did not run";
   EXPECT_NE(events.find("Event Record Number 1 of 1"), std::string::npos);
 }
@@ -194,7 +196,7 @@ TEST_P(ChangingUserFile, ViewKeepsTheCountAndReadsMissingRecordsAsZeros) {
 
   bool changed = false;
   std::vector<DosKey> keys = KeysToView('U', 3 * param.users_at_start + 3);
-  keys.push_back(AltX());
+  keys.push_back(keys::kAltX);
   ChangingConsole console(keys, [&](const TextScreen& screen) {
     if (!changed && ViewHeading(screen).starts_with("User 1 of")) {
       param.change(user_file);
@@ -274,10 +276,10 @@ TEST(UnreadableDataFile, EveryReportGoesBackToTheMenuWithNothingOutput) {
         const auto waits = board.Run(KeysToRun(report.hot_letter, destination));
 
         for (const TextScreen& screen : waits) EXPECT_FALSE(ShowsViewBox(screen)) << "a view was shown";
-        EXPECT_EQ(board.Output("PRINTER.OUT"), "");
+        EXPECT_EQ(board.Report("PRINTER.OUT"), "");
         // The frame may have created the report file; nothing may be in it.
-        EXPECT_EQ(board.Output(report.report_file), "");
-        EXPECT_FALSE(board.OutputExists("ELSEWHERE.DAT"));
+        EXPECT_EQ(board.Report(report.report_file), "");
+        EXPECT_FALSE(board.ReportExists("ELSEWHERE.DAT"));
         before.ExpectUnchangedIn(board.SnapshotOfHome());
       }
     }
@@ -354,7 +356,7 @@ TEST_P(RandomDataFiles, EveryReportToFileAndScreenEndsAtTheMenu) {
   for (const ReportCase& report : kReports) {
     SCOPED_TRACE(report.name);
     // Either the report ran, or it stopped at a fault, or (System and Node) before asking.
-    const std::string text = board.Output(report.report_file);
+    const std::string text = board.Report(report.report_file);
     if (!text.empty()) {
       EXPECT_EQ(text.rfind(FirstPrintedLine(report), 0), 0u);
     }
@@ -446,7 +448,7 @@ TEST_P(SparseUserFile, ViewCountsEveryRecordAndF10Leaves) {
   const TreeSnapshot before = board.SnapshotOfHome();
 
   std::vector<DosKey> keys = KeysToRun('U', Destination::kScreen);
-  Append(keys, {AnyKey(), AnyKey(), AnyKey(), F10()});
+  Append(keys, {kAnyKey, kAnyKey, kAnyKey, keys::kF10});
   const auto waits = board.Run(keys);
 
   ASSERT_EQ(waits.size(), 8u);
@@ -480,11 +482,11 @@ TEST(SampleBoard, EveryReportToEveryDestinationLeavesTheBoardAsItWas) {
   std::string all_files;
   for (const ReportCase& report : kReports) {
     SCOPED_TRACE(report.name);
-    const std::string text = board.Output(report.report_file);
+    const std::string text = board.Report(report.report_file);
     EXPECT_EQ(text.rfind(FirstPrintedLine(report), 0), 0u);
     all_files += text;
   }
-  EXPECT_EQ(board.Output("PRINTER.OUT"), all_files);
+  EXPECT_EQ(board.Report("PRINTER.OUT"), all_files);
   std::size_t view_pages = 0;
   for (const TextScreen& screen : waits) view_pages += ShowsViewBox(screen) ? 1 : 0;
   EXPECT_GT(view_pages, 3u * 25u) << "the views were not stepped through";

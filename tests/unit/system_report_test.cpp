@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "system_node_test_support.h"
+#include "test_support.h"
 
 namespace quillmark {
 namespace {
@@ -94,7 +94,7 @@ const std::vector<std::size_t> kYesIfOneLines = {13, 14, 16, 17, 24, 25, 26, 27,
 const std::vector<std::size_t> kInvertedOffsets = {151, 153, 155};
 const std::vector<std::size_t> kInvertedLines = {21, 22, 23};
 
-const std::vector<DosKey> kToFile = {kAltPKey, OrdinaryKey('s'), OrdinaryKey('f'), OrdinaryKey('x')};
+const std::vector<DosKey> kToFile = {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('f'), OrdinaryKey('x')};
 
 std::string ReportToFile(const std::string& data_file) {
   return ReportFileOf("SYSDAT1.DAT", data_file, kToFile, "SYSTEM.TXT");
@@ -195,8 +195,8 @@ TEST(SystemReport, EmptyShortAndMissingDataFiles) {
   EXPECT_EQ(ReportToFile(TypicalRecord().substr(0, 95)), ExpectedPage(27, kTitle, short_lines));
 
   TempDir dir;
-  WriteConfiguration(dir);
-  const auto waits = RunProgram(dir, kToFile);
+  WriteConfiguration(dir.Path(), dir.Path().string());
+  const auto waits = RunProgram(dir.Path(), kToFile);
   EXPECT_EQ(waits.size(), 5u);
   EXPECT_EQ(ReadFile(dir / "SYSTEM.TXT"), ExpectedPage(27, kTitle, ZeroRecordLines()));
   ASSERT_TRUE(std::filesystem::exists(dir / "SYSDAT1.DAT"));
@@ -208,11 +208,11 @@ TEST(SystemReport, TextWithoutItsNulEndsTheReportBeforeThePrompt) {
   for (const auto& [offset, width] : texts) {
     SCOPED_TRACE(offset);
     TempDir dir;
-    WriteConfiguration(dir);
+    WriteConfiguration(dir.Path(), dir.Path().string());
     std::string record = TypicalRecord();
     PutText(record, offset, std::string(width, 'N'));
     WriteFile(dir / "SYSDAT1.DAT", record);
-    const auto waits = RunProgram(dir, kToFile);
+    const auto waits = RunProgram(dir.Path(), kToFile);
     // The menu bar, the pull-down menu, then straight back to the menu bar: the "f" and
     // "x" were taken by the menu, which ignores them.
     ASSERT_GE(waits.size(), 3u);
@@ -225,7 +225,7 @@ TEST(SystemReport, TextWithoutItsNulEndsTheReportBeforeThePrompt) {
 TEST(SystemReport, HomeDirectoryThatDoesNotExistIsAFault) {
   TempDir dir;
   WriteFile(dir / "QUILMARK.CFG", (dir / "missing").string() + "\r\nLPT1\r\n");
-  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s')});
+  const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s')});
   ASSERT_EQ(waits.size(), 3u);
   ExpectFaultNoticeBack(waits[2], "\\SYSDAT1.DAT could not be read");
   EXPECT_NE(RowText(waits[2], 22).find("/MISSING does not exist"), std::string::npos) << RowText(waits[2], 22);
@@ -234,16 +234,16 @@ TEST(SystemReport, HomeDirectoryThatDoesNotExistIsAFault) {
 
 TEST(SystemReport, FileChoiceReplacesAnOldReport) {
   TempDir dir;
-  WriteConfiguration(dir);
+  WriteConfiguration(dir.Path(), dir.Path().string());
   WriteFile(dir / "SYSDAT1.DAT", TypicalRecord());
   WriteFile(dir / "SYSTEM.TXT", std::string(5000, 'o'));
-  RunProgram(dir, kToFile);
+  RunProgram(dir.Path(), kToFile);
   EXPECT_EQ(ReadFile(dir / "SYSTEM.TXT"), ExpectedPage(27, kTitle, kTypicalLines));
   // And a second run replaces the first.
   std::string record = TypicalRecord();
   PutTextZ(record, 0, "Second");
   WriteFile(dir / "SYSDAT1.DAT", record);
-  RunProgram(dir, kToFile);
+  RunProgram(dir.Path(), kToFile);
   std::vector<ValueLine> lines = kTypicalLines;
   lines[0].second = "Second";
   EXPECT_EQ(ReadFile(dir / "SYSTEM.TXT"), ExpectedPage(27, kTitle, lines));
@@ -251,11 +251,11 @@ TEST(SystemReport, FileChoiceReplacesAnOldReport) {
 
 TEST(SystemReport, FailingWriteGoesBackToTheMenu) {
   TempDir dir;
-  WriteConfiguration(dir);
+  WriteConfiguration(dir.Path(), dir.Path().string());
   WriteFile(dir / "SYSDAT1.DAT", TypicalRecord());
   std::filesystem::create_symlink("/dev/full", dir / "SYSTEM.TXT");
   // After the fault the menu bar takes Alt+P again: the program is still usable.
-  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('f'), OrdinaryKey('x'), kAltPKey, keys::kEscape});
+  const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('f'), OrdinaryKey('x'), keys::kAltP, keys::kEscape});
   ASSERT_EQ(waits.size(), 7u);
   ExpectFaultNoticeBack(waits[4], "SYSTEM.TXT could not be written", "No space left on device");
   ExpectMenuBack(waits[6]);  // the menu's next action painted over the notice
@@ -263,9 +263,9 @@ TEST(SystemReport, FailingWriteGoesBackToTheMenu) {
 
 TEST(SystemReport, PrinterThatCannotBeOpenedFailsAfterTheKey) {
   TempDir dir;
-  WriteConfiguration(dir, "LPT1");
+  WriteConfiguration(dir.Path(), dir.Path().string(), "LPT1");
   WriteFile(dir / "SYSDAT1.DAT", TypicalRecord());
-  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter});
+  const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter});
   ASSERT_EQ(waits.size(), 5u);
   EXPECT_EQ(RowText(waits[3], 9, 6, 72), "Please make sure that the printer is online and then press <ENTER>.");
   ExpectFaultNoticeBack(waits[4], "Printer LPT1 could not be opened");
@@ -276,10 +276,10 @@ TEST(SystemReport, PrinterThatCannotBeOpenedFailsAfterTheKey) {
 
 TEST(SystemReport, PrinterDeviceFileGetsThePageAppended) {
   TempDir dir;
-  WriteConfiguration(dir, "printer.out");
+  WriteConfiguration(dir.Path(), dir.Path().string(), "printer.out");
   WriteFile(dir / "SYSDAT1.DAT", TypicalRecord());
   WriteFile(dir / "printer.out", "earlier job\r\n");
-  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('P'), keys::kEnter});
+  const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('P'), keys::kEnter});
   EXPECT_EQ(waits.size(), 5u);
   EXPECT_EQ(ReadFile(dir / "printer.out"), "earlier job\r\n" + ExpectedPage(27, kTitle, kTypicalLines));
   EXPECT_FALSE(std::filesystem::exists(dir / "SYSTEM.TXT"));
@@ -287,38 +287,38 @@ TEST(SystemReport, PrinterDeviceFileGetsThePageAppended) {
 
 TEST(SystemReport, ThreeViewPagesThenTheMenu) {
   TempDir dir;
-  WriteConfiguration(dir);
+  WriteConfiguration(dir.Path(), dir.Path().string());
   WriteFile(dir / "SYSDAT1.DAT", TypicalRecord());
-  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('s'), keys::kEscape, OrdinaryKey(' '), OrdinaryKey('x')});
+  const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('s'), keys::kEscape, OrdinaryKey(' '), OrdinaryKey('x')});
   ASSERT_EQ(waits.size(), 7u);
   const TextScreen& prompt = waits[2];
   EXPECT_EQ(RowText(prompt, 25), std::string(27, ' ') + "Velbox System Information" + std::string(28, ' '));
-  ExpectViewPage(waits[3], kTitle, LinesOf(kTypicalLines, 1, 13));
-  ExpectViewPage(waits[4], kTitle, LinesOf(kTypicalLines, 14, 26));
-  ExpectViewPage(waits[5], kTitle, LinesOf(kTypicalLines, 27, 36));
+  ExpectViewRows(waits[3], PageRows(kTitle, ValueLinesOf(kTypicalLines, 1, 13)));
+  ExpectViewRows(waits[4], PageRows(kTitle, ValueLinesOf(kTypicalLines, 14, 26)));
+  ExpectViewRows(waits[5], PageRows(kTitle, ValueLinesOf(kTypicalLines, 27, 36)));
   ExpectMenuBack(waits[6]);
   for (const TextScreen& screen : waits) EXPECT_FALSE(ScreenShows(screen, "SECRET"));
 }
 
 TEST(SystemReport, FullWidthBoardNameEndsInsideTheFrame) {
   TempDir dir;
-  WriteConfiguration(dir);
+  WriteConfiguration(dir.Path(), dir.Path().string());
   std::string record = TypicalRecord();
   PutTextZ(record, 0, std::string(40, 'B'));
   WriteFile(dir / "SYSDAT1.DAT", record);
-  const auto waits = RunProgram(dir, {kAltPKey, OrdinaryKey('s'), OrdinaryKey('S'), kF10Key});
+  const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('S'), keys::kF10});
   ASSERT_EQ(waits.size(), 5u);
   EXPECT_EQ(RowText(waits[3], 6, 35, 75), std::string(40, 'B') + "\xB3");
 }
 
 TEST(SystemReport, ExitKeyEndsTheViewOnAnyPage) {
-  ExpectViewEndsAfter("SYSDAT1.DAT", TypicalRecord(), OrdinaryKey('s'),
+  ExpectViewEndsAfter("SYSDAT1.DAT", TypicalRecord(), 's',
                       {
-                          {{kF10Key}, 1},
-                          {{kCtrlF7Key}, 1},
-                          {{keys::kEscape, kF10Key}, 2},
-                          {{keys::kDown, OrdinaryKey('a'), kCtrlF7Key}, 3},  // the last page ends on any key
-                          {{OrdinaryKey('a'), OrdinaryKey('b'), kF10Key}, 3},
+                          {{keys::kF10}, 1},
+                          {{keys::kCtrlF7}, 1},
+                          {{keys::kEscape, keys::kF10}, 2},
+                          {{keys::kDown, OrdinaryKey('a'), keys::kCtrlF7}, 3},  // the last page ends on any key
+                          {{OrdinaryKey('a'), OrdinaryKey('b'), keys::kF10}, 3},
                       });
 }
 

@@ -287,7 +287,7 @@ TEST(UsersReportFile, TwelveUsersHeadingsAndAFreshReportDateOnEveryPage) {
   BbsHome home(JoinRecords(records));
   ProgramUnderTest program(home.dir.Path(), ToFile());
   SteppingClock clock;
-  ProgramState state(Platform{program.console, clock, program.printer, home.dir.Path()});
+  ProgramState state(Platform{program.console, clock, program.program.printer, home.dir.Path()});
   EXPECT_EQ(RunQuillmark(state), 0);
 
   const std::string text = home.UsersTxt();
