@@ -1,8 +1,9 @@
 #include "terminal/signals.h"
 
-#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace quillmark {
@@ -13,17 +14,20 @@ namespace {
 // outside the program-state object, written before the handlers are installed.
 struct HandlerState {
   int tty_fd = -1;
-  int wake_fd = -1;
+  volatile sig_atomic_t wake_fd = -1;
   termios shell_modes{};
   termios program_modes{};
   char leave[256]{};
   std::size_t leave_length = 0;
   char enter[256]{};
   std::size_t enter_length = 0;
+  std::terminate_handler previous_terminate = nullptr;
 };
 HandlerState handler_state;
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV};
+constexpr std::size_t kCrashStackSize = 64 * 1024;
 
 void WriteAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -45,9 +49,18 @@ void EnterFullScreen() {
 }
 
 void Wake(char reason) {
-  if (handler_state.wake_fd >= 0) {
-    [[maybe_unused]] const ssize_t ignored = ::write(handler_state.wake_fd, &reason, 1);
+  const int fd = handler_state.wake_fd;
+  if (fd >= 0) {
+    [[maybe_unused]] const ssize_t ignored = ::write(fd, &reason, 1);
   }
+}
+
+void SetHandler(int signal_number, void (*handler)(int), int flags = SA_RESTART) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  ::sigaction(signal_number, &action, nullptr);
 }
 
 void OnEndingSignal(int signal_number) {
@@ -55,19 +68,29 @@ void OnEndingSignal(int signal_number) {
   ::_exit(128 + signal_number);
 }
 
+// The terminal back, then the signal's own default action: the process ends by the signal
+// (with a core dump where the system keeps them). The signal is blocked while its handler
+// runs, so the raised one is taken as the handler returns; a fault would come back anyway
+// when the faulting instruction runs again.
+void OnCrashSignal(int signal_number) {
+  LeaveFullScreen();
+  SetHandler(signal_number, SIG_DFL, 0);
+  ::raise(signal_number);
+}
+
+// An exception that nothing caught: the terminal back, then the usual report of it and
+// the abort (whose SIGABRT finds the terminal already restored).
+[[noreturn]] void OnTerminate() {
+  LeaveFullScreen();
+  if (handler_state.previous_terminate != nullptr) handler_state.previous_terminate();
+  std::abort();
+}
+
 void OnWindowChange(int) { Wake('W'); }
 
 void OnContinue(int) {
   EnterFullScreen();
   Wake('R');
-}
-
-void SetHandler(int signal_number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  ::sigaction(signal_number, &action, nullptr);
 }
 
 void OnStop(int) {
@@ -89,25 +112,43 @@ void CopyBounded(const std::string& from, char (&to)[256], std::size_t& length) 
 
 }  // namespace
 
-void InstallSignalHandlers(const TerminalModes& modes, int wake_fd) {
+SignalHandlers::SignalHandlers() {
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) ::sigaction(kHandledSignals[i], nullptr, &previous_actions_[i]);
+  ::sigaltstack(nullptr, &previous_stack_);
+}
+
+SignalHandlers::~SignalHandlers() {
+  if (!installed_) return;
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) ::sigaction(kHandledSignals[i], &previous_actions_[i], nullptr);
+  std::set_terminate(previous_terminate_);
+  // The crash stack is given up only once no handler can run on it.
+  ::sigaltstack(&previous_stack_, nullptr);
+}
+
+void SignalHandlers::Install(const TerminalModes& modes, int wake_fd) {
   handler_state.tty_fd = modes.tty_fd;
-  handler_state.wake_fd = wake_fd;
   handler_state.shell_modes = modes.shell_modes;
   handler_state.program_modes = modes.program_modes;
   CopyBounded(modes.leave_sequence, handler_state.leave, handler_state.leave_length);
   CopyBounded(modes.enter_sequence, handler_state.enter, handler_state.enter_length);
+  handler_state.wake_fd = wake_fd;
+  installed_ = true;
+
+  crash_stack_ = std::make_unique<char[]>(kCrashStackSize);
+  stack_t crash_stack{};
+  crash_stack.ss_sp = crash_stack_.get();
+  crash_stack.ss_size = kCrashStackSize;
+  ::sigaltstack(&crash_stack, nullptr);
+
   for (int signal_number : kEndingSignals) SetHandler(signal_number, OnEndingSignal);
+  for (int signal_number : kCrashSignals) SetHandler(signal_number, OnCrashSignal, SA_ONSTACK);
   SetHandler(SIGWINCH, OnWindowChange);
   SetHandler(SIGCONT, OnContinue);
   SetHandler(SIGTSTP, OnStop);
+  previous_terminate_ = std::set_terminate(OnTerminate);
+  handler_state.previous_terminate = previous_terminate_;
 }
 
-void RemoveSignalHandlers() {
-  for (int signal_number : kEndingSignals) SetHandler(signal_number, SIG_DFL);
-  SetHandler(SIGWINCH, SIG_DFL);
-  SetHandler(SIGCONT, SIG_DFL);
-  SetHandler(SIGTSTP, SIG_DFL);
-  handler_state.wake_fd = -1;
-}
+void SignalHandlers::StopWakeups() { handler_state.wake_fd = -1; }
 
 }  // namespace quillmark

@@ -1,10 +1,16 @@
 #pragma once
 // Signal handling for the terminal: the ending signals restore the terminal and end the
-// process at once (from inside the handler, with async-signal-safe calls only, so it works
-// whatever the program is doing); Ctrl+Z and fg leave and re-enter the full-screen mode;
-// a resize or a continue wakes the key wait through a self-pipe.
+// process at once; the crash signals (and an exception that escapes) restore it and then
+// end the process as the signal would have, core dump included; Ctrl+Z and fg leave and
+// re-enter the full-screen mode; a resize or a continue wakes the key wait through a
+// self-pipe. The handlers use async-signal-safe calls only, so they work whatever the
+// program is doing.
+#include <signal.h>
 #include <termios.h>
 
+#include <array>
+#include <exception>
+#include <memory>
 #include <string>
 
 namespace quillmark {
@@ -17,10 +23,33 @@ struct TerminalModes {
   std::string enter_sequence;  // alternate screen entered, cursor hidden
 };
 
-// Installs the handlers. The modes are copied for the handlers' use; `wake_fd` is the
-// write end of the self-pipe, which gets 'W' for a resize and 'R' after a continue.
-void InstallSignalHandlers(const TerminalModes& modes, int wake_fd);
-// Puts the default actions back.
-void RemoveSignalHandlers();
+// Made before the terminal is set up, it keeps what the process had: the dispositions of
+// every signal handled here, the terminate handler and the signal stack; destroyed after
+// the terminal is restored, it puts them back.
+class SignalHandlers {
+ public:
+  SignalHandlers();
+  ~SignalHandlers();
+  SignalHandlers(const SignalHandlers&) = delete;
+  SignalHandlers& operator=(const SignalHandlers&) = delete;
+
+  // Installs the handlers. The modes are copied for the handlers' use; `wake_fd` is the
+  // write end of the self-pipe, which gets 'W' for a resize and 'R' after a continue.
+  void Install(const TerminalModes& modes, int wake_fd);
+  // The handlers stop writing to the self-pipe (before it is closed); they stay installed,
+  // and go on restoring the terminal, until the destructor.
+  void StopWakeups();
+
+  static constexpr std::array<int, 12> kHandledSignals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,  SIGILL, SIGABRT,
+                                                          SIGBUS,  SIGFPE,  SIGSEGV, SIGWINCH, SIGCONT, SIGTSTP};
+
+ private:
+  std::array<struct sigaction, kHandledSignals.size()> previous_actions_{};
+  std::terminate_handler previous_terminate_ = nullptr;
+  stack_t previous_stack_{};
+  // Where the crash handlers run, so that even a stack overflow gets the terminal back.
+  std::unique_ptr<char[]> crash_stack_;
+  bool installed_ = false;
+};
 
 }  // namespace quillmark

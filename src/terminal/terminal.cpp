@@ -17,8 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <string_view>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "base/cp437.h"
 #include "base/escape_delay.h"
@@ -42,15 +44,79 @@ std::string TerminfoString(const char* capability) {
   return value;
 }
 
+// The terminal's own descriptor, kept from any program the report channel starts.
+UniqueFd OpenControllingTerminal() {
+  UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!tty.Valid()) throw NoTerminal("no terminal to run in");
+  return tty;
+}
+
+struct StreamCloser {
+  void operator()(FILE* stream) const { std::fclose(stream); }
+};
+using Stream = std::unique_ptr<FILE, StreamCloser>;
+
+// A stdio stream on a close-on-exec copy of the terminal's descriptor.
+Stream TerminalStream(int tty_fd, const char* mode) {
+  const int copy = ::fcntl(tty_fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) throw NoTerminal("cannot use the terminal");
+  FILE* stream = ::fdopen(copy, mode);
+  if (stream == nullptr) {
+    ::close(copy);
+    throw NoTerminal("cannot use the terminal");
+  }
+  return Stream(stream);
+}
+
+// The one message for a TERM that curses does not know and for one that cannot place the
+// cursor (such as dumb), naming the value.
+NoTerminal UnusableTerminalType() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return NoTerminal("TERM is not set: the terminal type is unknown");
+  return NoTerminal("the terminal type \"" + std::string(term) +
+                    "\" (TERM) is unknown or cannot place the cursor");
+}
+
+// Curses on the terminal: its two streams and its screen, ended in the reverse order.
+class CursesScreen {
+ public:
+  explicit CursesScreen(int tty_fd) : output_(TerminalStream(tty_fd, "w")), input_(TerminalStream(tty_fd, "r")) {
+    screen_ = newterm(nullptr, output_.get(), input_.get());
+    if (screen_ == nullptr) throw UnusableTerminalType();
+    set_term(screen_);
+  }
+  ~CursesScreen() {
+    set_term(screen_);
+    curs_set(1);
+    attrset(A_NORMAL);
+    endwin();
+    delscreen(screen_);
+  }
+  CursesScreen(const CursesScreen&) = delete;
+  CursesScreen& operator=(const CursesScreen&) = delete;
+
+ private:
+  Stream output_;
+  Stream input_;
+  SCREEN* screen_ = nullptr;
+};
+
 }  // namespace
 
+// Each step of the set-up is a member that undoes itself, so a set-up that fails half-way
+// is undone in reverse, as the whole is when the program ends.
 struct Terminal::Impl {
   UniqueFd tty;
-  FILE* output = nullptr;
-  FILE* input = nullptr;
-  SCREEN* curses = nullptr;
+  SignalHandlers signal_handlers;  // keeps the process's own handlers, put back last
+  std::optional<CursesScreen> curses;
   UniqueFd wake_read;
   UniqueFd wake_write;
+  // Stops the wake-ups before the self-pipe closes.
+  struct WakeupsStopper {
+    SignalHandlers& handlers;
+    ~WakeupsStopper() { handlers.StopWakeups(); }
+  };
+  std::optional<WakeupsStopper> wakeups;
   bool sixteen_colours = false;
   bool too_small = false;
   KeyStream input_keys;  // what the terminal sent, decoded as it comes
@@ -64,17 +130,12 @@ struct Terminal::Impl {
   std::optional<DisplayPage> shown;
   std::uint64_t shown_generation = ~0ULL;
 
-  Impl() {
-    tty = UniqueFd(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (!tty.Valid()) throw NoTerminal("no terminal to run in");
-    output = ::fdopen(::dup(tty.Get()), "w");
-    input = ::fdopen(::dup(tty.Get()), "r");
-    if (!output || !input) throw NoTerminal("cannot use the terminal");
+  Impl() : tty(OpenControllingTerminal()) {
     termios shell_modes{};
     ::tcgetattr(tty.Get(), &shell_modes);
-    curses = newterm(nullptr, output, input);
-    if (!curses) throw NoTerminal("the terminal type is unknown (TERM)");
-    set_term(curses);
+    curses.emplace(tty.Get());
+    // A terminal that cannot place the cursor cannot show the screen.
+    if (TerminfoString("cup").empty()) throw UnusableTerminalType();
     raw();
     noecho();
     nonl();
@@ -104,20 +165,9 @@ struct Terminal::Impl {
     modes.leave_sequence = TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
                            TerminfoString("rmcup");
     modes.enter_sequence = TerminfoString("smcup") + TerminfoString("civis");
-    InstallSignalHandlers(modes, wake_write.Get());
+    signal_handlers.Install(modes, wake_write.Get());
+    wakeups.emplace(signal_handlers);
     CheckSize();
-  }
-
-  ~Impl() {
-    RemoveSignalHandlers();
-    if (curses) {
-      curs_set(1);
-      attrset(A_NORMAL);
-      endwin();
-      delscreen(curses);
-    }
-    if (output) std::fclose(output);
-    if (input) std::fclose(input);
   }
 
   void SetUpColours() {

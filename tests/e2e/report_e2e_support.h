@@ -269,6 +269,7 @@ class ReportEndToEnd : public ::testing::Test {
     EXPECT_TRUE(session_.WaitForText(1, 1, kMarker));
     EXPECT_TRUE(session_.WaitForPaneFormat("#{alternate_on}", "0"));
     EXPECT_TRUE(session_.WaitForPaneFormat("#{cursor_flag}", "1"));
+    EXPECT_TRUE(session_.WaitForShellModes());
   }
 
   ScratchDirectory work_;

@@ -51,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ViewSignalCase{"TermInSystem", kSystemReport, "Velbox System Configuration", SIGTERM, false},
                       ViewSignalCase{"HangupInUsers", kUsersReport, "User 1 of 25: Gordon Pell", SIGHUP, false},
                       ViewSignalCase{"CtrlCInDailyLimits", kDailyLimitsReport, "Daily Limits Information", SIGINT,
-                                     true}),
+                                     true},
+                      ViewSignalCase{"SegvInUsers", kUsersReport, "User 1 of 25: Gordon Pell", SIGSEGV, false},
+                      ViewSignalCase{"AbortInSystem", kSystemReport, "Velbox System Configuration", SIGABRT, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportSignalEndToEnd, TermWhileWritingALargeUsersFileEndsAtOnceWithTheTerminalRestored) {

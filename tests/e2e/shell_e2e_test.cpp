@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -108,6 +110,7 @@ class ShellEndToEnd : public ::testing::Test {
     EXPECT_TRUE(session_.WaitForText(1, 1, kMarker));
     EXPECT_TRUE(session_.WaitForPaneFormat("#{alternate_on}", "0"));
     EXPECT_TRUE(session_.WaitForPaneFormat("#{cursor_flag}", "1"));
+    EXPECT_TRUE(session_.WaitForShellModes());
   }
 
   ScratchDirectory work_;  // the current directory of the program, with QUILMARK.CFG
@@ -333,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(TerminalTypes, ShellTerminalTypeEndToEnd,
                          [](const auto& info) { return std::string(info.param.term); });
 
 // The ways out that do not go through the menu: each ends the program at once, the
-// terminal restored, with the status of the signal.
+// terminal restored, with the status of the signal; a crash signal (SIGSEGV, SIGABRT) ends
+// it by that signal's own default action.
 struct SignalCase {
   const char* name;
   int signal_number;
@@ -361,7 +365,8 @@ TEST_P(ShellSignalEndToEnd, EndsAtOnceWithTheTerminalRestored) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, ShellSignalEndToEnd,
                          ::testing::Values(SignalCase{"Term", SIGTERM, false}, SignalCase{"Hangup", SIGHUP, false},
-                                           SignalCase{"CtrlC", SIGINT, true}),
+                                           SignalCase{"CtrlC", SIGINT, true}, SignalCase{"Segv", SIGSEGV, false},
+                                           SignalCase{"Abort", SIGABRT, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellEndToEnd, EndOfTerminalInputEndsTheProgram) {
@@ -539,6 +544,52 @@ TEST_F(ShellEndToEnd, ShrinkingAndRegrowingTheTerminalRepaintsTheOpenMenu) {
       "the same screen as before the resize"));
   session_.SendKeys({"Up"});
   ASSERT_TRUE(WaitForHighlight(7));
+}
+
+// A TERM that curses does not know, or one for a terminal that cannot place the cursor, is
+// refused in one line that names it, with the status of no terminal; the terminal is left
+// in the modes it had.
+class ShellRefusedTerminalEndToEnd : public ShellEndToEnd, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShellRefusedTerminalEndToEnd, SaysWhichTermAndLeavesTheModesAlone) {
+  StartOptions options;
+  options.environment = {{"TERM", GetParam()}};
+  StartProgram(options);
+  EXPECT_EQ(session_.WaitForExit(), 2);
+  const std::string said = "quillmark: the terminal type \"" + GetParam() + "\" (TERM) is unknown or cannot place";
+  EXPECT_TRUE(session_.WaitFor([&](const CapturedScreen& s) { return (s.RowText(1) + s.RowText(2)).starts_with(said); },
+                               "the refusal"));
+  EXPECT_EQ(session_.PaneFormat("#{alternate_on}"), "0");
+  EXPECT_TRUE(session_.WaitForShellModes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, ShellRefusedTerminalEndToEnd, ::testing::Values("dumb", "no-such-terminal"),
+                         [](const auto& info) { return info.param == "dumb" ? std::string("Dumb") : "Unknown"; });
+
+// No descriptor the program holds at the menu (the terminal, its copies for curses, the
+// self-pipe) is inherited by a program it starts, such as the print spooler.
+TEST_F(ShellEndToEnd, EveryDescriptorOfTheTerminalIsCloseOnExec) {
+  StartProgram();
+  ASSERT_TRUE(WaitForDesktop());
+  const std::optional<pid_t> pid = session_.ProgramPid();
+  ASSERT_TRUE(pid);
+  const std::filesystem::path process = "/proc/" + std::to_string(*pid);
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(process / "fd")) {
+    const int fd = std::stoi(entry.path().filename().string());
+    if (fd <= 2) continue;
+    std::ifstream info(process / "fdinfo" / std::to_string(fd));
+    std::string field;
+    std::string flags;
+    while (info >> field && field != "flags:") {
+    }
+    info >> flags;
+    constexpr unsigned long kCloseOnExec = 02000000;
+    EXPECT_NE(std::stoul(flags, nullptr, 8) & kCloseOnExec, 0u)
+        << "descriptor " << fd << " (" << std::filesystem::read_symlink(entry.path()) << ") flags " << flags;
+    ++checked;
+  }
+  EXPECT_GE(checked, 3);  // the terminal, and the two ends of the self-pipe at least
 }
 
 // Started without a terminal, the program says so in one line and exits non-zero.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -337,6 +338,25 @@ std::string TmuxSession::PaneFormat(std::string_view format) {
     if (value == expected) return ::testing::AssertionSuccess();
     if (std::chrono::steady_clock::now() >= give_up) {
       return ::testing::AssertionFailure() << format << " is '" << value << "', expected '" << expected << "'";
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+::testing::AssertionResult TmuxSession::WaitForShellModes(std::chrono::milliseconds deadline) {
+  const std::string tty = PaneFormat("#{pane_tty}");
+  const auto give_up = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    const RunResult modes = Run({"stty", "-a", "-F", tty});
+    std::istringstream words(modes.output);
+    std::vector<std::string> flags{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+    std::string missing;
+    for (const char* flag : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon", "opost", "onlcr"}) {
+      if (std::find(flags.begin(), flags.end(), flag) == flags.end()) missing += std::string(" ") + flag;
+    }
+    if (modes.status == 0 && missing.empty()) return ::testing::AssertionSuccess();
+    if (std::chrono::steady_clock::now() >= give_up) {
+      return ::testing::AssertionFailure() << "the terminal's modes lack" << missing << ":\n" << modes.output;
     }
     std::this_thread::sleep_for(kPollInterval);
   }

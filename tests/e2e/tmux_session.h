@@ -140,6 +140,11 @@ class TmuxSession {
   ::testing::AssertionResult WaitForPaneFormat(std::string_view format, std::string_view expected,
                                                std::chrono::milliseconds deadline = kDefaultDeadline);
 
+  // Polls until the pane's terminal is in the modes a shell leaves it in (as `stty -a`
+  // shows them: canonical input with echo, signals, CR to NL, flow control, output
+  // processing), the modes it had before the program.
+  ::testing::AssertionResult WaitForShellModes(std::chrono::milliseconds deadline = kDefaultDeadline);
+
   // The session's own temporary directory (free for the test's files too).
   const ScratchDirectory& Scratch() const { return scratch_; }
 
