@@ -51,7 +51,10 @@ void CloseFiles(ProgramState& state) {
 }  // namespace
 
 void ReadConfiguration(ProgramState& state) {
-  const auto path = ResolveDosPath("QUILMARK.CFG", state.platform.current_directory);
+  ReadConfiguration(state, ResolveDosPath("QUILMARK.CFG", state.platform.current_directory));
+}
+
+void ReadConfiguration(ProgramState& state, const std::filesystem::path& path) {
   const std::vector<std::string> lines = ReadConfigurationLines(path, 2);
   if (lines.empty()) {
     throw RuntimeFault("QUILMARK.CFG is empty", "line 1 names the BBS home directory, line 2 the printer port");
@@ -60,9 +63,11 @@ void ReadConfiguration(ProgramState& state) {
   if (lines.size() < 2) {
     throw RuntimeFault("QUILMARK.CFG has no printer line", "line 2 names the printer port, such as LPT1");
   }
-  state.home_path = UpperCasedAscii(TrimBlanks(lines[0]));
+  state.home_path = HomePathOfLine(lines[0]);
   state.printer_device = UpperCasedAscii(lines[1]) + ":";
 }
+
+std::string HomePathOfLine(const std::string& line) { return UpperCasedAscii(TrimBlanks(line)); }
 
 void EndReport(ProgramState& state) {
   state.ReportTitle.clear();

@@ -1,5 +1,8 @@
 #pragma once
 // The program's spine: start-up, the main loop and its three common ends.
+#include <filesystem>
+#include <string>
+
 #include "session/program_state.h"
 
 namespace quillmark {
@@ -20,5 +23,9 @@ void ExitProgram(ProgramState& state);
 // Throws RuntimeFault when it is missing, unreadable or has fewer than two lines; the
 // values keep what had been read by then.
 void ReadConfiguration(ProgramState& state);
+// The same from another configuration file, a host path.
+void ReadConfiguration(ProgramState& state, const std::filesystem::path& path);
+// The home path that line 1 of QUILMARK.CFG gives: blanks around it dropped, upper-cased.
+std::string HomePathOfLine(const std::string& line);
 
 }  // namespace quillmark

@@ -31,6 +31,9 @@ constexpr const char* kFooter =
     "  2      a usage error, no terminal, or no readable current directory\n"
     "  128+N  ended by signal N (the terminal is restored first)\n"
     "\n"
+    "The report and export commands run without the terminal, for scripts and the\n"
+    "board's scheduled events: quillmark report --help, quillmark export --help.\n"
+    "\n"
     "See quillmark(1) for more.\n";
 
 // One line naming what was wrong, then where to look.

@@ -26,11 +26,13 @@ namespace {
 // which keeps the keyboard alive meanwhile.
 class DescriptorSink : public OutputSink {
  public:
-  DescriptorSink(UniqueFd fd, std::string write_failed)
+  // `shared` is a descriptor that other programs write to as well (standard output): its
+  // modes are theirs too, so it is left blocking.
+  DescriptorSink(UniqueFd fd, std::string write_failed, bool shared = false)
       : fd_(std::move(fd)),
         write_failed_(std::move(write_failed)),
         buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
-    ::fcntl(fd_.Get(), F_SETFL, ::fcntl(fd_.Get(), F_GETFL) | O_NONBLOCK);
+    if (!shared) ::fcntl(fd_.Get(), F_SETFL, ::fcntl(fd_.Get(), F_GETFL) | O_NONBLOCK);
   }
   ~DescriptorSink() override {
     // On the way out nobody watches any more: the output is simply waited for.
@@ -292,6 +294,12 @@ std::unique_ptr<OutputSink> OpenExistingForAppend(const std::filesystem::path& h
   const UniqueFd directory = OpenParentDirectory(host_path, shown_name + " could not be opened");
   UniqueFd fd = OpenCheckedOutput(directory.Get(), host_path.filename().string(), false, guarded, shown_name);
   return std::make_unique<DescriptorSink>(std::move(fd), shown_name + " could not be written");
+}
+
+std::unique_ptr<OutputSink> OpenStandardOutput() {
+  UniqueFd fd(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+  if (!fd.Valid()) throw RuntimeFault("Standard output could not be written", ErrorText(errno));
+  return std::make_unique<DescriptorSink>(std::move(fd), "Standard output could not be written", true);
 }
 
 std::unique_ptr<OutputSink> StartSpoolerJob(const std::string& spooler_command) {

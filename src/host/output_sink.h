@@ -53,6 +53,9 @@ std::unique_ptr<OutputSink> CreateReportFile(const std::filesystem::path& host_p
 // checks as for a report file. `shown_name` names it in faults ("Printer /DEV/X").
 std::unique_ptr<OutputSink> OpenExistingForAppend(const std::filesystem::path& host_path, const std::string& shown_name,
                                                   std::span<const GuardedFile> guarded = {});
+// Writes to the program's standard output (a copy of its descriptor), for reports and
+// exports sent down a pipe.
+std::unique_ptr<OutputSink> OpenStandardOutput();
 // Starts the spooler command (no shell, default signal actions, no signal blocked) with
 // the text on its input; the job is submitted when the sink closes, and a spooler that
 // fails is a fault then.

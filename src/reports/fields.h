@@ -106,6 +106,9 @@ struct LineLayout {
   std::string_view field_name;
   std::string_view label;
   FieldRule rule;
+  // A flag whose name says the opposite of the line it is shown under (NoPrivatePosts under
+  // "Allow Private Posts"): its value as a flag of that name is the line's Yes negated.
+  bool name_is_the_opposite = false;
 };
 
 // Decodes every line of a layout; a fault in any field comes before any output. A damaged

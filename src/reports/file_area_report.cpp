@@ -99,7 +99,8 @@ constexpr ReportDescription kFileAreaReport = {
     .data = {.shape = DataShape::kRecords,
              .relative_path = "\\MWORK\\FAREA.DAT",
              .record_length = area::kRecordLength,
-             .decode_record = DecodeFileArea},
+             .decode_record = DecodeFileArea,
+             .fields = kAreaLines},
     .view = {.record_pages = kAreaPages},
     .printed = {.each_record = kAreaPage},
 };

@@ -61,7 +61,8 @@ constexpr ReportDescription kNodeReport = {
     .data = {.shape = DataShape::kConfigurationRecord,
              .relative_path = "\\NODE.DAT",
              .record_length = 256,
-             .decode_record = DecodeNode},
+             .decode_record = DecodeNode,
+             .fields = kNodeLines},
     .view = {.record_pages = kNodePages, .values_cut_to_box = true},
     .printed = {.each_record = kNodePage},
 };

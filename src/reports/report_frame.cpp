@@ -36,6 +36,8 @@ class ReportDataFile {
   }
 
   bool AtEnd() { return table_ ? table_->AtEnd() : !ahead_ && next_ > count_; }
+  // How many records the file holds (0 for the table).
+  std::uint64_t Count() const { return count_; }
 
   RecordTexts Next() {
     if (ahead_) {
@@ -138,13 +140,15 @@ void PrintLines(ReportChannel& channel, Clock& clock, std::span<const PrintedLin
   }
 }
 
-void PrintRecords(ProgramState& state, const PrintedForm& form, ReportDataFile& data) {
+void PrintRecords(ProgramState& state, const PrintedForm& form, ReportDataFile& data,
+                  const RecordProgress& progress = {}) {
   ReportChannel& channel = state.Channel();
   Clock& clock = state.platform.clock;
   PrintLines(channel, clock, form.before_records, {});
   for (std::uint64_t done = 1; !data.AtEnd(); ++done) {
     PrintLines(channel, clock, form.each_record, data.Next());
     ShowNowAndThen(state, done);
+    if (progress) progress(done, data.Count());
   }
 }
 
@@ -174,6 +178,41 @@ void RunReport(ProgramState& state, const ReportDescription& report) {
   }
   if (report.before_printing) report.before_printing(state, *destination);
   PrintRecords(state, report.printed, open_data());
+}
+
+void PrintReport(ProgramState& state, const ReportDescription& report, const std::function<void()>& open_channel,
+                 const RecordProgress& progress) {
+  state.RequireBoardHome();
+  state.OutputFileName = report.output_file_name;
+  state.ReportTitle = report.report_title;
+  // The same order as RunReport: the configuration record before the output is opened.
+  std::optional<ReportDataFile> data;
+  if (report.data.shape == DataShape::kConfigurationRecord) data.emplace(state, report.data);
+  open_channel();
+  if (!data) data.emplace(state, report.data);
+  PrintRecords(state, report.printed, *data, progress);
+}
+
+void ForEachRecord(ProgramState& state, const ReportDescription& report,
+                   const std::function<void(const RecordTexts&)>& each,
+                   const std::function<void(const DamagedRecord&)>& damaged, const RecordProgress& progress) {
+  state.RequireBoardHome();
+  std::optional<ReportDataFile> data;
+  try {
+    data.emplace(state, report.data);
+  } catch (const DamagedRecord& fault) {
+    // The configuration record, decoded as it is opened: there is no other to go on with.
+    damaged(fault);
+    return;
+  }
+  for (std::uint64_t done = 1; !data->AtEnd(); ++done) {
+    try {
+      each(data->Next());
+    } catch (const DamagedRecord& fault) {
+      damaged(fault);
+    }
+    if (progress) progress(done, data->Count());
+  }
 }
 
 }  // namespace quillmark

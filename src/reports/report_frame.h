@@ -16,6 +16,7 @@
 // byte)".
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -58,6 +59,9 @@ struct ReportData {
   RecordTexts (*decode_record)(std::string record, RecordPosition position, Clock& clock) = nullptr;
   // The table: the texts of the next row.
   RecordTexts (*decode_row)(CommaValueReader& table) = nullptr;
+  // The record files: the record layout whose lines decode_record gives, in that order (the
+  // field names and types an export writes). The table's values are named by its own list.
+  std::span<const LineLayout> fields = {};
 };
 
 // A screen page of a record: a heading on row 4, then `line_count` lines from `first_line`
@@ -147,6 +151,24 @@ struct ReportDescription {
 
 // The whole report, from its names to its last line.
 void RunReport(ProgramState& state, const ReportDescription& report);
+
+// For runs without a terminal. Told after each record or row: how many are done, of how
+// many (0 for the table, whose length in rows is not known before its end).
+using RecordProgress = std::function<void(std::uint64_t done, std::uint64_t count)>;
+
+// The printed lines alone, exactly as the Printer and File choices write them, with no
+// prompt and nothing on the screen: `open_channel` opens the report channel at the point
+// where AskDestination would have (after the configuration record is decoded, before any
+// other data file is opened).
+void PrintReport(ProgramState& state, const ReportDescription& report, const std::function<void()>& open_channel,
+                 const RecordProgress& progress = {});
+
+// Every record's (or row's) texts in turn, first to last, read and decoded as the report
+// does. A damaged record goes to `damaged`, which throws to stop or returns to go on with
+// the next record.
+void ForEachRecord(ProgramState& state, const ReportDescription& report,
+                   const std::function<void(const RecordTexts&)>& each,
+                   const std::function<void(const DamagedRecord&)>& damaged, const RecordProgress& progress = {});
 
 // The data file's own name, the last part of its path: "\MWORK\USERS.DAT" gives "USERS.DAT".
 std::string_view DataFileName(std::string_view relative_path);

@@ -69,7 +69,8 @@ constexpr ReportDescription kSystemReport = {
     .data = {.shape = DataShape::kConfigurationRecord,
              .relative_path = "\\SYSDAT1.DAT",
              .record_length = 262,
-             .decode_record = DecodeSystem},
+             .decode_record = DecodeSystem,
+             .fields = kSystemLines},
     .view = {.record_pages = kSystemPages, .values_cut_to_box = true},
     .printed = {.each_record = kSystemPage},
 };

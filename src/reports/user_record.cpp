@@ -56,6 +56,7 @@ struct UserLineLayout {
   std::string_view label;
   FieldRule rule;
   SpecialText special = nullptr;  // used in place of the rule's own decoding when set
+  bool name_is_the_opposite = false;  // as in LineLayout
 };
 
 constexpr UserLineLayout kUserLines[kUserLineCount] = {
@@ -78,7 +79,8 @@ constexpr UserLineLayout kUserLines[kUserLineCount] = {
     {"ProtocolLetter", "Default Protocol........ : ", Code(uf::ProtocolLetter, kProtocols, "None")},
     {"ChatUnavailable", "MultiNode Chat Status... : ", Code(uf::ChatUnavailable, kChatStatus, "Unavailable")},
     {"EditorCode", "Default Editor.......... : ", Code(uf::EditorCode, kEditors)},
-    {"SkipWaitingMsgCheck", "Check for Waiting Msgs.. : ", field::YesIfZero(uf::SkipWaitingMsgCheck.offset)},
+    {"SkipWaitingMsgCheck", "Check for Waiting Msgs.. : ", field::YesIfZero(uf::SkipWaitingMsgCheck.offset), nullptr,
+     true},
     {"SubscriptionExpires", "Subscription Expires.... : ", Text(uf::SubscriptionExpires), DateOrNone},
     {"FilesUploaded", "Files Uploaded.......... :", Number(uf::FilesUploaded)},
     {"FilesDownloaded", "Files Downloaded........ :", Number(uf::FilesDownloaded)},
@@ -96,7 +98,18 @@ constexpr UserLineLayout kUserLines[kUserLineCount] = {
     {"BytesDownloadedToday", "Number of Bytes DL Today :", Number(uf::BytesDownloadedToday), CountIfLastCallToday},
 };
 
+// The same lines as plain record-layout lines, for the report frame and the exports.
+constexpr std::array<LineLayout, kUserLineCount> UserFields() {
+  std::array<LineLayout, kUserLineCount> fields{};
+  for (std::size_t i = 0; i < kUserLineCount; ++i) {
+    fields[i] = {kUserLines[i].field_name, kUserLines[i].label, kUserLines[i].rule, kUserLines[i].name_is_the_opposite};
+  }
+  return fields;
+}
+
 }  // namespace
+
+constexpr std::array<LineLayout, kUserLineCount> kUserFieldLayouts = UserFields();
 
 std::string_view UserLineLabel(std::size_t index) { return kUserLines[index].label; }
 std::string_view UserLineFieldName(std::size_t index) { return kUserLines[index].field_name; }

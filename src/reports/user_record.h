@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "reports/fields.h"
+
 namespace quillmark {
 
 inline constexpr std::size_t kUserRecordLength = 256;
@@ -116,6 +118,10 @@ struct UserDisplay {
 std::string_view UserLineLabel(std::size_t index);
 // The name in the record layout of the field line `index` shows: "UserName", "CityState".
 std::string_view UserLineFieldName(std::size_t index);
+
+// The record layout of the lines, in their order: field names, labels and field rules
+// (where a line has its own rule on top, as the day's download counters do, the field's).
+extern const std::array<LineLayout, kUserLineCount> kUserFieldLayouts;
 
 // Every display text of the record, formed before anything of it is output. `today` is the
 // current date text, MM-DD-YYYY. A text field without its NUL is a DamagedRecord naming

@@ -35,6 +35,7 @@ void DrawPrompt(TextScreen& screen) {
   }
 }
 
+// Printer ports print 80 characters a line; other devices take lines of any length.
 int LineWidthOf(const std::string& device) { return IsPrinterPort(device) ? 80 : 0; }
 
 void PreparePrinter(ProgramState& state) {
@@ -50,30 +51,14 @@ void PreparePrinter(ProgramState& state) {
   // which may take a while; an unusable device shows only now, after the key.
   DrawDesktop(screen);
   state.platform.console.Show(screen);
-  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory);
-  std::unique_ptr<OutputSink> sink = state.platform.printer.Open(state.printer_device, board_files);
-  state.output_watch.Begin(PrinterName(state.printer_device), true);
-  sink->SetWatcher(&state.output_watch);
-  state.report_channel.emplace(std::move(sink), LineWidthOf(state.printer_device));
-}
-
-// Creates or empties the report file in the directory the program started in.
-std::unique_ptr<OutputSink> CreateTheReportFile(ProgramState& state) {
-  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory);
-  if (state.platform.directory_fd >= 0) {
-    return CreateReportFile(state.platform.directory_fd, state.OutputFileName, board_files);
-  }
-  return CreateReportFile(state.platform.current_directory / state.OutputFileName, board_files);
+  OpenPrinterChannel(state);
 }
 
 void PrepareFile(ProgramState& state) {
   TextScreen& screen = state.screen;
   // Created (or emptied) before the notice, so a file that cannot be made shows no notice.
   state.platform.console.Show(screen);
-  std::unique_ptr<OutputSink> sink = CreateTheReportFile(state);
-  state.output_watch.Begin(state.OutputFileName, false);
-  sink->SetWatcher(&state.output_watch);
-  state.report_channel.emplace(std::move(sink), 0);
+  OpenReportFileChannel(state);
   ShowTitleOnStatusLine(state);
   DrawBox(screen, {{Row(8), Column(5)}, {Row(14), Column(75)}}, colour::kBlackOnGrey);
   CenterText(screen, Row(9), colour::kBlackOnGrey, "File will be saved in the current directory as: ");
@@ -84,6 +69,30 @@ void PrepareFile(ProgramState& state) {
 }
 
 }  // namespace
+
+void OpenPrinterChannel(ProgramState& state) {
+  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory);
+  std::unique_ptr<OutputSink> sink = state.platform.printer.Open(state.printer_device, board_files);
+  state.output_watch.Begin(PrinterName(state.printer_device), true);
+  sink->SetWatcher(&state.output_watch);
+  state.report_channel.emplace(std::move(sink), LineWidthOf(state.printer_device));
+}
+
+std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, const std::optional<std::filesystem::path>& host_path) {
+  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory);
+  if (host_path) return CreateReportFile(state.platform.current_directory / *host_path, board_files);
+  if (state.platform.directory_fd >= 0) {
+    return CreateReportFile(state.platform.directory_fd, state.OutputFileName, board_files);
+  }
+  return CreateReportFile(state.platform.current_directory / state.OutputFileName, board_files);
+}
+
+void OpenReportFileChannel(ProgramState& state, const std::optional<std::filesystem::path>& host_path) {
+  std::unique_ptr<OutputSink> sink = CreateReportOutput(state, host_path);
+  state.output_watch.Begin(host_path ? host_path->string() : state.OutputFileName, false);
+  sink->SetWatcher(&state.output_watch);
+  state.report_channel.emplace(std::move(sink), 0);
+}
 
 std::optional<ReportDestination> AskDestination(ProgramState& state) {
   TextScreen& screen = state.screen;

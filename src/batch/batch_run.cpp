@@ -1,0 +1,145 @@
+#include "batch/batch_run.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "base/runtime_fault.h"
+#include "batch/batch_platform.h"
+#include "batch/export_fields.h"
+#include "batch/progress_line.h"
+#include "host/output_sink.h"
+#include "session/ask_destination.h"
+
+namespace quillmark {
+
+namespace {
+
+constexpr int kWrittenWhole = 0;
+constexpr int kRunTimeFault = 1;
+
+// One line, the same words the full-screen notice shows.
+void PrintFault(const RuntimeFault& fault, const char* afterwards = nullptr) {
+  if (afterwards) {
+    std::fprintf(stderr, "quillmark: %s; %s\n", fault.what(), afterwards);
+  } else {
+    std::fprintf(stderr, "quillmark: %s\n", fault.what());
+  }
+}
+
+std::optional<std::filesystem::path> CurrentDirectory() {
+  std::error_code error;
+  std::filesystem::path directory = std::filesystem::current_path(error);
+  if (error) return std::nullopt;
+  return directory;
+}
+
+// QUILMARK.CFG as the full-screen program reads it, or the one named by --config; --home
+// stands in for its line 1, and then the file is needed only for the printer line.
+void LoadBoard(ProgramState& state, const BoardOptions& board) {
+  if (board.config) {
+    ReadConfiguration(state, state.platform.current_directory / *board.config);
+  } else if (!board.home) {
+    ReadConfiguration(state);
+  } else {
+    try {
+      ReadConfiguration(state);
+    } catch (const RuntimeFault&) {
+      state.printer_device.clear();
+    }
+  }
+  if (board.home) state.home_path = HomePathOfLine(*board.home);
+}
+
+// Text sent down a pipe whose reader has gone ends the program quietly, as with any tool
+// of a pipeline, instead of as a fault.
+std::unique_ptr<OutputSink> OpenStandardOutputForAPipeline() {
+  ::signal(SIGPIPE, SIG_DFL);
+  return OpenStandardOutput();
+}
+
+void OpenReportOutput(ProgramState& state, const ReportCommand& command) {
+  if (command.to_printer) {
+    OpenPrinterChannel(state);
+  } else if (command.output && *command.output == kStandardOutput) {
+    state.report_channel.emplace(OpenStandardOutputForAPipeline(), 0);
+  } else {
+    OpenReportFileChannel(state, command.output ? std::optional<std::filesystem::path>(*command.output) : std::nullopt);
+  }
+}
+
+std::unique_ptr<OutputSink> OpenExportOutput(ProgramState& state, const std::optional<std::string>& output) {
+  if (!output || *output == kStandardOutput) return OpenStandardOutputForAPipeline();
+  return CreateReportOutput(state, std::filesystem::path(*output));
+}
+
+std::string ProgressName(const ReportDescription& report) { return std::string(DataFileName(report.data.relative_path)); }
+
+}  // namespace
+
+int RunReportCommand(const BoardOptions& board, const ReportCommand& command) {
+  const auto directory = CurrentDirectory();
+  if (!directory) {
+    std::fprintf(stderr, "quillmark: cannot read the current directory\n");
+    return kRunTimeFault;
+  }
+  BatchPlatform platform(*directory);
+  ProgramState& state = platform.State();
+  try {
+    LoadBoard(state, board);
+    ProgressLine progress(STDERR_FILENO, !board.quiet, ProgressName(*command.report));
+    PrintReport(
+        state, *command.report, [&] { OpenReportOutput(state, command); },
+        [&](std::uint64_t done, std::uint64_t count) { progress.Update(done, count); });
+    progress.Clear();
+    EndReport(state);  // closing delivers the last of the text, which may still fail
+    return kWrittenWhole;
+  } catch (const RuntimeFault& fault) {
+    RecoverToMenu(state);
+    PrintFault(fault);
+    return kRunTimeFault;
+  }
+}
+
+int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
+  const auto directory = CurrentDirectory();
+  if (!directory) {
+    std::fprintf(stderr, "quillmark: cannot read the current directory\n");
+    return kRunTimeFault;
+  }
+  BatchPlatform platform(*directory);
+  ProgramState& state = platform.State();
+  try {
+    LoadBoard(state, board);
+    const std::unique_ptr<OutputSink> sink = OpenExportOutput(state, command.output);
+    const std::unique_ptr<ExportWriter> writer = MakeExportWriter(command.format, *sink);
+    const ExportColumns columns = ExportColumnsOf(*command.report);
+    writer->Begin(columns.names);
+    std::vector<ExportValue> values;  // one record's, reused
+    ProgressLine progress(STDERR_FILENO, !board.quiet, ProgressName(*command.report));
+    ForEachRecord(
+        state, *command.report,
+        [&](const RecordTexts& texts) {
+          ExportedValues(columns, texts, values);
+          writer->Write(values);
+        },
+        [&](const DamagedRecord& fault) {
+          if (!command.skip_damaged) throw;
+          progress.Clear();
+          PrintFault(fault, "skipped");
+        },
+        [&](std::uint64_t done, std::uint64_t count) { progress.Update(done, count); });
+    progress.Clear();
+    sink->Close();
+    return kWrittenWhole;
+  } catch (const RuntimeFault& fault) {
+    PrintFault(fault);
+    return kRunTimeFault;
+  }
+}
+
+}  // namespace quillmark

@@ -1,0 +1,43 @@
+#pragma once
+// The batch commands: a report written to its file (or standard output, or the printer)
+// and an export of a report's records, with no terminal at all. They read QUILMARK.CFG as
+// the full-screen program does and write exactly what its Printer and File choices write.
+//
+// Exit statuses: 0 when everything was written, 1 after a run-time fault (one line on
+// standard error says what failed and why; what was written before it stays).
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "batch/export_writer.h"
+#include "reports/report_frame.h"
+
+namespace quillmark {
+
+// What every batch command may be told about the board.
+struct BoardOptions {
+  std::optional<std::filesystem::path> config;  // another QUILMARK.CFG (a host path)
+  std::optional<std::string> home;              // in place of line 1 (a DOS or host path)
+  bool quiet = false;                           // no progress line
+};
+
+// "-" for standard output.
+inline constexpr std::string_view kStandardOutput = "-";
+
+struct ReportCommand {
+  const ReportDescription* report = nullptr;
+  std::optional<std::string> output;  // a host path or "-"; none: the report's own file here
+  bool to_printer = false;            // the configured printer instead
+};
+
+struct ExportCommand {
+  const ReportDescription* report = nullptr;
+  ExportFormat format = ExportFormat::kCsv;
+  std::optional<std::string> output;  // a host path or "-"; none: standard output
+  bool skip_damaged = false;          // report damaged records and go on
+};
+
+int RunReportCommand(const BoardOptions& board, const ReportCommand& command);
+int RunExportCommand(const BoardOptions& board, const ExportCommand& command);
+
+}  // namespace quillmark
