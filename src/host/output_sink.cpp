@@ -76,6 +76,8 @@ class DescriptorSink : public OutputSink {
   // Runs once the descriptor is closed; `Failed()` tells whether the output was given up.
   virtual void AfterClose() {}
   bool Failed() const { return failed_; }
+  // Why a write failed, in the host's words.
+  virtual std::string ReasonOfWriteError(int error) { return ErrorText(error); }
   const std::string& WriteFailedText() const { return write_failed_; }
 
  private:
@@ -97,7 +99,7 @@ class DescriptorSink : public OutputSink {
             Watcher().WaitForOutput(fd_.Get(), POLLOUT);
             continue;
           }
-          throw RuntimeFault(write_failed_, ErrorText(errno));
+          throw RuntimeFault(write_failed_, ReasonOfWriteError(errno));
         }
         done += static_cast<std::size_t>(wrote);
         Watcher().OutputMoved();
@@ -149,16 +151,33 @@ class SpoolerSink : public DescriptorSink {
     WaitForTheSpooler();
     int status = 0;
     if (!Reap(false, &status)) throw RuntimeFault(WriteFailedText(), "its process could not be waited for");
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-      throw RuntimeFault(WriteFailedText(), name_ + " ended with status " + std::to_string(WEXITSTATUS(status)));
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) throw RuntimeFault(WriteFailedText(), EndText(status));
+  }
+
+  // A spooler that stops reading has usually ended: its end says more than the pipe does.
+  std::string ReasonOfWriteError(int error) override {
+    if (error != EPIPE || child_ <= 0) return ErrorText(error);
+    // It closed its input on its way out, most likely: give it a moment to be done.
+    UniqueFd process(static_cast<int>(::syscall(SYS_pidfd_open, child_, 0)));
+    if (process.Valid()) {
+      pollfd ended = {process.Get(), POLLIN, 0};
+      ::poll(&ended, 1, 200);
     }
-    if (WIFSIGNALED(status)) {
-      throw RuntimeFault(WriteFailedText(), name_ + " was ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
-                                                ::strsignal(WTERMSIG(status)) + ")");
-    }
+    int status = 0;
+    if (::waitpid(child_, &status, WNOHANG) != child_) return name_ + " stopped reading the report";
+    finished_ = true;
+    finished_status_ = status;
+    return EndText(status) + " before it took the whole report";
   }
 
  private:
+  std::string EndText(int status) const {
+    if (WIFSIGNALED(status)) {
+      return name_ + " was ended by signal " + std::to_string(WTERMSIG(status)) + " (" + ::strsignal(WTERMSIG(status)) + ")";
+    }
+    return name_ + " ended with status " + std::to_string(WEXITSTATUS(status));
+  }
+
   // Until the spooler has ended; the watcher keeps the keyboard alive, and a sysop who gives
   // up ends the spooler.
   void WaitForTheSpooler() {

@@ -15,6 +15,8 @@ HeldReportPipe::HeldReportPipe(const std::filesystem::path& path) {
   fd_ = UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
 }
 
+bool HeldReportPipe::SetCapacity(int bytes) { return ::fcntl(fd_.Get(), F_SETPIPE_SZ, bytes) >= 0; }
+
 bool HeldReportPipe::ReadSome(std::chrono::steady_clock::time_point give_up) {
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());

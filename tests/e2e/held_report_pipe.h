@@ -19,6 +19,9 @@ class HeldReportPipe {
   explicit HeldReportPipe(const std::filesystem::path& path);
 
   bool Valid() const { return fd_.Valid(); }
+  // Makes the pipe hold only about this many bytes (the host's page size at the least), so a
+  // small report fills it too.
+  bool SetCapacity(int bytes);
 
   // Reads until `text` has come, then stops reading: the program is held again soon after.
   ::testing::AssertionResult ReadUntil(std::string_view text,
