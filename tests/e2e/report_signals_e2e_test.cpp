@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "report_e2e_support.h"
+#include "e2e_support.h"
 
 namespace quillmark::e2e::reports {
 namespace {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "report_e2e_support.h"
+#include "e2e_support.h"
 
 namespace quillmark::e2e::reports {
 namespace {

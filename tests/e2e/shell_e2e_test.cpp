@@ -13,25 +13,12 @@
 #include <thread>
 #include <tuple>
 
-#include "tmux_session.h"
+#include "e2e_support.h"
 
 namespace quillmark::e2e {
 namespace {
 
-constexpr const char* kBanner = "Quillmark Version 1.0 by Moorcall's Software";
-constexpr const char* kMarker = "quillmark-e2e-shell-was-here";
 constexpr int kFirstItemRow = 3;
-
-std::string Repeat(std::string_view glyph, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += glyph;
-  return text;
-}
-
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // The pull-down items' words, top to bottom; the first letter is the hot letter.
 constexpr std::array<const char*, 8> kItemWords = {"System", "Node", "Users", "Message Conferences",
@@ -74,10 +61,12 @@ bool OnlyHighlighted(const CapturedScreen& screen, int row) { return Highlighted
   return ::testing::AssertionSuccess();
 }
 
-class ShellEndToEnd : public ::testing::Test {
+// The program in the scratch directory, whose QUILMARK.CFG names it as the home.
+class ShellEndToEnd : public EndToEnd {
  protected:
   void SetUp() override {
-    if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    EndToEnd::SetUp();
+    if (IsSkipped()) return;
     WriteBytes(work_ / "QUILMARK.CFG", work_.Path().string() + "\r\nLPT1\r\n");
   }
 
@@ -104,17 +93,6 @@ class ShellEndToEnd : public ::testing::Test {
     ASSERT_TRUE(WaitForHighlight(1));
   }
 
-  // The shell's screen is back: the alternate screen left, the cursor shown, the line that
-  // the shell printed before the program visible again.
-  void ExpectTerminalRestored() {
-    EXPECT_TRUE(session_.WaitForText(1, 1, kMarker));
-    EXPECT_TRUE(session_.WaitForPaneFormat("#{alternate_on}", "0"));
-    EXPECT_TRUE(session_.WaitForPaneFormat("#{cursor_flag}", "1"));
-    EXPECT_TRUE(session_.WaitForShellModes());
-  }
-
-  ScratchDirectory work_;  // the current directory of the program, with QUILMARK.CFG
-  TmuxSession session_;
 };
 
 TEST_F(ShellEndToEnd, DesktopShowsShadeMenuBarAndBanner) {

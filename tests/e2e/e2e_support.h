@@ -1,8 +1,9 @@
 #pragma once
-// What the report tests share: a sample board written by the generator into a scratch
-// directory, the program started on it (in the board's directory, as scripts/demo does),
-// the way into a report, and whole-screen checks of the destination prompt, the blue view
-// box and the bare desktop.
+// What the end-to-end tests share: the texts and glyph runs they look for, a fixture with a
+// scratch directory and a private tmux session, and for the reports a sample board written
+// by the generator, the program started on it (in the board's directory, as scripts/demo
+// does), the way into a report, and whole-screen checks of the destination prompt, the
+// blue view box and the bare desktop.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,10 +18,11 @@
 #include "held_report_pipe.h"
 #include "tmux_session.h"
 
-namespace quillmark::e2e::reports {
+namespace quillmark::e2e {
 
 inline constexpr const char* kBanner = "Quillmark Version 1.0 by Moorcall's Software";
-inline constexpr const char* kMarker = "quillmark-e2e-reports-were-here";
+// A line the shell prints before the program, seen again once the terminal is restored.
+inline constexpr const char* kMarker = "quillmark-e2e-was-here";
 // The view box's colours as the terminal shows them: white (15) on blue (9 shows as 1).
 inline constexpr int kViewForeground = 15;
 inline constexpr int kViewBackground = 1;
@@ -189,13 +191,40 @@ inline constexpr ReportEntry kFileAreaReport{"f", "Velbox File Area Information"
 inline constexpr ReportEntry kEventsReport{"e", "Velbox Events Information"};
 inline constexpr ReportEntry kDailyLimitsReport{"d", "Velbox Daily Limits Information"};
 
-// A session on a board made by the sample generator in the scratch directory's "board".
-class ReportEndToEnd : public ::testing::Test {
+// A scratch directory and a private tmux session; skipped where tmux is missing.
+class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   }
 
+  // Polls until `check` holds; on a timeout, says why the last screen failed it.
+  ::testing::AssertionResult WaitForScreen(
+      const std::function<::testing::AssertionResult(const CapturedScreen&)>& check, const std::string& what) {
+    if (session_.WaitFor([&check](const CapturedScreen& s) { return static_cast<bool>(check(s)); }, what)) {
+      return ::testing::AssertionSuccess();
+    }
+    const CapturedScreen last = session_.Capture();
+    return ::testing::AssertionFailure() << "timed out waiting for " << what << ": " << check(last).message()
+                                         << "\n" << last.Dump();
+  }
+
+  // The shell's screen is back: the alternate screen left, the cursor shown, the line that
+  // the shell printed before the program (kMarker) visible again.
+  void ExpectTerminalRestored() {
+    EXPECT_TRUE(session_.WaitForText(1, 1, kMarker));
+    EXPECT_TRUE(session_.WaitForPaneFormat("#{alternate_on}", "0"));
+    EXPECT_TRUE(session_.WaitForPaneFormat("#{cursor_flag}", "1"));
+    EXPECT_TRUE(session_.WaitForShellModes());
+  }
+
+  ScratchDirectory work_;
+  TmuxSession session_;
+};
+
+// A session on a board made by the sample generator in the scratch directory's "board".
+class ReportEndToEnd : public EndToEnd {
+ protected:
   // Writes the sample board (25 users unless told).
   void MakeBoard(std::optional<long> users = std::nullopt) {
     ASSERT_TRUE(RunGenerator(work_.Path(), board_.string(), users));
@@ -252,30 +281,8 @@ class ReportEndToEnd : public ::testing::Test {
     return WaitForScreen(ShowsBareDesktop, "the bare desktop");
   }
 
-  // Polls until `check` holds; on a timeout, says why the last screen failed it.
-  ::testing::AssertionResult WaitForScreen(
-      const std::function<::testing::AssertionResult(const CapturedScreen&)>& check, const std::string& what) {
-    if (session_.WaitFor([&check](const CapturedScreen& s) { return static_cast<bool>(check(s)); }, what)) {
-      return ::testing::AssertionSuccess();
-    }
-    const CapturedScreen last = session_.Capture();
-    return ::testing::AssertionFailure() << "timed out waiting for " << what << ": " << check(last).message()
-                                         << "\n" << last.Dump();
-  }
-
-  // The shell's screen is back: the alternate screen left, the cursor shown, the line that
-  // the shell printed before the program visible again.
-  void ExpectTerminalRestored() {
-    EXPECT_TRUE(session_.WaitForText(1, 1, kMarker));
-    EXPECT_TRUE(session_.WaitForPaneFormat("#{alternate_on}", "0"));
-    EXPECT_TRUE(session_.WaitForPaneFormat("#{cursor_flag}", "1"));
-    EXPECT_TRUE(session_.WaitForShellModes());
-  }
-
-  ScratchDirectory work_;
   std::filesystem::path board_ = work_ / "board";  // the home path and the program's directory
-  TmuxSession session_;
   std::optional<HeldReportPipe> held_report_;
 };
 
-}  // namespace quillmark::e2e::reports
+}  // namespace quillmark::e2e
