@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "report_e2e_support.h"
+#include "e2e_support.h"
 
 namespace quillmark::e2e::reports {
 namespace {
