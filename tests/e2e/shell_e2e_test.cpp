@@ -423,7 +423,11 @@ INSTANTIATE_TEST_SUITE_P(Configurations, ShellConfigurationEndToEnd,
                                                              "line 1 names the BBS home directory"},
                                            ConfigurationCase{"OneLine", true, "C:\\BBS\r\n",
                                                              "QUILMARK.CFG has no printer line",
-                                                             "line 2 names the printer port, such as LPT1"}),
+                                                             "line 2 names the printer port, such as LPT1"},
+                                           // A NUL would cut the path short at the host and name another file.
+                                           ConfigurationCase{"NulInTheHomePath", true,
+                                                             std::string("C:\\BBS\0\\MWORK\r\nLPT1\r\n", 21),
+                                                             "QUILMARK.CFG could not be used", "line 1 holds a NUL byte"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellEndToEnd, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
