@@ -45,12 +45,6 @@ bool OneOf(const std::string& name, const std::string_view (&names)[N]) {
   return false;
 }
 
-struct Tree {
-  testing::TempDir root;
-  fs::path canonical_root;
-  fs::path work;  // the program's current directory
-};
-
 void WriteBoard(const fs::path& home, bool lower_case) {
   const auto name = [lower_case](std::string text) {
     if (lower_case) {
@@ -66,20 +60,24 @@ void WriteBoard(const fs::path& home, bool lower_case) {
   fs::create_directories(home / name("NWORK"));  // EVENTS.DAT and FAREA.DAT are missing
 }
 
+struct Tree {
+  Tree() : canonical_root(fs::canonical(root.Path())), work(canonical_root / "work") {
+    WriteBoard(work / "BOARD", false);
+    WriteBoard(work / "board", true);
+    WriteBoard(work / "Velbox" / "Nested", false);
+    testing::WriteFile(work / "PLAIN.TXT", "a file, not a directory");
+    fs::create_symlink("LOOP", work / "LOOP");
+    fs::create_symlink("..", work / "UP");
+    fs::create_symlink("BOARD", work / "LINK");
+  }
+
+  testing::TempDir root;
+  fs::path canonical_root;
+  fs::path work;  // the program's current directory
+};
+
 const Tree& ScratchTree() {
-  static const Tree tree = [] {
-    Tree made;
-    made.canonical_root = fs::canonical(made.root.Path());
-    made.work = made.canonical_root / "work";
-    WriteBoard(made.work / "BOARD", false);
-    WriteBoard(made.work / "board", true);
-    WriteBoard(made.work / "Velbox" / "Nested", false);
-    testing::WriteFile(made.work / "PLAIN.TXT", "a file, not a directory");
-    fs::create_symlink("LOOP", made.work / "LOOP");
-    fs::create_symlink("..", made.work / "UP");
-    fs::create_symlink("BOARD", made.work / "LINK");
-    return made;
-  }();
+  static const Tree tree;
   return tree;
 }
 
@@ -112,7 +110,8 @@ std::map<fs::path, std::string> Listing() {
 // mapped as the printer maps it, never opened, since it may lead anywhere.
 class ScratchPrinter : public quillmark::PrinterOpener {
  public:
-  std::unique_ptr<quillmark::OutputSink> Open(const std::string& device) override {
+  std::unique_ptr<quillmark::OutputSink> Open(const std::string& device,
+                                              std::span<const quillmark::GuardedFile> = {}) override {
     if (quillmark::IsPrinterPort(device)) return ports_.Open(device);
     std::string_view name = device;
     if (!name.empty() && name.back() == ':') name.remove_suffix(1);

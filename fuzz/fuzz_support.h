@@ -1,9 +1,12 @@
 #pragma once
 // What the fuzz targets that run the whole program share: scripted keys without screen
-// snapshots (for speed), and a printer whose port lines are checked for their width.
+// snapshots (for speed), a printer whose port lines are checked for their width, and the
+// program run over them. Files, directories and the clock come from the GoogleTest-free
+// test host; the fuzz build links no GoogleTest.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,7 +66,7 @@ class PortWidthSink : public OutputSink {
 // everything (a real port cannot be opened in a fuzz run).
 class PortWidthPrinter : public PrinterOpener {
  public:
-  std::unique_ptr<OutputSink> Open(const std::string& device) override {
+  std::unique_ptr<OutputSink> Open(const std::string& device, std::span<const GuardedFile> = {}) override {
     Require(IsPrinterPort(device));
     return std::make_unique<PortWidthSink>();
   }
