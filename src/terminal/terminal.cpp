@@ -113,8 +113,10 @@ struct Terminal::Impl {
   UniqueFd wake_write;
   // Stops the wake-ups before the self-pipe closes.
   struct WakeupsStopper {
-    SignalHandlers& handlers;
+    // A constructor of its own: clang 14 cannot yet build an aggregate from parentheses.
+    explicit WakeupsStopper(SignalHandlers& stopped) : handlers(stopped) {}
     ~WakeupsStopper() { handlers.StopWakeups(); }
+    SignalHandlers& handlers;
   };
   std::optional<WakeupsStopper> wakeups;
   bool sixteen_colours = false;
