@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "base/cp437.h"
+#include "cp437_glyphs.h"
 
 namespace quillmark::e2e {
 
@@ -13,26 +13,6 @@ namespace {
 
 // ANSI 0-7 onto DOS 0-7: blue and red, cyan and brown swap places.
 constexpr std::array<int, 8> kDosOfAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-
-std::string Utf8Of(char32_t code) {
-  std::string out;
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-  return out;
-}
 
 std::size_t Utf8Length(unsigned char lead) {
   if (lead >= 0xF0) return 4;
@@ -278,7 +258,7 @@ std::vector<std::string> SplitGlyphs(std::string_view utf8) {
 
 std::string GlyphsOf(std::string_view cp437_bytes) {
   std::string text;
-  for (char byte : cp437_bytes) text += Utf8Of(Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+  for (char byte : cp437_bytes) text += Cp437Glyph(static_cast<std::uint8_t>(byte));
   return text;
 }
 

@@ -90,7 +90,7 @@ class CapturedScreen {
 
 // Splits UTF-8 text into its code points, one string each (the glyphs of successive cells).
 std::vector<std::string> SplitGlyphs(std::string_view utf8);
-// The UTF-8 glyphs that the program shows for code page 437 bytes.
+// The UTF-8 glyphs that code page 437 bytes should show as (from the tests' own table).
 std::string GlyphsOf(std::string_view cp437_bytes);
 
 }  // namespace quillmark::e2e

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "cp437_glyphs.h"
 #include "e2e_support.h"
 
 namespace quillmark::e2e::reports {
@@ -556,6 +557,45 @@ TEST_F(ReportViewEndToEnd, ControlBytesInTheDataShowAsGlyphs) {
   EXPECT_EQ(screen.At(4, 22).glyph, "←");
   EXPECT_EQ(screen.At(4, 22).DosAttribute(), 0x1F);
   EXPECT_NE(session_.PaneFormat("#{pane_title}"), "t") << "the city's OSC sequence set the window title";
+}
+
+// Every byte but NUL, 40 to a file area's description, reaches the terminal as the glyph
+// that the tests' own code page 437 table gives it.
+TEST_F(ReportViewEndToEnd, EveryByteShowsAsItsCodePage437Glyph) {
+  ASSERT_NO_FATAL_FAILURE(MakeBoard());
+  constexpr std::size_t kRecordLength = 1280;
+  constexpr std::size_t kDescriptionOffset = 6;
+  constexpr int kPerArea = 40;  // the description holds 40 bytes and its NUL
+  std::vector<std::string> descriptions;
+  std::string file;
+  for (int first = 1; first <= 255; first += kPerArea) {
+    std::string description;
+    for (int byte = first; byte < first + kPerArea && byte <= 255; ++byte) description += static_cast<char>(byte);
+    std::string record(kRecordLength, '\0');
+    record.replace(kDescriptionOffset, description.size(), description);
+    file += record;
+    descriptions.push_back(description);
+  }
+  WriteBytes(board_ / "MWORK" / "FAREA.DAT", file);
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_NO_FATAL_FAILURE(OpenReport(kFileAreaReport));
+  session_.SendKeys({"s"});
+  for (std::size_t n = 0; n < descriptions.size(); ++n) {
+    SCOPED_TRACE("area " + std::to_string(n + 1));
+    const std::string heading = "File Area Record Number " + std::to_string(n + 1) + " of " +
+                                std::to_string(descriptions.size());
+    ASSERT_TRUE(session_.WaitForText(4, kViewColumn, heading));
+    const CapturedScreen screen = session_.Capture();
+    const std::string& description = descriptions[n];
+    for (std::size_t i = 0; i < description.size(); ++i) {
+      const auto byte = static_cast<std::uint8_t>(description[i]);
+      EXPECT_EQ(screen.At(6, kViewColumn + 26 + static_cast<int>(i)).glyph, Cp437Glyph(byte)) << "byte " << int{byte};
+    }
+    session_.SendKeys({"x"});  // the other paths
+    ASSERT_TRUE(session_.WaitForText(4, kViewColumn, "Other Paths - "));
+    session_.SendKeys({"x"});
+  }
+  ASSERT_TRUE(WaitForBareDesktop());
 }
 
 // As scripts/demo does it: the generator given a relative directory, the program started
