@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "base/runtime_fault.h"
 #include "host/host_error.h"
@@ -21,17 +20,15 @@ namespace quillmark {
 
 namespace {
 
-// Buffers writes to a descriptor; report output is large and arrives in small items. The
-// descriptor does not block: an output that takes nothing is waited for by the watcher,
-// which keeps the keyboard alive meanwhile.
+// Writes to a descriptor; the report channel gathers the text into large pieces first.
+// The descriptor does not block: an output that takes nothing is waited for by the
+// watcher, which keeps the keyboard alive meanwhile.
 class DescriptorSink : public OutputSink {
  public:
   // `shared` is a descriptor that other programs write to as well (standard output): its
   // modes are theirs too, so it is left blocking.
   DescriptorSink(UniqueFd fd, std::string write_failed, bool shared = false)
-      : fd_(std::move(fd)),
-        write_failed_(std::move(write_failed)),
-        buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+      : fd_(std::move(fd)), write_failed_(std::move(write_failed)) {
     if (!shared) ::fcntl(fd_.Get(), F_SETFL, ::fcntl(fd_.Get(), F_GETFL) | O_NONBLOCK);
   }
   ~DescriptorSink() override {
@@ -45,27 +42,32 @@ class DescriptorSink : public OutputSink {
 
   void Write(std::string_view text) override {
     if (!fd_.Valid() || failed_) throw RuntimeFault(write_failed_, "the output is already closed");
-    if (text.empty()) return;  // an empty view may carry no address at all
-    while (text.size() > kBufferSize - used_) {
-      const std::size_t room = kBufferSize - used_;
-      std::memcpy(buffer_.get() + used_, text.data(), room);
-      used_ = kBufferSize;
-      text.remove_prefix(room);
-      Flush();
+    if (text.empty()) return;
+    try {
+      // The one place before output that may block: the screen is shown first.
+      Watcher().BeforeOutput();
+      while (!text.empty()) {
+        const ssize_t wrote = ::write(fd_.Get(), text.data(), text.size());
+        if (wrote < 0) {
+          if (errno == EINTR) continue;
+          if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            Watcher().WaitForOutput(fd_.Get(), POLLOUT);
+            continue;
+          }
+          throw RuntimeFault(write_failed_, ReasonOfWriteError(errno));
+        }
+        text.remove_prefix(static_cast<std::size_t>(wrote));
+        Watcher().OutputMoved();
+      }
+    } catch (...) {
+      // What could be written has been written; nothing more is tried.
+      failed_ = true;
+      throw;
     }
-    std::memcpy(buffer_.get() + used_, text.data(), text.size());
-    used_ += text.size();
   }
 
   void Close() override {
     if (!fd_.Valid()) return;
-    try {
-      if (!failed_) Flush();
-    } catch (...) {
-      fd_.Reset();
-      AfterClose();
-      throw;
-    }
     const bool closed = fd_.Reset();
     const int error = errno;
     AfterClose();
@@ -81,42 +83,8 @@ class DescriptorSink : public OutputSink {
   const std::string& WriteFailedText() const { return write_failed_; }
 
  private:
-  // Large enough that the system calls cost little next to the copying in the kernel,
-  // small enough to stay a minor part of the program's memory.
-  static constexpr std::size_t kBufferSize = 256 * 1024;
-
-  void Flush() {
-    if (used_ == 0) return;
-    try {
-      // The one place before output that may block: the screen is shown first.
-      Watcher().BeforeOutput();
-      std::size_t done = 0;
-      while (done < used_) {
-        const ssize_t wrote = ::write(fd_.Get(), buffer_.get() + done, used_ - done);
-        if (wrote < 0) {
-          if (errno == EINTR) continue;
-          if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            Watcher().WaitForOutput(fd_.Get(), POLLOUT);
-            continue;
-          }
-          throw RuntimeFault(write_failed_, ReasonOfWriteError(errno));
-        }
-        done += static_cast<std::size_t>(wrote);
-        Watcher().OutputMoved();
-      }
-      used_ = 0;
-    } catch (...) {
-      // What could be written has been written; nothing more is tried.
-      used_ = 0;
-      failed_ = true;
-      throw;
-    }
-  }
-
   UniqueFd fd_;
   std::string write_failed_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
   bool failed_ = false;
 };
 

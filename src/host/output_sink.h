@@ -15,9 +15,10 @@ namespace quillmark {
 class OutputSink {
  public:
   virtual ~OutputSink() = default;
-  // Both throw RuntimeFault when the text cannot be delivered.
+  // Both throw RuntimeFault when the text cannot be delivered. The report channel buffers,
+  // so Write hands the whole text on before it returns.
   virtual void Write(std::string_view text) = 0;
-  // Delivers what is still buffered and closes. Closing twice is harmless.
+  // Closes (the spooler's job is submitted then). Closing twice is harmless.
   virtual void Close() = 0;
 
   // Who is told before each write and waits when the output takes nothing; without one

@@ -71,7 +71,7 @@ class ReportDataFile {
 // was resized or came back from Ctrl+Z meanwhile is painted again before the output ends.
 void ShowNowAndThen(ProgramState& state, std::uint64_t records_done) {
   constexpr std::uint64_t kRecordsBetweenShows = 512;
-  if (records_done % kRecordsBetweenShows == 0) state.platform.console.Show(state.screen);
+  if (records_done % kRecordsBetweenShows == 0) state.ShowScreen();
 }
 
 // Each page of the record; false when the exit key ended the view.

@@ -51,7 +51,7 @@ void ShowFileNotice(ProgramState& state, ReportDestination destination) {
   WriteAt(screen, {Row(12), Column(20)}, colour::kBlackOnGrey, "Now Printing Records to File, ");
   WriteAt(screen, {Row(12), Column(50)}, colour::kBlinkingRedOnGrey, "Please Wait!");
   // Printing waits for no key, so the notice must reach the terminal now.
-  state.platform.console.Show(screen);
+  state.ShowScreen();
 }
 
 }  // namespace

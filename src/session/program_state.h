@@ -50,7 +50,19 @@ struct ProgramState {
   // configuration or the last report failed.
   std::optional<Notice> pending_notice;
 
-  DosKey WaitForKey() { return platform.console.WaitForKey(screen); }
+  // The report channel's text goes out before every wait for a key and before the screen
+  // is shown: the printer then has all there is while the program waits or paints.
+  DosKey WaitForKey() {
+    FlushReportChannel();
+    return platform.console.WaitForKey(screen);
+  }
+  void ShowScreen() {
+    FlushReportChannel();
+    platform.console.Show(screen);
+  }
+  void FlushReportChannel() {
+    if (report_channel) report_channel->Flush();
+  }
   ReportChannel& Channel() { return *report_channel; }
 
   // Every report starts here: without a home path the data paths would name files in the

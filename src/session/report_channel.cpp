@@ -1,78 +1,98 @@
 #include "session/report_channel.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 #include <string>
 
 #include "base/number_text.h"
+#include "base/runtime_fault.h"
 #include "screen/toolkit.h"
 
 namespace quillmark {
 
-namespace {
-// The blanks that move the line on, handed out without building a text each time.
-constexpr auto kBlanks = [] {
-  std::array<char, 80> blanks{};
-  blanks.fill(' ');
-  return blanks;
-}();
-}  // namespace
-
 ReportChannel::ReportChannel(std::unique_ptr<OutputSink> sink, int line_width)
-    : sink_(std::move(sink)), line_width_(line_width) {}
+    : sink_(std::move(sink)), line_width_(line_width), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
-void ReportChannel::Emit(std::string_view text) {
-  sink_->Write(text);
-  column_ += static_cast<int>(text.size());
+ReportChannel::~ReportChannel() {
+  try {
+    Close();
+  } catch (const RuntimeFault&) {
+    // Closing after a fault: what could be written has been written.
+  }
+}
+
+char* ReportChannel::RoomFor(std::size_t bytes) {
+  if (kBufferSize - used_ < bytes) {
+    Flush();
+    // A page that alone fills the buffer cannot be held back whole: it goes out as it is.
+    if (kBufferSize - used_ < bytes) {
+      page_start_ = kNoPage;
+      Flush();
+    }
+  }
+  return buffer_.get() + used_;
+}
+
+void ReportChannel::Append(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t piece = std::min(text.size(), kBufferSize);
+    std::memcpy(RoomFor(piece), text.data(), piece);
+    used_ += piece;
+    text.remove_prefix(piece);
+  }
+}
+
+void ReportChannel::AppendBlanksTo(int column) {
+  while (column_ < column) {
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(column - column_), 256);
+    std::memset(RoomFor(count), ' ', count);
+    used_ += count;
+    column_ += static_cast<int>(count);
+  }
 }
 
 void ReportChannel::WriteText(std::string_view item) {
-  if (line_width_ <= 0) {
-    Emit(item);
+  if (line_width_ > 0) {
+    const auto width = static_cast<std::size_t>(line_width_);
+    const int room = line_width_ - column_ + 1;
+    if (static_cast<int>(item.size()) > room && column_ > 1) EndLine();
+    while (item.size() > width) {
+      Append(item.substr(0, width));
+      column_ += line_width_;
+      EndLine();
+      item.remove_prefix(width);
+    }
+  }
+  Append(item);
+  column_ += static_cast<int>(item.size());
+}
+
+void ReportChannel::TakeFormedItem(char* at, char* end) {
+  const auto length = static_cast<std::size_t>(end - at);
+  if (line_width_ <= 0 || static_cast<int>(length) <= line_width_ - column_ + 1) {
+    used_ += length;
+    column_ += static_cast<int>(length);
     return;
   }
-  const auto width = static_cast<std::size_t>(line_width_);
-  const int room = line_width_ - column_ + 1;
-  if (static_cast<int>(item.size()) > room && column_ > 1) EndLine();
-  while (item.size() > width) {
-    Emit(item.substr(0, width));
-    EndLine();
-    item.remove_prefix(width);
-  }
-  Emit(item);
+  // The printer ports' line rules, which only these short lines meet: as a text item.
+  const std::string item(at, end);
+  WriteText(item);
 }
 
 void ReportChannel::EndLine() {
-  sink_->Write("\r\n");
+  Append("\r\n");
   column_ = 1;
 }
 
 void ReportChannel::MoveToColumn(int column) {
   if (column_ > column) EndLine();
-  while (column_ < column) {
-    const auto count = std::min(static_cast<std::size_t>(column - column_), kBlanks.size());
-    Emit(std::string_view(kBlanks.data(), count));
-  }
+  AppendBlanksTo(column);
 }
 
 void ReportChannel::WriteLine(int column, std::initializer_list<std::string_view> items) {
-  if (line_width_ > 0) {
-    // The printer ports' line rules treat each item whole.
-    MoveToColumn(column);
-    for (const std::string_view item : items) WriteText(item);
-    EndLine();
-    return;
-  }
-  line_.clear();
-  if (column_ > column) {
-    line_.append("\r\n");
-    column_ = 1;
-  }
-  line_.append(static_cast<std::size_t>(std::max(column - column_, 0)), ' ');
-  for (const std::string_view item : items) line_.append(item);
-  line_.append("\r\n");
-  sink_->Write(line_);
-  column_ = 1;
+  MoveToColumn(column);
+  for (const std::string_view item : items) WriteText(item);
+  EndLine();
 }
 
 void ReportChannel::WriteNumber(long long value) { WriteText(NumberText(value)); }
@@ -88,11 +108,54 @@ void ReportChannel::WriteFormFeedLine() {
   EndLine();
 }
 
-void ReportChannel::Close() {
-  if (sink_) {
-    auto sink = std::move(sink_);
-    sink->Close();
+ReportChannel::PageScope::PageScope(ReportChannel& channel)
+    : channel_(channel), exceptions_at_start_(std::uncaught_exceptions()) {
+  channel_.page_start_ = channel_.used_;
+  channel_.page_column_ = channel_.column_;
+}
+
+ReportChannel::PageScope::~PageScope() {
+  if (std::uncaught_exceptions() > exceptions_at_start_ && channel_.page_start_ != kNoPage) {
+    channel_.used_ = channel_.page_start_;
+    channel_.column_ = channel_.page_column_;
   }
+  channel_.page_start_ = kNoPage;
+}
+
+void ReportChannel::Flush() {
+  const std::size_t ready = page_start_ == kNoPage ? used_ : page_start_;
+  if (ready == 0) return;
+  if (!sink_) throw RuntimeFault("write to a closed output");
+  try {
+    sink_->Write(std::string_view(buffer_.get(), ready));
+  } catch (...) {
+    // The output failed: nothing buffered is tried again, the report ends.
+    used_ = 0;
+    page_start_ = kNoPage;
+    throw;
+  }
+  // The open page moves to the front and goes on there.
+  std::memmove(buffer_.get(), buffer_.get() + ready, used_ - ready);
+  used_ -= ready;
+  if (page_start_ != kNoPage) page_start_ = 0;
+}
+
+void ReportChannel::Close() {
+  if (!sink_) return;
+  page_start_ = kNoPage;
+  try {
+    Flush();
+  } catch (...) {
+    const auto sink = std::move(sink_);
+    try {
+      sink->Close();
+    } catch (const RuntimeFault&) {
+      // The write's fault is the one that counts.
+    }
+    throw;
+  }
+  const auto sink = std::move(sink_);
+  sink->Close();
 }
 
 }  // namespace quillmark

@@ -1,5 +1,7 @@
 #pragma once
 // File number 2: the report's text on its way to the printer or the report file.
+#include <cstddef>
+#include <exception>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -9,10 +11,21 @@
 
 namespace quillmark {
 
+// The channel gathers the text in a buffer of its own and hands it to the output only at
+// its flush points: when the buffer is full, when the report ends (Close), and, through
+// the program state, before every wait for a key and before the screen is shown.
 class ReportChannel {
  public:
+  // Large enough that a write costs little next to the copying in the kernel, small
+  // enough to stay a minor part of the program's memory.
+  static constexpr std::size_t kBufferSize = 256 * 1024;
+
   // A line width of 0 means lines as long as the report makes them (a report file).
   ReportChannel(std::unique_ptr<OutputSink> sink, int line_width);
+  // Closes when it was not closed: what is buffered still goes out, a fault is dropped.
+  ~ReportChannel();
+  ReportChannel(ReportChannel&&) noexcept = default;
+  ReportChannel& operator=(ReportChannel&&) noexcept = default;
 
   // One text item. With a line width, an item that does not fit in the rest of the line
   // starts a new line first (unless the line is still empty), and an item longer than a
@@ -22,8 +35,7 @@ class ReportChannel {
   void EndLine();
   // Blanks up to column n; when the line is already past it, a new line first.
   void MoveToColumn(int column);
-  // A whole line: MoveToColumn(column), each item as by WriteText, then EndLine. Without
-  // a line width it reaches the output in one piece, as long reports make many lines.
+  // A whole line: MoveToColumn(column), each item as by WriteText, then EndLine.
   void WriteLine(int column, std::initializer_list<std::string_view> items);
   // A number as its number text: a blank or "-", the digits, a blank.
   void WriteNumber(long long value);
@@ -32,16 +44,53 @@ class ReportChannel {
   // An empty line, the form-feed line: the small pieces every printed page uses.
   void WriteFormFeedLine();
 
+  // One text item formed in place, straight in the buffer: `form(at)` writes at most
+  // `most` bytes from `at` and returns where it stopped. The item then follows the same
+  // line rules as WriteText.
+  template <typename Form>
+  void WriteFormed(std::size_t most, Form&& form) {
+    char* const at = RoomFor(most);
+    TakeFormedItem(at, form(at));
+  }
+
+  // While a page is open nothing of it reaches the output; a page left by a fault (a
+  // damaged field found halfway) is taken back whole, so the output keeps only whole pages.
+  class PageScope {
+   public:
+    explicit PageScope(ReportChannel& channel);
+    ~PageScope();
+    PageScope(const PageScope&) = delete;
+    PageScope& operator=(const PageScope&) = delete;
+
+   private:
+    ReportChannel& channel_;
+    int exceptions_at_start_;
+  };
+
+  // Hands everything buffered (but an open page) to the output: the one place where the
+  // channel's text leaves it. A failing output is a RuntimeFault; what it took stays.
+  void Flush();
   int Column() const { return column_; }
+  // Flushes and closes the output. Closing twice is harmless.
   void Close();
 
  private:
-  void Emit(std::string_view text);
+  static constexpr std::size_t kNoPage = static_cast<std::size_t>(-1);
+
+  // Room for `bytes` more in the buffer, flushing first when it lacks them.
+  char* RoomFor(std::size_t bytes);
+  void Append(std::string_view text);
+  // Blanks up to the column on the current line (the caller has ended a longer line).
+  void AppendBlanksTo(int column);
+  void TakeFormedItem(char* at, char* end);
 
   std::unique_ptr<OutputSink> sink_;
   int line_width_;
-  int column_ = 1;    // where the next character falls
-  std::string line_;  // WriteLine's line, reused from line to line
+  int column_ = 1;  // where the next character falls
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  std::size_t page_start_ = kNoPage;  // where the open page begins in the buffer
+  int page_column_ = 1;               // the column when it began
 };
 
 }  // namespace quillmark

@@ -1,7 +1,8 @@
-// The report channel's whole lines: a report file gets each line in one piece, and either
-// way the bytes are those of moving to the column, writing each item and ending the line.
+// The report channel's whole lines and items formed in place: the bytes are those of
+// moving to the column, writing each item and ending the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -47,6 +48,7 @@ std::string ItemByItem(const LineCase& c) {
   channel.MoveToColumn(c.column);
   for (const std::string_view item : c.items) channel.WriteText(item);
   channel.EndLine();
+  channel.Flush();
   return Joined(writes);
 }
 
@@ -66,13 +68,35 @@ TEST(ReportChannelLine, SameBytesAsItemByItem) {
     std::vector<std::string> writes;
     ReportChannel channel(std::make_unique<WriteRecorder>(writes), c.line_width);
     channel.WriteText(c.already_written);
-    const std::size_t before = writes.size();
     channel.WriteLine(c.column, c.items);
-    EXPECT_EQ(Joined(writes), ItemByItem(c)) << c.name;
     EXPECT_EQ(channel.Column(), 1) << c.name;
-    if (c.line_width == 0) {
-      EXPECT_EQ(writes.size(), before + 1) << c.name << ": not in one piece";
+    channel.Flush();
+    EXPECT_EQ(Joined(writes), ItemByItem(c)) << c.name;
+  }
+}
+
+// The same line with every item formed in place in the channel's buffer.
+TEST(ReportChannelLine, ItemsFormedInPlaceFollowTheSameRules) {
+  const std::string long_item(100, 'p');
+  const LineCase cases[] = {
+      {"label and value", 0, "", 10, {"Label : ", "value"}},
+      {"past the column", 0, "1234567890ab", 5, {"x"}},
+      {"printer: a long value moves to a new line", 80, "", 10, {"Path : ", long_item}},
+      {"printer: past the column", 80, "1234567890ab", 5, {"a", "b"}},
+      {"printer: fits exactly", 80, "", 37, {std::string_view(long_item).substr(0, 44)}},
+      {"printer: after a full line", 80, std::string_view(long_item).substr(0, 80), 1, {"x"}},
+  };
+  for (const LineCase& c : cases) {
+    std::vector<std::string> writes;
+    ReportChannel channel(std::make_unique<WriteRecorder>(writes), c.line_width);
+    channel.WriteText(c.already_written);
+    channel.MoveToColumn(c.column);
+    for (const std::string_view item : c.items) {
+      channel.WriteFormed(item.size() + 7, [item](char* at) { return std::copy(item.begin(), item.end(), at); });
     }
+    channel.EndLine();
+    channel.Flush();
+    EXPECT_EQ(Joined(writes), ItemByItem(c)) << c.name;
   }
 }
 
@@ -83,6 +107,7 @@ TEST(ReportChannelLine, LinesFollowOneAnother) {
   channel.WriteLine(1, {"two", "2"});
   channel.WriteText("x");
   channel.WriteLine(2, {"three"});
+  channel.Flush();
   EXPECT_EQ(Joined(writes), "  one\r\ntwo2\r\nxthree\r\n");
 }
 

@@ -33,8 +33,13 @@ class MemorySink : public OutputSink {
 
 struct Channel {
   explicit Channel(int line_width, int failing_write = 0)
-      : channel(std::make_unique<MemorySink>(text, failing_write), line_width) {}
-  std::string text;
+      : channel(std::make_unique<MemorySink>(written, failing_write), line_width) {}
+  // Everything written so far, through the channel's flush.
+  const std::string& Text() {
+    channel.Flush();
+    return written;
+  }
+  std::string written;  // what reached the output
   ReportChannel channel;
 };
 
@@ -55,14 +60,14 @@ TEST(ReportChannel, TextsLineEndsColumnsAndNumbers) {
   channel.EndLine();
   channel.WriteText("");
   channel.EndLine();
-  EXPECT_EQ(out.text, "ab\r\n         x\r\n     1234 -7  0 \r\n\r\n");
+  EXPECT_EQ(out.Text(), "ab\r\n         x\r\n     1234 -7  0 \r\n\r\n");
 }
 
 TEST(ReportChannel, BannerAndFormFeedLines) {
   Channel out(80);
   out.channel.WriteBannerLine();
   out.channel.WriteFormFeedLine();
-  EXPECT_EQ(out.text, std::string(17, ' ') + "Quillmark Version 1.0 by Moorcall's Software\r\n\f\r\n");
+  EXPECT_EQ(out.Text(), std::string(17, ' ') + "Quillmark Version 1.0 by Moorcall's Software\r\n\f\r\n");
 }
 
 TEST(ReportChannel, PrinterLinesHoldEightyCharacters) {
@@ -87,7 +92,7 @@ TEST(ReportChannel, PrinterLinesHoldEightyCharacters) {
     Channel out(c.line_width);
     out.channel.MoveToColumn(c.start_column);
     out.channel.WriteText(std::string(c.item_length, 'i'));
-    EXPECT_EQ(out.text, std::string(static_cast<std::size_t>(c.start_column - 1), ' ') + c.expected) << c.name;
+    EXPECT_EQ(out.Text(), std::string(static_cast<std::size_t>(c.start_column - 1), ' ') + c.expected) << c.name;
   }
 }
 
@@ -97,15 +102,20 @@ TEST(ReportChannel, ItemsAfterAFullLineAndNumbersMoveWhole) {
   out.channel.WriteText("b");  // column 81: nothing fits any more
   out.channel.MoveToColumn(76);
   out.channel.WriteNumber(123456);  // " 123456 " needs 8 columns, 5 are left
-  EXPECT_EQ(out.text, std::string(80, 'a') + "\r\nb" + std::string(74, ' ') + "\r\n 123456 ");
+  EXPECT_EQ(out.Text(), std::string(80, 'a') + "\r\nb" + std::string(74, ' ') + "\r\n 123456 ");
 }
 
 TEST(ReportChannel, FailedWriteIsAFaultAndEarlierTextStays) {
-  Channel out(0, 3);
+  Channel out(0, 2);
   out.channel.WriteText("one");
   out.channel.EndLine();
-  EXPECT_THROW(out.channel.WriteText("two"), RuntimeFault);
-  EXPECT_EQ(out.text, "one\r\n");
+  out.channel.Flush();
+  out.channel.WriteText("two");
+  EXPECT_THROW(out.channel.Flush(), RuntimeFault);
+  EXPECT_EQ(out.written, "one\r\n");
+  // What the failed write held is not tried again: the report ends without it.
+  out.channel.Close();
+  EXPECT_EQ(out.written, "one\r\n");
 }
 
 TEST(ReportChannel, ReportFileFaults) {

@@ -1,0 +1,160 @@
+// When the report channel's text reaches the output: when its buffer is full, at the end
+// of the report, before every wait for a key and before the screen is shown; and never a
+// part of a page that a fault ended.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/runtime_fault.h"
+#include "host/output_sink.h"
+#include "session/program_state.h"
+#include "session/report_channel.h"
+#include "test_support.h"
+
+namespace quillmark {
+namespace {
+
+using testing::FixedClock;
+using testing::TempDir;
+using testing::TestPrinterSettings;
+
+// Keeps every write apart, so a test can tell when and how the text arrived.
+class WriteRecorder : public OutputSink {
+ public:
+  explicit WriteRecorder(std::vector<std::string>& writes) : writes_(writes) {}
+  void Write(std::string_view text) override { writes_.emplace_back(text); }
+  void Close() override { writes_.emplace_back("<closed>"); }
+
+ private:
+  std::vector<std::string>& writes_;
+};
+
+std::string Joined(const std::vector<std::string>& writes) {
+  std::string text;
+  for (const std::string& piece : writes) text += piece;
+  return text;
+}
+
+struct RecordedChannel {
+  std::vector<std::string> writes;
+  ReportChannel channel{std::make_unique<WriteRecorder>(writes), 0};
+};
+
+// A line of `length` bytes, the line end included.
+void WriteLineOfLength(ReportChannel& channel, std::size_t length, char fill = 'x') {
+  channel.WriteLine(1, {std::string(length - 2, fill)});
+}
+
+TEST(ReportChannelFlush, NothingLeavesBeforeAFlushPointAndThenAllInOnePiece) {
+  RecordedChannel out;
+  out.channel.WriteLine(10, {"Label : ", "value"});
+  out.channel.WriteBannerLine();
+  EXPECT_TRUE(out.writes.empty());
+  out.channel.Flush();
+  ASSERT_EQ(out.writes.size(), 1u);
+  EXPECT_EQ(out.writes[0].substr(0, 24), std::string(9, ' ') + "Label : value\r\n");
+  out.channel.Flush();  // nothing new: no write at all
+  EXPECT_EQ(out.writes.size(), 1u);
+}
+
+TEST(ReportChannelFlush, AFullBufferGoesOutWholeAndTheRestAtTheEnd) {
+  RecordedChannel out;
+  constexpr std::size_t kLine = 100;
+  const std::size_t lines = ReportChannel::kBufferSize / kLine + 5;
+  for (std::size_t i = 0; i < lines; ++i) WriteLineOfLength(out.channel, kLine, static_cast<char>('a' + i % 26));
+  ASSERT_EQ(out.writes.size(), 1u) << "the buffer filled once";
+  EXPECT_EQ(out.writes[0].size(), ReportChannel::kBufferSize / kLine * kLine) << "whole lines that fitted";
+  out.channel.Close();  // the end of the report
+  ASSERT_EQ(out.writes.size(), 3u);
+  EXPECT_EQ(out.writes.back(), "<closed>");
+  std::string expected;
+  for (std::size_t i = 0; i < lines; ++i) expected += std::string(kLine - 2, static_cast<char>('a' + i % 26)) + "\r\n";
+  out.writes.pop_back();
+  EXPECT_EQ(Joined(out.writes), expected);
+}
+
+TEST(ReportChannelFlush, AChannelDroppedUnclosedStillDeliversItsText) {
+  std::vector<std::string> writes;
+  {
+    ReportChannel channel(std::make_unique<WriteRecorder>(writes), 0);
+    channel.WriteText("last page");
+  }
+  EXPECT_EQ(writes, (std::vector<std::string>{"last page", "<closed>"}));
+}
+
+// What had reached the output at every key wait and every showing of the screen.
+class OutputWatchingConsole : public Console {
+ public:
+  explicit OutputWatchingConsole(const std::vector<std::string>& writes) : writes_(writes) {}
+  DosKey WaitForKey(const TextScreen&) override {
+    at_waits.push_back(Joined(writes_));
+    return "k";
+  }
+  void Show(const TextScreen&) override { at_shows.push_back(Joined(writes_)); }
+
+  std::vector<std::string> at_waits;
+  std::vector<std::string> at_shows;
+
+ private:
+  const std::vector<std::string>& writes_;
+};
+
+TEST(ReportChannelFlush, BeforeEveryKeyWaitAndEveryShowingOfTheScreen) {
+  TempDir dir;
+  std::vector<std::string> writes;
+  OutputWatchingConsole console(writes);
+  FixedClock clock;
+  HostPrinter printer(TestPrinterSettings(dir.Path()));
+  ProgramState state(Platform{console, clock, printer, dir.Path()});
+  state.report_channel.emplace(std::make_unique<WriteRecorder>(writes), 0);
+
+  state.Channel().WriteLine(1, {"first"});
+  state.WaitForKey();
+  state.Channel().WriteLine(1, {"second"});
+  state.ShowScreen();
+  EXPECT_EQ(console.at_waits, (std::vector<std::string>{"first\r\n"}));
+  EXPECT_EQ(console.at_shows, (std::vector<std::string>{"first\r\nsecond\r\n"}));
+}
+
+TEST(ReportChannelFlush, APageAFaultEndedIsTakenBackWhole) {
+  RecordedChannel out;
+  {
+    ReportChannel::PageScope page(out.channel);
+    out.channel.WriteLine(10, {"whole page"});
+  }
+  try {
+    ReportChannel::PageScope page(out.channel);
+    out.channel.WriteLine(10, {"half"});
+    out.channel.WriteText("of a page");
+    throw RuntimeFault("a text field without its NUL");
+  } catch (const RuntimeFault&) {
+  }
+  EXPECT_EQ(out.channel.Column(), 1);
+  out.channel.Close();
+  EXPECT_EQ(out.writes, (std::vector<std::string>{std::string(9, ' ') + "whole page\r\n", "<closed>"}));
+}
+
+TEST(ReportChannelFlush, AFullBufferHoldsAnOpenPageBack) {
+  RecordedChannel out;
+  constexpr std::size_t kLine = 1000;
+  const std::size_t before_page = ReportChannel::kBufferSize / kLine - 1;
+  for (std::size_t i = 0; i < before_page; ++i) WriteLineOfLength(out.channel, kLine, 'a');
+  try {
+    ReportChannel::PageScope page(out.channel);
+    for (int i = 0; i < 3; ++i) WriteLineOfLength(out.channel, kLine, 'p');  // crosses the buffer's end
+    ASSERT_EQ(out.writes.size(), 1u);
+    std::string lines_before;
+    for (std::size_t i = 0; i < before_page; ++i) lines_before += std::string(kLine - 2, 'a') + "\r\n";
+    EXPECT_EQ(out.writes[0], lines_before) << "the page held back";
+    throw RuntimeFault("damaged");
+  } catch (const RuntimeFault&) {
+  }
+  out.channel.Close();
+  EXPECT_EQ(out.writes.size(), 2u) << "nothing of the page followed";
+}
+
+}  // namespace
+}  // namespace quillmark
