@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "base/runtime_fault.h"
 #include "host/dos_path.h"
@@ -81,19 +83,39 @@ RecordFile RecordFile::Open(std::string_view home_path, std::string_view relativ
 
 std::string RecordFile::ReadRecord(std::uint64_t number) const {
   std::string record(record_length_, '\0');
-  const std::uint64_t start = (number - 1) * record_length_;
+  ReadRecords(number, 1, record.data());
+  return record;
+}
+
+void RecordFile::ReadRecords(std::uint64_t first, std::uint64_t count, char* into) const {
+  const std::size_t length = static_cast<std::size_t>(count) * record_length_;
+  const std::uint64_t start = (first - 1) * record_length_;
   std::size_t done = 0;
-  while (done < record_length_) {
-    const ssize_t got = ::pread(fd_.Get(), record.data() + done, record_length_ - done,
-                                static_cast<off_t>(start + done));
+  while (done < length) {
+    const ssize_t got = ::pread(fd_.Get(), into + done, length - done, static_cast<off_t>(start + done));
     if (got < 0) {
       if (errno == EINTR) continue;
       throw ReadFault(shown_name_, ErrorText(errno));
     }
-    if (got == 0) break;  // the end of the file: the rest stays zero
+    if (got == 0) break;  // the end of the file: the rest reads as zeros
     done += static_cast<std::size_t>(got);
   }
-  return record;
+  std::memset(into + done, 0, length - done);
+}
+
+RecordWindows::RecordWindows(const RecordFile& file)
+    : file_(file),
+      records_per_window_(std::max<std::uint64_t>(1, kWindowBytes / file.RecordLength())),
+      window_(std::make_unique_for_overwrite<char[]>(records_per_window_ * file.RecordLength())) {}
+
+std::string_view RecordWindows::Record(std::uint64_t number) {
+  if (number < first_ || number >= first_ + held_) {
+    const std::uint64_t left = file_.RecordCount() >= number ? file_.RecordCount() - number + 1 : 1;
+    held_ = std::min(records_per_window_, left);
+    first_ = number;
+    file_.ReadRecords(first_, held_, window_.get());
+  }
+  return {window_.get() + (number - first_) * file_.RecordLength(), file_.RecordLength()};
 }
 
 }  // namespace quillmark

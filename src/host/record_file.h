@@ -2,6 +2,7 @@
 // A data file of fixed-length records, opened for reading only and shared with the BBS.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ class RecordFile {
   // Record n, counted from 1. Bytes beyond the present end of the file read as zeros, so a
   // file that shrank meanwhile gives zero records rather than a fault.
   std::string ReadRecord(std::uint64_t number) const;
+  // Records first to first + count - 1 into `into` (count times the record length), with
+  // the same zero fill.
+  void ReadRecords(std::uint64_t first, std::uint64_t count, char* into) const;
+
+  std::size_t RecordLength() const { return record_length_; }
 
  private:
   RecordFile(UniqueFd fd, std::string shown_name, std::size_t record_length, std::uint64_t length);
@@ -43,6 +49,28 @@ class RecordFile {
   std::size_t record_length_;
   std::uint64_t length_;
   std::uint64_t record_count_;
+};
+
+// The records of a file in order, for printed output, which waits for no key: they are
+// read a window at a time, each window when the turn of its first record comes, so no
+// record is read more than a few pages' work before it is printed. Never past the record
+// count taken at the opening.
+class RecordWindows {
+ public:
+  static constexpr std::size_t kWindowBytes = 64 * 1024;
+
+  explicit RecordWindows(const RecordFile& file);
+
+  // Record n (1 to the count); valid until the next call. Reads the window that starts
+  // at n when n is not in the window held.
+  std::string_view Record(std::uint64_t number);
+
+ private:
+  const RecordFile& file_;
+  std::uint64_t records_per_window_;
+  std::unique_ptr<char[]> window_;
+  std::uint64_t first_ = 0;  // the first record held; 0 before the first read
+  std::uint64_t held_ = 0;   // how many are held
 };
 
 // Opens a host file read-only, creating it empty when it is missing; shared by the

@@ -83,6 +83,67 @@ TEST(RecordFile, FaultsForMissingDirectoryAndNonFiles) {
   EXPECT_FALSE(std::filesystem::exists(dir / "NODIR"));
 }
 
+// Record n of a test file: its number in the first bytes, then a letter of its own.
+std::string NumberedRecord(std::size_t length, int n) {
+  std::string record(length, static_cast<char>('a' + n % 26));
+  const std::string number = std::to_string(n);
+  record.replace(0, number.size(), number);
+  return record;
+}
+
+std::string NumberedRecords(std::size_t length, int count) {
+  std::string bytes;
+  for (int n = 1; n <= count; ++n) bytes += NumberedRecord(length, n);
+  return bytes;
+}
+
+TEST(RecordWindows, EveryRecordInOrderAcrossWindowsOfAtMost64KiB) {
+  struct Case {
+    std::size_t length;
+    int count;
+  };
+  // 65 records a window; exactly one window; a record larger than a window.
+  for (const Case c : {Case{1000, 200}, Case{1024, 64}, Case{70000, 3}}) {
+    SCOPED_TRACE(c.length);
+    TempDir dir;
+    WriteFile(dir / "R.DAT", NumberedRecords(c.length, c.count) + "tail");
+    const RecordFile file = RecordFile::Open("R.DAT", dir.Path(), c.length);
+    RecordWindows windows(file);
+    for (int n = 1; n <= c.count; ++n) ASSERT_EQ(windows.Record(n), NumberedRecord(c.length, n)) << n;
+  }
+}
+
+TEST(RecordWindows, AWindowIsReadWhenItsFirstRecordsTurnComes) {
+  TempDir dir;
+  const std::size_t length = 1000;  // 65 records a window
+  WriteFile(dir / "R.DAT", NumberedRecords(length, 200));
+  const RecordFile file = RecordFile::Open("R.DAT", dir.Path(), length);
+  RecordWindows windows(file);
+  ASSERT_EQ(windows.Record(1), NumberedRecord(length, 1));
+  // The BBS rewrites record 2 (in the window already read) and record 66 (in the next).
+  std::string changed = NumberedRecords(length, 200);
+  changed.replace(1 * length, length, std::string(length, 'N'));
+  changed.replace(65 * length, length, std::string(length, 'N'));
+  WriteFile(dir / "R.DAT", changed);
+  EXPECT_EQ(windows.Record(2), NumberedRecord(length, 2)) << "read with its window";
+  EXPECT_EQ(windows.Record(66), std::string(length, 'N')) << "read when its turn came";
+}
+
+TEST(RecordWindows, AFileThatShrankReadsZerosAndTheCountStays) {
+  TempDir dir;
+  const std::size_t length = 1000;
+  WriteFile(dir / "R.DAT", NumberedRecords(length, 200));
+  const RecordFile file = RecordFile::Open("R.DAT", dir.Path(), length);
+  RecordWindows windows(file);
+  ASSERT_EQ(windows.Record(1), NumberedRecord(length, 1));
+  std::filesystem::resize_file(dir / "R.DAT", 70 * length + 10);
+  EXPECT_EQ(file.RecordCount(), 200u);
+  EXPECT_EQ(windows.Record(66), NumberedRecord(length, 66));
+  EXPECT_EQ(windows.Record(71), NumberedRecord(length, 71).substr(0, 10) + std::string(length - 10, '\0'));
+  EXPECT_EQ(windows.Record(131), std::string(length, '\0'));
+  EXPECT_EQ(windows.Record(200), std::string(length, '\0'));
+}
+
 TEST(RecordFile, HugeSparseFileCountsWithoutOverflow) {
   TempDir dir;
   const auto path = dir / "BIG.DAT";
