@@ -13,4 +13,16 @@ std::string HostClock::CurrentDateText() {
   return text;
 }
 
+std::int64_t HostClock::CurrentSecond() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+const std::string& DateTextEverySecond::Text() {
+  const std::int64_t second = clock_.CurrentSecond();
+  if (!read_ || second != second_) {
+    text_ = clock_.CurrentDateText();
+    second_ = second;
+    read_ = true;
+  }
+  return text_;
+}
+
 }  // namespace quillmark

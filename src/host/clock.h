@@ -1,5 +1,6 @@
 #pragma once
 // The system date, as the reports print it.
+#include <cstdint>
 #include <string>
 
 namespace quillmark {
@@ -9,11 +10,30 @@ class Clock {
   virtual ~Clock() = default;
   // Ten characters: MM-DD-YYYY.
   virtual std::string CurrentDateText() = 0;
+  // Which second it is now, on a count that steps once a second; cheap enough to ask on
+  // every printed page.
+  virtual std::int64_t CurrentSecond() = 0;
 };
 
 class HostClock : public Clock {
  public:
   std::string CurrentDateText() override;
+  std::int64_t CurrentSecond() override;
+};
+
+// The date text for printed pages, asked of the clock at most once a second: a long
+// report prints thousands of pages a second, and the date turns only at midnight, which
+// the first page of the new second still sees.
+class DateTextEverySecond {
+ public:
+  explicit DateTextEverySecond(Clock& clock) : clock_(clock) {}
+  const std::string& Text();
+
+ private:
+  Clock& clock_;
+  bool read_ = false;
+  std::int64_t second_ = 0;  // when text_ was read
+  std::string text_;
 };
 
 }  // namespace quillmark

@@ -49,7 +49,9 @@ class FixedClock : public Clock {
  public:
   explicit FixedClock(std::string date = "12-05-1994") : date(std::move(date)) {}
   std::string CurrentDateText() override { return date; }
+  std::int64_t CurrentSecond() override { return second; }
   std::string date;
+  std::int64_t second = 0;
 };
 
 // A temporary directory removed at the end of the test.

@@ -269,16 +269,19 @@ TEST(UsersReportPrinter, SameTextAsTheFileAndNoNotice) {
   }
 }
 
-// A clock whose day moves on every time it is read, like a report that runs past midnight.
+// A clock whose day moves on every time it is read, and a second on every time it is
+// asked, like a report that runs past midnight at every page.
 class SteppingClock : public Clock {
  public:
   std::string CurrentDateText() override {
     ++reads_;
     return "01-" + std::string(reads_ < 10 ? "0" : "") + std::to_string(reads_) + "-1995";
   }
+  std::int64_t CurrentSecond() override { return ++seconds_; }
 
  private:
   int reads_ = 0;
+  std::int64_t seconds_ = 0;
 };
 
 TEST(UsersReportFile, TwelveUsersHeadingsAndAFreshReportDateOnEveryPage) {
@@ -308,6 +311,44 @@ TEST(UsersReportFile, TwelveUsersHeadingsAndAFreshReportDateOnEveryPage) {
     previous_date = date;
     EXPECT_EQ(lines[page * 43 + 42], "\f") << page;
   }
+}
+
+// Time passes as pages are written: a second for every five pages asked, and midnight at
+// the start of the second second.
+class MidnightClock : public Clock {
+ public:
+  std::string CurrentDateText() override {
+    ++date_reads;
+    return second_ >= 1 ? "01-01-1995" : "12-31-1994";
+  }
+  std::int64_t CurrentSecond() override {
+    second_ = asks_++ / 5;
+    return second_;
+  }
+  int date_reads = 0;
+
+ private:
+  int asks_ = 0;
+  std::int64_t second_ = 0;
+};
+
+TEST(UsersReportFile, TheDateIsReadOnceASecondAndTurnsOnThePageAfterMidnight) {
+  BbsHome home(JoinRecords(std::vector<std::string>(12, BlankUserRecord())));
+  ProgramUnderTest program(home.dir.Path(), ToFile());
+  MidnightClock clock;
+  ProgramState state(Platform{program.console, clock, program.printer, home.dir.Path()});
+  EXPECT_EQ(RunQuillmark(state), 0);
+
+  const std::string text = home.UsersTxt();
+  std::vector<std::string> dates;
+  for (std::size_t at = 0; (at = text.find("Report Date : ", at)) != std::string::npos; at += 14) {
+    dates.push_back(text.substr(at + 14, 10));
+  }
+  ASSERT_EQ(dates.size(), 12u);
+  for (std::size_t page = 0; page < dates.size(); ++page) {
+    EXPECT_EQ(dates[page], page < 5 ? "12-31-1994" : "01-01-1995") << "page " << page + 1;
+  }
+  EXPECT_EQ(clock.date_reads, 3) << "one read for each of the three seconds";
 }
 
 // ---- The screen view -----------------------------------------------------------------------
