@@ -1,8 +1,12 @@
 #pragma once
 // How the reports write numbers: a place for the sign (a blank or "-"), then the digits.
+#include <cstddef>
 #include <string>
 
 namespace quillmark {
+
+// The most bytes a number text of a long long takes: the sign place, 20 digits, a blank.
+inline constexpr std::size_t kMostNumberTextBytes = 22;
 
 // A blank (or "-"), the digits, a blank: 1234 gives " 1234 ".
 std::string NumberText(long long value);
@@ -10,5 +14,9 @@ std::string NumberText(long long value);
 std::string ShortNumberText(long long value);
 // Appends the short number text to `text`, for texts that join numbers to words.
 void AppendShortNumberText(std::string& text, long long value);
+
+// The same texts written at `at`, for output formed in place; each returns where it ended.
+char* PutNumberText(long long value, char* at);
+char* PutShortNumberText(long long value, char* at);
 
 }  // namespace quillmark

@@ -45,10 +45,12 @@ ExportValue FlagOf(const LineLayout& layout, std::string_view shown) {
 ExportValue ExportedValue(const LineLayout& layout, std::string_view shown) {
   using Kind = FieldRule::Kind;
   switch (layout.rule.kind) {
-    case Kind::kFixedText: return ExportValue::Text(Cp437ToUtf8(shown));
+    case Kind::kFixedText:
+    case Kind::kTextOrOtherwise: return ExportValue::Text(Cp437ToUtf8(shown));
     case Kind::kRawText: return ExportValue::Text(Cp437ToUtf8(shown.substr(0, shown.find('\0'))));
     case Kind::kInt16Number:
     case Kind::kInt32Number:
+    case Kind::kSameDayCount:
       if (const auto number = NumberOf(shown)) return ExportValue::Number(*number);
       return ExportValue::Text(Cp437ToUtf8(shown));
     case Kind::kYesIfOne:

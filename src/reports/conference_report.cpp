@@ -63,10 +63,7 @@ constexpr PrintedLine kConferencePage[] = {
     printed::FormFeed(),
 };
 
-RecordTexts DecodeConference(std::string record, RecordPosition at, Clock&) {
-  return {{RecordHeading("Message Conference Record Number", at.number, at.count)},
-          DecodeLines(kConferenceLines, record)};
-}
+constexpr HeadingForm kConferenceHeadings[] = {{.text = "Message Conference Record Number", .numbered = true}};
 
 }  // namespace
 
@@ -76,7 +73,7 @@ constexpr ReportDescription kConferenceReport = {
     .data = {.shape = DataShape::kRecords,
              .relative_path = "\\MWORK\\MCONF.DAT",
              .record_length = conference::kRecordLength,
-             .decode_record = DecodeConference,
+             .headings = kConferenceHeadings,
              .fields = kConferenceLines},
     .view = {.record_pages = kConferencePages},
     .printed = {.each_record = kConferencePage},

@@ -53,9 +53,7 @@ constexpr PrintedLine kEventPage[] = {
     printed::FormFeed(),
 };
 
-RecordTexts DecodeEvent(std::string record, RecordPosition at, Clock&) {
-  return {{RecordHeading("Event Record Number", at.number, at.count)}, DecodeLines(kEventLines, record)};
-}
+constexpr HeadingForm kEventHeadings[] = {{.text = "Event Record Number", .numbered = true}};
 
 // Only the view looks at the length: a file too short for one event still gets the box.
 // The notice box lies exactly over the prompt box.
@@ -69,7 +67,7 @@ constexpr ReportDescription kEventsReport = {
     .data = {.shape = DataShape::kRecords,
              .relative_path = kRelativePath,
              .record_length = event::kRecordLength,
-             .decode_record = DecodeEvent,
+             .headings = kEventHeadings,
              .fields = kEventLines},
     .view = {.record_pages = kEventPages},
     .printed = {.each_record = kEventPage},

@@ -1,5 +1,6 @@
 #include "reports/fields.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -59,57 +60,113 @@ std::int32_t Int32At(std::string_view record, std::size_t offset) {
   return static_cast<std::int32_t>(value);
 }
 
-std::string FixedText(std::string_view record, std::size_t offset, std::size_t width) {
-  const std::string_view field = record.substr(std::min(offset, record.size()), width);
-  const auto end = field.find('\0');
-  // A record that ends inside the field reads as NULs from there on, so the text ends there.
-  if (end == std::string_view::npos && field.size() == width) throw DamagedRecord();
-  return std::string(field.substr(0, end));
+namespace {
+
+constexpr std::string_view kYes = "Yes";
+constexpr std::string_view kNo = "No";
+
+char* Put(std::string_view text, char* at) { return std::copy(text.begin(), text.end(), at); }
+
+// The bytes of the field that lie inside the record (a short record reads as NULs after).
+std::string_view FieldBytes(std::string_view record, std::size_t offset, std::size_t width) {
+  return record.substr(std::min(offset, record.size()), width);
 }
 
-std::string RawText(std::string_view record, std::size_t offset, std::size_t width) {
-  std::string text(record.substr(std::min(offset, record.size()), width));
-  text.resize(width, '\0');
+// The bytes before the first NUL. A record that ends inside the field reads as NULs from
+// there on, so the text ends there; a whole field without a NUL is damaged.
+std::string_view FixedTextOf(std::string_view record, std::size_t offset, std::size_t width) {
+  const std::string_view field = FieldBytes(record, offset, width);
+  const auto end = field.find('\0');
+  if (end == std::string_view::npos && field.size() == width) throw DamagedRecord();
+  return field.substr(0, end);
+}
+
+char* PutRawText(std::string_view record, std::size_t offset, std::size_t width, char* at) {
+  const std::string_view field = FieldBytes(record, offset, width);
+  at = Put(field, at);
+  return std::fill_n(at, width - field.size(), '\0');
+}
+
+char* PutCodeText(long long value, const FieldRule& rule, bool bare_digits, char* at) {
+  for (const CodeWord& code : rule.codes) {
+    if (code.value == value) return Put(code.text, at);
+  }
+  if (!rule.otherwise.empty()) return Put(rule.otherwise, at);
+  if (bare_digits) return std::to_chars(at, at + kMostNumberTextBytes, value).ptr;
+  return PutShortNumberText(value, at);
+}
+
+// Only the day of the month is compared: characters 4 and 5 of both dates.
+bool IsTodaysDay(std::string_view record, std::size_t day_offset, std::string_view today) {
+  const std::string_view date = FieldBytes(record, day_offset, 5);
+  return date.size() == 5 && today.size() >= 5 && date.substr(3, 2) == today.substr(3, 2);
+}
+
+long long NumberOf(const FieldRule& rule, std::string_view record) {
+  return rule.width == 4 ? Int32At(record, rule.offset) : Int16At(record, rule.offset);
+}
+
+}  // namespace
+
+std::size_t MostTextBytes(const FieldRule& rule) {
+  using Kind = FieldRule::Kind;
+  switch (rule.kind) {
+    case Kind::kFixedText:
+    case Kind::kRawText: return rule.width;
+    case Kind::kTextOrOtherwise: return std::max(rule.width, rule.otherwise.size());
+    case Kind::kYesIfOne:
+    case Kind::kYesIfZero:
+    case Kind::kYesIfNonzero: return kYes.size();
+    case Kind::kPasswordMask: return kPasswordMask.size();
+    case Kind::kInt16Code:
+    case Kind::kUInt16Code: {
+      std::size_t most = std::max(kMostNumberTextBytes, rule.otherwise.size());
+      for (const CodeWord& code : rule.codes) most = std::max(most, code.text.size());
+      return most;
+    }
+    case Kind::kInt16Number:
+    case Kind::kInt32Number:
+    case Kind::kSameDayCount: return kMostNumberTextBytes;
+  }
+  return 0;
+}
+
+char* PutField(const FieldRule& rule, std::string_view record, std::string_view today, char* at) {
+  using Kind = FieldRule::Kind;
+  switch (rule.kind) {
+    case Kind::kFixedText: return Put(FixedTextOf(record, rule.offset, rule.width), at);
+    case Kind::kRawText: return PutRawText(record, rule.offset, rule.width, at);
+    case Kind::kTextOrOtherwise: {
+      const std::string_view text = FixedTextOf(record, rule.offset, rule.width);
+      return Put(text.empty() ? rule.otherwise : text, at);
+    }
+    case Kind::kInt16Number: return PutNumberText(Int16At(record, rule.offset), at);
+    case Kind::kInt32Number: return PutNumberText(Int32At(record, rule.offset), at);
+    case Kind::kYesIfOne: return Put(Int16At(record, rule.offset) == 1 ? kYes : kNo, at);
+    case Kind::kYesIfZero: return Put(Int16At(record, rule.offset) == 0 ? kYes : kNo, at);
+    case Kind::kYesIfNonzero: return Put(Int16At(record, rule.offset) != 0 ? kYes : kNo, at);
+    case Kind::kPasswordMask: return Put(kPasswordMask, at);
+    case Kind::kInt16Code: return PutCodeText(Int16At(record, rule.offset), rule, false, at);
+    case Kind::kUInt16Code: return PutCodeText(UInt16At(record, rule.offset), rule, true, at);
+    case Kind::kSameDayCount:
+      return PutShortNumberText(IsTodaysDay(record, rule.day_offset, today) ? NumberOf(rule, record) : 0, at);
+  }
+  return at;
+}
+
+std::string DecodeField(const FieldRule& rule, std::string_view record, std::string_view today) {
+  std::string text(MostTextBytes(rule), '\0');
+  text.resize(static_cast<std::size_t>(PutField(rule, record, today, text.data()) - text.data()));
   return text;
 }
 
-std::string YesIfOne(long long value) { return value == 1 ? "Yes" : "No"; }
-std::string YesIfZero(long long value) { return value == 0 ? "Yes" : "No"; }
-std::string YesIfNonzero(long long value) { return value != 0 ? "Yes" : "No"; }
-
-namespace {
-std::string CodeText(long long value, const FieldRule& rule, bool bare_digits) {
-  for (const CodeWord& code : rule.codes) {
-    if (code.value == value) return std::string(code.text);
-  }
-  if (!rule.otherwise.empty()) return std::string(rule.otherwise);
-  return bare_digits ? std::to_string(value) : ShortNumberText(value);
-}
-}  // namespace
-
-std::string DecodeField(const FieldRule& rule, std::string_view record) {
-  using Kind = FieldRule::Kind;
-  switch (rule.kind) {
-    case Kind::kFixedText: return FixedText(record, rule.offset, rule.width);
-    case Kind::kRawText: return RawText(record, rule.offset, rule.width);
-    case Kind::kInt16Number: return NumberText(Int16At(record, rule.offset));
-    case Kind::kInt32Number: return NumberText(Int32At(record, rule.offset));
-    case Kind::kYesIfOne: return YesIfOne(Int16At(record, rule.offset));
-    case Kind::kYesIfZero: return YesIfZero(Int16At(record, rule.offset));
-    case Kind::kYesIfNonzero: return YesIfNonzero(Int16At(record, rule.offset));
-    case Kind::kPasswordMask: return std::string(kPasswordMask);
-    case Kind::kInt16Code: return CodeText(Int16At(record, rule.offset), rule, false);
-    case Kind::kUInt16Code: return CodeText(UInt16At(record, rule.offset), rule, true);
-  }
-  return {};
-}
-
-std::vector<ReportLine> DecodeLines(std::span<const LineLayout> layout, std::string_view record) {
+std::vector<ReportLine> DecodeLines(std::span<const LineLayout> layout, std::string_view record,
+                                    std::string_view today) {
   std::vector<ReportLine> lines;
   lines.reserve(layout.size());
   for (const LineLayout& layout_line : layout) {
     try {
-      lines.push_back({layout_line.label, DecodeField(layout_line.rule, record)});
+      lines.push_back({layout_line.label, DecodeField(layout_line.rule, record, today)});
     } catch (const DamagedRecord&) {
       throw DamagedRecord(layout_line.field_name);
     }

@@ -36,15 +36,6 @@ class DamagedRecord : public RuntimeFault {
 // "KBytesUploaded" "K Bytes Uploaded", "Allow300BaudCallers" "Allow 300 Baud Callers".
 std::string FieldNameInWords(std::string_view field_name);
 
-// The bytes before the first NUL; a field without a NUL is a DamagedRecord.
-std::string FixedText(std::string_view record, std::size_t offset, std::size_t width);
-// All the stored bytes, NULs included.
-std::string RawText(std::string_view record, std::size_t offset, std::size_t width);
-
-std::string YesIfOne(long long value);
-std::string YesIfZero(long long value);
-std::string YesIfNonzero(long long value);
-
 struct CodeWord {
   long long value;
   std::string_view text;
@@ -63,12 +54,17 @@ struct FieldRule {
     kPasswordMask,
     kInt16Code,   // `codes`, else `otherwise`, else the short number text
     kUInt16Code,  // over the unsigned value; an unlisted value gives its bare digits
+    kTextOrOtherwise,  // a fixed text, or `otherwise` when it is empty
+    // A counter of the day (16 or 32 bits by its width) as its short number text, when the
+    // day of the month of the MM-DD date at `day_offset` is today's; else 0.
+    kSameDayCount,
   };
   Kind kind;
   std::size_t offset = 0;
   std::size_t width = 0;
   std::span<const CodeWord> codes = {};
   std::string_view otherwise = {};  // empty: the short number text of an unlisted value
+  std::size_t day_offset = 0;
 };
 
 namespace field {
@@ -86,9 +82,25 @@ constexpr FieldRule Code16(std::size_t offset, std::span<const CodeWord> codes, 
 constexpr FieldRule CodeU16(std::size_t offset, std::span<const CodeWord> codes, std::string_view otherwise = {}) {
   return {FieldRule::Kind::kUInt16Code, offset, 2, codes, otherwise};
 }
+constexpr FieldRule TextOr(std::size_t offset, std::size_t width, std::string_view otherwise) {
+  return {FieldRule::Kind::kTextOrOtherwise, offset, width, {}, otherwise};
+}
+constexpr FieldRule SameDayCount(std::size_t offset, std::size_t width, std::size_t day_offset) {
+  return {FieldRule::Kind::kSameDayCount, offset, width, {}, {}, day_offset};
+}
 }  // namespace field
 
-std::string DecodeField(const FieldRule& rule, std::string_view record);
+// The display text of a field, decided by its rule alone; the view and the printed output
+// both form their texts here. `today` is the current date text (MM-DD-YYYY), for the rules
+// that compare with it. A fixed text field without its NUL is a DamagedRecord.
+//
+// The most bytes the rule's text can take.
+std::size_t MostTextBytes(const FieldRule& rule);
+// The text written at `at` (at most MostTextBytes(rule) bytes); returns where it ends. A
+// damaged field throws before anything is written.
+char* PutField(const FieldRule& rule, std::string_view record, std::string_view today, char* at);
+// The same text as a string.
+std::string DecodeField(const FieldRule& rule, std::string_view record, std::string_view today = {});
 
 // One printed or shown line: a label followed directly by its value. They stay two text
 // items, because the line rules of the printer and the screen treat each item whole. The
@@ -113,6 +125,7 @@ struct LineLayout {
 
 // Decodes every line of a layout; a fault in any field comes before any output. A damaged
 // text field is a DamagedRecord that names the field.
-std::vector<ReportLine> DecodeLines(std::span<const LineLayout> layout, std::string_view record);
+std::vector<ReportLine> DecodeLines(std::span<const LineLayout> layout, std::string_view record,
+                                    std::string_view today = {});
 
 }  // namespace quillmark

@@ -85,11 +85,11 @@ constexpr PrintedLine kAreaPage[] = {
     printed::FormFeed(),
 };
 
-RecordTexts DecodeFileArea(std::string record, RecordPosition at, Clock&) {
-  RecordTexts texts{{RecordHeading("File Area Record Number", at.number, at.count)}, DecodeLines(kAreaLines, record)};
-  texts.headings.push_back("Other Paths - " + texts.lines.front().value);
-  return texts;
-}
+// The record heading of page 1; page 2 is headed by the area's description.
+constexpr HeadingForm kAreaHeadings[] = {
+    {.text = "File Area Record Number", .numbered = true},
+    {.text = "Other Paths - ", .value_of_line = 0},
+};
 
 }  // namespace
 
@@ -99,7 +99,7 @@ constexpr ReportDescription kFileAreaReport = {
     .data = {.shape = DataShape::kRecords,
              .relative_path = "\\MWORK\\FAREA.DAT",
              .record_length = area::kRecordLength,
-             .decode_record = DecodeFileArea,
+             .headings = kAreaHeadings,
              .fields = kAreaLines},
     .view = {.record_pages = kAreaPages},
     .printed = {.each_record = kAreaPage},

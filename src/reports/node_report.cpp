@@ -49,9 +49,8 @@ constexpr PrintedLine kNodePage[] = {
     printed::Empty(),  printed::Lines(10), printed::FormFeed(),
 };
 
-RecordTexts DecodeNode(std::string record, RecordPosition, Clock&) {
-  return {{std::string(kPageTitle)}, DecodeLines(kNodeLines, record)};
-}
+// Every screen page and the printed page are headed by the page title.
+constexpr HeadingForm kHeadings[] = {{.text = kPageTitle}};
 
 }  // namespace
 
@@ -61,7 +60,7 @@ constexpr ReportDescription kNodeReport = {
     .data = {.shape = DataShape::kConfigurationRecord,
              .relative_path = "\\NODE.DAT",
              .record_length = 256,
-             .decode_record = DecodeNode,
+             .headings = kHeadings,
              .fields = kNodeLines},
     .view = {.record_pages = kNodePages, .values_cut_to_box = true},
     .printed = {.each_record = kNodePage},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/number_text.h"
 #include "host/record_file.h"
 #include "reports/report_view.h"
 
@@ -15,9 +16,72 @@ std::string_view DataFileName(std::string_view relative_path) {
 
 namespace {
 
+// The most bytes a heading can take.
+std::size_t MostHeadingBytes(const HeadingForm& heading, const ReportData& data) {
+  std::size_t most = heading.text.size() + heading.after_number.size();
+  if (heading.numbered) most += 2 * kMostNumberTextBytes + 3;
+  if (heading.value_of_line != HeadingForm::kNoLine) most += MostTextBytes(data.fields[heading.value_of_line].rule);
+  return most;
+}
+
+// The heading written at `at`, by the rules of its line; returns where it ends.
+char* PutHeading(const HeadingForm& heading, const ReportData& data, std::string_view record, RecordPosition position,
+                 std::string_view today, char* at) {
+  at = std::copy(heading.text.begin(), heading.text.end(), at);
+  if (heading.numbered) {
+    // Record numbers come from a file length, so they fit a long long.
+    at = PutShortNumberText(static_cast<long long>(position.number), at);
+    at = std::copy_n(" of", 3, at);
+    at = PutShortNumberText(static_cast<long long>(position.count), at);
+  }
+  at = std::copy(heading.after_number.begin(), heading.after_number.end(), at);
+  if (heading.value_of_line == HeadingForm::kNoLine) return at;
+  const LineLayout& line = data.fields[heading.value_of_line];
+  try {
+    return PutField(line.rule, record, today, at);
+  } catch (const DamagedRecord&) {
+    throw DamagedRecord(line.field_name);
+  }
+}
+
+}  // namespace
+
+RecordTexts DecodeRecordTexts(const ReportData& data, std::string_view record, RecordPosition at,
+                              std::string_view today) {
+  RecordTexts texts;
+  texts.lines = DecodeLines(data.fields, record, today);
+  texts.headings.reserve(data.headings.size());
+  for (const HeadingForm& heading : data.headings) {
+    std::string text(MostHeadingBytes(heading, data), '\0');
+    text.resize(static_cast<std::size_t>(PutHeading(heading, data, record, at, today, text.data()) - text.data()));
+    texts.headings.push_back(std::move(text));
+  }
+  return texts;
+}
+
+namespace {
+
+// What one record's (or row's) printed lines are formed from.
+struct PrintSource {
+  const ReportData& data;
+  std::string_view record = {};  // a record file's record, as stored
+  RecordPosition at = {0, 0};
+  std::string_view today = {};
+  const RecordTexts* row = nullptr;  // a table's row
+};
+
+// Runs `work`; a damaged field it finds is said of record `number` of the data file.
+template <typename Work>
+auto NamedDamage(std::string_view relative_path, std::uint64_t number, Work&& work) {
+  try {
+    return work();
+  } catch (const DamagedRecord& field) {
+    throw DamagedRecord(DataFileName(relative_path), number, field);
+  }
+}
+
 // File number 1 as the frame walks it: the records of a record file or the rows of the
-// table, one at a time, each decoded whole. It stays open until the report returns,
-// however the report ends.
+// table, one at a time. It stays open until the report returns, however it ends.
 class ReportDataFile {
  public:
   ReportDataFile(ProgramState& state, const ReportData& data) : data_(data), clock_(state.platform.clock) {
@@ -29,9 +93,12 @@ class ReportDataFile {
         RecordFile::Open(state.home_path, data.relative_path, state.platform.current_directory, data.record_length));
     count_ = records_->RecordCount();
     if (data.shape == DataShape::kConfigurationRecord) {
-      // Record 1 even in an empty file (its bytes read as zeros), decoded at once.
+      // Record 1 even in an empty file (its bytes read as zeros), decoded at once, so a
+      // damaged field ends the report before anything is asked.
       count_ = 1;
-      ahead_ = Decode(next_++);
+      configuration_record_ = records_->ReadRecord(1);
+      ahead_ = NamedDamage(data.relative_path, 1, [&] { return Decode(configuration_record_, 1); });
+      next_ = 2;
     }
   }
 
@@ -39,6 +106,8 @@ class ReportDataFile {
   // How many records the file holds (0 for the table).
   std::uint64_t Count() const { return count_; }
 
+  // The view's next record or row, decoded whole; each record is read only when its turn
+  // comes, for the view waits for keys and the BBS may be writing the file meanwhile.
   RecordTexts Next() {
     if (ahead_) {
       RecordTexts texts = std::move(*ahead_);
@@ -46,25 +115,57 @@ class ReportDataFile {
       return texts;
     }
     if (table_) return data_.decode_row(*table_);
-    return Decode(next_++);
+    const std::uint64_t number = next_++;
+    return NamedDamage(data_.relative_path, number, [&] { return Decode(records_->ReadRecord(number), number); });
+  }
+
+  // The printed output's next record or row into `source`; false after the last. Records
+  // come by windows (RecordWindows): the printed output waits for no key.
+  bool NextToPrint(PrintSource& source) {
+    if (table_) {
+      if (table_->AtEnd()) return false;
+      row_ = data_.decode_row(*table_);
+      source.row = &row_;
+      return true;
+    }
+    if (data_.shape == DataShape::kConfigurationRecord) {
+      if (printed_configuration_) return false;
+      printed_configuration_ = true;
+      source.record = configuration_record_;
+      source.at = {1, 1};
+      return true;
+    }
+    if (printed_ >= count_) return false;
+    if (!windows_) windows_.emplace(*records_);
+    ++printed_;
+    source.record = windows_->Record(printed_);
+    source.at = {printed_, count_};
+    return true;
+  }
+
+  // A damaged field of record `number` said of this file and record.
+  template <typename Work>
+  auto Named(std::uint64_t number, Work&& work) const {
+    return NamedDamage(data_.relative_path, number, work);
   }
 
  private:
-  RecordTexts Decode(std::uint64_t number) {
-    try {
-      return data_.decode_record(records_->ReadRecord(number), {number, count_}, clock_);
-    } catch (const DamagedRecord& field) {
-      throw DamagedRecord(DataFileName(data_.relative_path), number, field);
-    }
+  RecordTexts Decode(std::string_view record, std::uint64_t number) {
+    return DecodeRecordTexts(data_, record, {number, count_}, clock_.CurrentDateText());
   }
 
   const ReportData& data_;
   Clock& clock_;
   std::optional<RecordFile> records_;
+  std::optional<RecordWindows> windows_;
   std::optional<CommaValueReader> table_;
   std::uint64_t count_ = 0;
   std::uint64_t next_ = 1;
+  std::uint64_t printed_ = 0;
+  std::string configuration_record_;
+  bool printed_configuration_ = false;
   std::optional<RecordTexts> ahead_;  // the configuration record, decoded before the prompt
+  RecordTexts row_;                   // the table's row being printed
 };
 
 // During long printed output: shows the screen every so many records, so a terminal that
@@ -110,28 +211,43 @@ void ViewTable(ProgramState& state, const ViewForm& view, ReportDataFile& data) 
   }
 }
 
-// The printed lines of one record (or, with no record, the lines that come once).
-void PrintLines(ReportChannel& channel, Clock& clock, std::span<const PrintedLine> form, const RecordTexts& texts) {
+// The printed lines of one record (or row, or, with neither, the lines that come once),
+// formed straight in the report channel: the record's texts by their rules, with no text
+// of their own on the way. This is the one printed path, whatever the channel leads to.
+void PrintLines(ReportChannel& channel, std::span<const PrintedLine> form, const PrintSource& source) {
   using Kind = PrintedLine::Kind;
+  const ReportData& data = source.data;
   for (const PrintedLine& line : form) {
     switch (line.kind) {
       case Kind::kBanner: channel.WriteBannerLine(); break;
       case Kind::kEmpty: channel.EndLine(); break;
       case Kind::kText: channel.WriteLine(line.column, {line.text}); break;
-      // Read as the line is written: a long report may pass midnight.
-      case Kind::kTextAndDate: channel.WriteLine(line.column, {line.text, clock.CurrentDateText()}); break;
-      case Kind::kHeading: channel.WriteLine(line.column, {texts.headings[line.first]}); break;
+      case Kind::kTextAndDate: channel.WriteLine(line.column, {line.text, source.today}); break;
+      case Kind::kHeading: {
+        const HeadingForm& heading = data.headings[line.first];
+        channel.WriteFormedLine(line.column, {}, MostHeadingBytes(heading, data), [&](char* at) {
+          return PutHeading(heading, data, source.record, source.at, source.today, at);
+        });
+        break;
+      }
       case Kind::kLines: {
-        const std::size_t end = line.first + std::min(line.count, texts.lines.size() - line.first);
+        const std::size_t end = line.first + std::min(line.count, data.fields.size() - line.first);
         for (std::size_t i = line.first; i < end; ++i) {
-          channel.WriteLine(line.column, {texts.lines[i].label, texts.lines[i].value});
+          const LineLayout& layout = data.fields[i];
+          try {
+            channel.WriteFormedLine(line.column, layout.label, MostTextBytes(layout.rule), [&](char* at) {
+              return PutField(layout.rule, source.record, source.today, at);
+            });
+          } catch (const DamagedRecord&) {
+            throw DamagedRecord(layout.field_name);
+          }
         }
         break;
       }
       case Kind::kValuesAtColumns:
         for (std::size_t i = 0; i < line.columns.size(); ++i) {
           channel.MoveToColumn(line.columns[i]);
-          channel.WriteText(texts.lines[i].value);
+          channel.WriteText(source.row->lines[i].value);
         }
         channel.EndLine();
         break;
@@ -140,13 +256,20 @@ void PrintLines(ReportChannel& channel, Clock& clock, std::span<const PrintedLin
   }
 }
 
-void PrintRecords(ProgramState& state, const PrintedForm& form, ReportDataFile& data,
+void PrintRecords(ProgramState& state, const ReportDescription& report, ReportDataFile& data,
                   const RecordProgress& progress = {}) {
   ReportChannel& channel = state.Channel();
-  Clock& clock = state.platform.clock;
-  PrintLines(channel, clock, form.before_records, {});
-  for (std::uint64_t done = 1; !data.AtEnd(); ++done) {
-    PrintLines(channel, clock, form.each_record, data.Next());
+  PrintLines(channel, report.printed.before_records, {report.data});
+  // Every page has the date of its printing, read from the clock at most once a second.
+  DateTextEverySecond date(state.platform.clock);
+  PrintSource source{report.data};
+  for (std::uint64_t done = 1; data.NextToPrint(source); ++done) {
+    source.today = date.Text();
+    data.Named(source.at.number, [&] {
+      // A damaged field takes back what was formed of its page: only whole pages go out.
+      const ReportChannel::PageScope page(channel);
+      PrintLines(channel, report.printed.each_record, source);
+    });
     ShowNowAndThen(state, done);
     if (progress) progress(done, data.Count());
   }
@@ -177,7 +300,7 @@ void RunReport(ProgramState& state, const ReportDescription& report) {
     return;
   }
   if (report.before_printing) report.before_printing(state, *destination);
-  PrintRecords(state, report.printed, open_data());
+  PrintRecords(state, report, open_data());
 }
 
 void PrintReport(ProgramState& state, const ReportDescription& report, const std::function<void()>& open_channel,
@@ -190,7 +313,7 @@ void PrintReport(ProgramState& state, const ReportDescription& report, const std
   if (report.data.shape == DataShape::kConfigurationRecord) data.emplace(state, report.data);
   open_channel();
   if (!data) data.emplace(state, report.data);
-  PrintRecords(state, report.printed, *data, progress);
+  PrintRecords(state, report, *data, progress);
 }
 
 void ForEachRecord(ProgramState& state, const ReportDescription& report,

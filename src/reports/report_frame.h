@@ -37,7 +37,7 @@ struct RecordPosition {
   std::uint64_t count;
 };
 
-// Every display text of one record, or of one row of the table.
+// Every display text of one record, or of one row of the table, as the view shows them.
 struct RecordTexts {
   std::vector<std::string> headings;  // what the view pages and the printed lines head with
   std::vector<ReportLine> lines;      // the labelled lines (the table: the row's values)
@@ -50,19 +50,36 @@ enum class DataShape {
   kCommaTable,           // rows of comma-separated values, to the end of the file
 };
 
+// A record heading: `text`; when numbered, the record's number text, "of" and the short
+// number text of the count ("User 1 of 12"); then `after_number`; then, when set, the
+// display text of the record's line `value_of_line` ("Other Paths - " and the area's
+// description).
+struct HeadingForm {
+  static constexpr std::size_t kNoLine = std::numeric_limits<std::size_t>::max();
+  std::string_view text;
+  bool numbered = false;
+  std::string_view after_number = {};
+  std::size_t value_of_line = kNoLine;
+};
+
 struct ReportData {
   DataShape shape;
   std::string_view relative_path;  // joined to the home path as it stands: "\MWORK\USERS.DAT"
   std::size_t record_length = 0;   // the record files only
-  // The record files: the texts of the record at `position`. The clock gives the current
-  // date to the reports that need it.
-  RecordTexts (*decode_record)(std::string record, RecordPosition position, Clock& clock) = nullptr;
+  // The record files: the headings and the record layout of a record's labelled lines, in
+  // their order, as rules (field names, labels, how each value is decoded). The view, the
+  // printed output and the exports form every text from these (reports/fields.h), so they
+  // never differ; the printed output forms them straight in the report channel. The
+  // table's values are named by its own list.
+  std::span<const HeadingForm> headings = {};
+  std::span<const LineLayout> fields = {};
   // The table: the texts of the next row.
   RecordTexts (*decode_row)(CommaValueReader& table) = nullptr;
-  // The record files: the record layout whose lines decode_record gives, in that order (the
-  // field names and types an export writes). The table's values are named by its own list.
-  std::span<const LineLayout> fields = {};
 };
+
+// The texts the view shows of one record: `today` is the current date text.
+RecordTexts DecodeRecordTexts(const ReportData& data, std::string_view record, RecordPosition at,
+                              std::string_view today);
 
 // A screen page of a record: a heading on row 4, then `line_count` lines from `first_line`
 // (counted from 0) on rows 6 onwards.

@@ -57,9 +57,8 @@ constexpr PrintedLine kSystemPage[] = {
     printed::Empty(),  printed::Lines(10), printed::FormFeed(),
 };
 
-RecordTexts DecodeSystem(std::string record, RecordPosition, Clock&) {
-  return {{std::string(kPageTitle)}, DecodeLines(kSystemLines, record)};
-}
+// Every screen page and the printed page are headed by the page title.
+constexpr HeadingForm kHeadings[] = {{.text = kPageTitle}};
 
 }  // namespace
 
@@ -69,7 +68,7 @@ constexpr ReportDescription kSystemReport = {
     .data = {.shape = DataShape::kConfigurationRecord,
              .relative_path = "\\SYSDAT1.DAT",
              .record_length = 262,
-             .decode_record = DecodeSystem,
+             .headings = kHeadings,
              .fields = kSystemLines},
     .view = {.record_pages = kSystemPages, .values_cut_to_box = true},
     .printed = {.each_record = kSystemPage},

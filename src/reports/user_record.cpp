@@ -28,38 +28,15 @@ constexpr FieldRule Code(FieldPlace p, std::span<const CodeWord> codes, std::str
   return field::Code16(p.offset, codes, otherwise);
 }
 
-// A text that needs more than its field's rule: the rule still says where the field lies.
-using SpecialText = std::string (*)(const FieldRule& rule, const UserRecord& record, std::string_view today);
-
-// The subscription date, or "None" when the user has none.
-std::string DateOrNone(const FieldRule& rule, const UserRecord& record, std::string_view) {
-  std::string date = FixedText(record.bytes, rule.offset, rule.width);
-  return date.empty() ? "None" : date;
+// The day's download counters count only when the last call was on today's day of the
+// month (its date is the first part of the last call's time).
+constexpr FieldRule CountIfLastCallToday(FieldPlace p) {
+  return field::SameDayCount(p.offset, p.width, uf::LastCallTime.offset);
 }
 
-// Only the day of the month is compared: characters 4 and 5 of both dates.
-bool LastCallWasToday(const UserRecord& record, std::string_view today) {
-  const std::string_view last_call = std::string_view(record.bytes).substr(uf::LastCallTime.offset, 5);
-  return last_call.size() == 5 && today.size() >= 5 && last_call.substr(3, 2) == today.substr(3, 2);
-}
+}  // namespace
 
-// The day's download counters count only when the last call was on today's day.
-std::string CountIfLastCallToday(const FieldRule& rule, const UserRecord& record, std::string_view today) {
-  if (!LastCallWasToday(record, today)) return ShortNumberText(0);
-  const bool is_long = rule.kind == FieldRule::Kind::kInt32Number;
-  const long long value = is_long ? Int32At(record.bytes, rule.offset) : Int16At(record.bytes, rule.offset);
-  return ShortNumberText(value);
-}
-
-struct UserLineLayout {
-  std::string_view field_name;
-  std::string_view label;
-  FieldRule rule;
-  SpecialText special = nullptr;  // used in place of the rule's own decoding when set
-  bool name_is_the_opposite = false;  // as in LineLayout
-};
-
-constexpr UserLineLayout kUserLines[kUserLineCount] = {
+constexpr std::array<LineLayout, kUserLineCount> kUserFieldLayouts = {{
     {"UserName", "Name.................... : ", Text(uf::UserName)},
     {"Alias", "Alias................... : ", Text(uf::Alias)},
     {"Password", "Password................ : ", field::Password()},
@@ -79,9 +56,9 @@ constexpr UserLineLayout kUserLines[kUserLineCount] = {
     {"ProtocolLetter", "Default Protocol........ : ", Code(uf::ProtocolLetter, kProtocols, "None")},
     {"ChatUnavailable", "MultiNode Chat Status... : ", Code(uf::ChatUnavailable, kChatStatus, "Unavailable")},
     {"EditorCode", "Default Editor.......... : ", Code(uf::EditorCode, kEditors)},
-    {"SkipWaitingMsgCheck", "Check for Waiting Msgs.. : ", field::YesIfZero(uf::SkipWaitingMsgCheck.offset), nullptr,
-     true},
-    {"SubscriptionExpires", "Subscription Expires.... : ", Text(uf::SubscriptionExpires), DateOrNone},
+    {"SkipWaitingMsgCheck", "Check for Waiting Msgs.. : ", field::YesIfZero(uf::SkipWaitingMsgCheck.offset), true},
+    {"SubscriptionExpires", "Subscription Expires.... : ",
+     field::TextOr(uf::SubscriptionExpires.offset, uf::SubscriptionExpires.width, "None")},
     {"FilesUploaded", "Files Uploaded.......... :", Number(uf::FilesUploaded)},
     {"FilesDownloaded", "Files Downloaded........ :", Number(uf::FilesDownloaded)},
     {"KBytesUploaded", "K Bytes Uploaded........ :", Number(uf::KBytesUploaded)},
@@ -94,36 +71,17 @@ constexpr UserLineLayout kUserLines[kUserLineCount] = {
     {"QwkNewsletter", "Newsletter in QWK....... : ", YesIfOne(uf::QwkNewsletter)},
     {"QwkNetworkNode", "QWK Mail Network Node... : ", YesIfOne(uf::QwkNetworkNode)},
     {"QwkArchiveCode", "Archive Used For QWK.... : ", Code(uf::QwkArchiveCode, kArchives)},
-    {"FilesDownloadedToday", "Number of Files DL Today :", Number(uf::FilesDownloadedToday), CountIfLastCallToday},
-    {"BytesDownloadedToday", "Number of Bytes DL Today :", Number(uf::BytesDownloadedToday), CountIfLastCallToday},
-};
+    {"FilesDownloadedToday", "Number of Files DL Today :", CountIfLastCallToday(uf::FilesDownloadedToday)},
+    {"BytesDownloadedToday", "Number of Bytes DL Today :", CountIfLastCallToday(uf::BytesDownloadedToday)},
+}};
 
-// The same lines as plain record-layout lines, for the report frame and the exports.
-constexpr std::array<LineLayout, kUserLineCount> UserFields() {
-  std::array<LineLayout, kUserLineCount> fields{};
-  for (std::size_t i = 0; i < kUserLineCount; ++i) {
-    fields[i] = {kUserLines[i].field_name, kUserLines[i].label, kUserLines[i].rule, kUserLines[i].name_is_the_opposite};
-  }
-  return fields;
-}
-
-}  // namespace
-
-constexpr std::array<LineLayout, kUserLineCount> kUserFieldLayouts = UserFields();
-
-std::string_view UserLineLabel(std::size_t index) { return kUserLines[index].label; }
-std::string_view UserLineFieldName(std::size_t index) { return kUserLines[index].field_name; }
+std::string_view UserLineLabel(std::size_t index) { return kUserFieldLayouts[index].label; }
+std::string_view UserLineFieldName(std::size_t index) { return kUserFieldLayouts[index].field_name; }
 
 UserDisplay DecodeUser(const UserRecord& record, std::string_view today) {
+  std::vector<ReportLine> lines = DecodeLines(kUserFieldLayouts, record.bytes, today);
   UserDisplay display;
-  for (std::size_t i = 0; i < kUserLineCount; ++i) {
-    const UserLineLayout& line = kUserLines[i];
-    try {
-      display.texts[i] = line.special ? line.special(line.rule, record, today) : DecodeField(line.rule, record.bytes);
-    } catch (const DamagedRecord&) {
-      throw DamagedRecord(line.field_name);
-    }
-  }
+  for (std::size_t i = 0; i < kUserLineCount; ++i) display.texts[i] = std::move(lines[i].value);
   return display;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -119,8 +120,7 @@ std::string_view UserLineLabel(std::size_t index);
 // The name in the record layout of the field line `index` shows: "UserName", "CityState".
 std::string_view UserLineFieldName(std::size_t index);
 
-// The record layout of the lines, in their order: field names, labels and field rules
-// (where a line has its own rule on top, as the day's download counters do, the field's).
+// The record layout of the lines, in their order: field names, labels and field rules.
 extern const std::array<LineLayout, kUserLineCount> kUserFieldLayouts;
 
 // Every display text of the record, formed before anything of it is output. `today` is the

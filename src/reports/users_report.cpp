@@ -31,14 +31,8 @@ constexpr PrintedLine kUserPage[] = {
     printed::FormFeed(),
 };
 
-// "User 1 of 12: " before the name.
-RecordTexts DecodeUserTexts(std::string record, RecordPosition at, Clock& clock) {
-  UserDisplay user = DecodeUser(UserRecord{std::move(record)}, clock.CurrentDateText());
-  RecordTexts texts{{RecordHeading("User", at.number, at.count) + ": " + user.Name()}, {}};
-  texts.lines.reserve(kUserLineCount);
-  for (std::size_t i = 0; i < kUserLineCount; ++i) texts.lines.push_back({UserLineLabel(i), std::move(user.texts[i])});
-  return texts;
-}
+// "User 1 of 12: " and the name.
+constexpr HeadingForm kUserHeadings[] = {{.text = "User", .numbered = true, .after_number = ": ", .value_of_line = 0}};
 
 // Over the desktop AskDestination left, with the title back on the status line: saving to
 // a file waits for no key, so the sysop sees that something is going on.
@@ -56,13 +50,13 @@ void ShowFileNotice(ProgramState& state, ReportDestination destination) {
 
 }  // namespace
 
-constexpr ReportDescription kUsersReport = {
+const ReportDescription kUsersReport = {
     .output_file_name = "USERS.TXT",
     .report_title = "Velbox Users Information",
     .data = {.shape = DataShape::kRecords,
              .relative_path = kUserFilePath,
              .record_length = kUserRecordLength,
-             .decode_record = DecodeUserTexts,
+             .headings = kUserHeadings,
              .fields = kUserFieldLayouts},
     .view = {.record_pages = kUserPages},
     .printed = {.each_record = kUserPage},

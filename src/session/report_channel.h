@@ -1,5 +1,6 @@
 #pragma once
 // File number 2: the report's text on its way to the printer or the report file.
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <initializer_list>
@@ -51,6 +52,27 @@ class ReportChannel {
   void WriteFormed(std::size_t most, Form&& form) {
     char* const at = RoomFor(most);
     TakeFormedItem(at, form(at));
+  }
+
+  // A whole line whose last item is formed in place: MoveToColumn(column), `label`, the
+  // formed item, EndLine. A report file gets it with one check for room.
+  template <typename Form>
+  void WriteFormedLine(int column, std::string_view label, std::size_t most, Form&& form) {
+    if (line_width_ > 0 || column_ != 1 || column < 1) {
+      MoveToColumn(column);
+      WriteText(label);
+      WriteFormed(most, form);
+      EndLine();
+      return;
+    }
+    const auto blanks = static_cast<std::size_t>(column - 1);
+    char* at = RoomFor(blanks + label.size() + most + 2);
+    at = std::fill_n(at, blanks, ' ');
+    at = std::copy(label.begin(), label.end(), at);
+    at = form(at);
+    *at++ = '\r';
+    *at++ = '\n';
+    used_ = static_cast<std::size_t>(at - buffer_.get());
   }
 
   // While a page is open nothing of it reaches the output; a page left by a fault (a

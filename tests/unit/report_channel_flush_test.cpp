@@ -91,7 +91,7 @@ class OutputWatchingConsole : public Console {
   explicit OutputWatchingConsole(const std::vector<std::string>& writes) : writes_(writes) {}
   DosKey WaitForKey(const TextScreen&) override {
     at_waits.push_back(Joined(writes_));
-    return "k";
+    return OrdinaryKey('k');
   }
   void Show(const TextScreen&) override { at_shows.push_back(Joined(writes_)); }
 

@@ -336,7 +336,7 @@ TEST(UsersReportFile, TheDateIsReadOnceASecondAndTurnsOnThePageAfterMidnight) {
   BbsHome home(JoinRecords(std::vector<std::string>(12, BlankUserRecord())));
   ProgramUnderTest program(home.dir.Path(), ToFile());
   MidnightClock clock;
-  ProgramState state(Platform{program.console, clock, program.printer, home.dir.Path()});
+  ProgramState state(Platform{program.console, clock, program.program.printer, home.dir.Path()});
   EXPECT_EQ(RunQuillmark(state), 0);
 
   const std::string text = home.UsersTxt();
