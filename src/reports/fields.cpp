@@ -108,29 +108,6 @@ long long NumberOf(const FieldRule& rule, std::string_view record) {
 
 }  // namespace
 
-std::size_t MostTextBytes(const FieldRule& rule) {
-  using Kind = FieldRule::Kind;
-  switch (rule.kind) {
-    case Kind::kFixedText:
-    case Kind::kRawText: return rule.width;
-    case Kind::kTextOrOtherwise: return std::max(rule.width, rule.otherwise.size());
-    case Kind::kYesIfOne:
-    case Kind::kYesIfZero:
-    case Kind::kYesIfNonzero: return kYes.size();
-    case Kind::kPasswordMask: return kPasswordMask.size();
-    case Kind::kInt16Code:
-    case Kind::kUInt16Code: {
-      std::size_t most = std::max(kMostNumberTextBytes, rule.otherwise.size());
-      for (const CodeWord& code : rule.codes) most = std::max(most, code.text.size());
-      return most;
-    }
-    case Kind::kInt16Number:
-    case Kind::kInt32Number:
-    case Kind::kSameDayCount: return kMostNumberTextBytes;
-  }
-  return 0;
-}
-
 char* PutField(const FieldRule& rule, std::string_view record, std::string_view today, char* at) {
   using Kind = FieldRule::Kind;
   switch (rule.kind) {

@@ -65,28 +65,57 @@ struct FieldRule {
   std::span<const CodeWord> codes = {};
   std::string_view otherwise = {};  // empty: the short number text of an unlisted value
   std::size_t day_offset = 0;
+  // The most bytes its text can take, worked out when the rule is made (field:: below).
+  std::size_t most_bytes = 0;
 };
 
 namespace field {
-constexpr FieldRule Text(std::size_t offset, std::size_t width) { return {FieldRule::Kind::kFixedText, offset, width}; }
-constexpr FieldRule Raw(std::size_t offset, std::size_t width) { return {FieldRule::Kind::kRawText, offset, width}; }
-constexpr FieldRule Number16(std::size_t offset) { return {FieldRule::Kind::kInt16Number, offset, 2}; }
-constexpr FieldRule Number32(std::size_t offset) { return {FieldRule::Kind::kInt32Number, offset, 4}; }
-constexpr FieldRule YesIfOne(std::size_t offset) { return {FieldRule::Kind::kYesIfOne, offset, 2}; }
-constexpr FieldRule YesIfZero(std::size_t offset) { return {FieldRule::Kind::kYesIfZero, offset, 2}; }
-constexpr FieldRule YesIfNonzero(std::size_t offset) { return {FieldRule::Kind::kYesIfNonzero, offset, 2}; }
-constexpr FieldRule Password() { return {FieldRule::Kind::kPasswordMask}; }
+constexpr std::size_t LongestText(std::span<const CodeWord> codes, std::string_view otherwise) {
+  std::size_t most = otherwise.size();
+  for (const CodeWord& code : codes) most = code.text.size() > most ? code.text.size() : most;
+  return most;
+}
+constexpr std::size_t AtLeast(std::size_t most, std::size_t bytes) { return most > bytes ? most : bytes; }
+
+// A rule with the most bytes of its text filled in.
+constexpr FieldRule Made(FieldRule rule) {
+  using Kind = FieldRule::Kind;
+  switch (rule.kind) {
+    case Kind::kFixedText:
+    case Kind::kRawText: rule.most_bytes = rule.width; break;
+    case Kind::kTextOrOtherwise: rule.most_bytes = AtLeast(rule.width, rule.otherwise.size()); break;
+    case Kind::kYesIfOne:
+    case Kind::kYesIfZero:
+    case Kind::kYesIfNonzero: rule.most_bytes = 3; break;  // "Yes"
+    case Kind::kPasswordMask: rule.most_bytes = kPasswordMask.size(); break;
+    case Kind::kInt16Code:
+    case Kind::kUInt16Code: rule.most_bytes = AtLeast(LongestText(rule.codes, rule.otherwise), kMostNumberTextBytes); break;
+    case Kind::kInt16Number:
+    case Kind::kInt32Number:
+    case Kind::kSameDayCount: rule.most_bytes = kMostNumberTextBytes; break;
+  }
+  return rule;
+}
+
+constexpr FieldRule Text(std::size_t offset, std::size_t width) { return Made({FieldRule::Kind::kFixedText, offset, width}); }
+constexpr FieldRule Raw(std::size_t offset, std::size_t width) { return Made({FieldRule::Kind::kRawText, offset, width}); }
+constexpr FieldRule Number16(std::size_t offset) { return Made({FieldRule::Kind::kInt16Number, offset, 2}); }
+constexpr FieldRule Number32(std::size_t offset) { return Made({FieldRule::Kind::kInt32Number, offset, 4}); }
+constexpr FieldRule YesIfOne(std::size_t offset) { return Made({FieldRule::Kind::kYesIfOne, offset, 2}); }
+constexpr FieldRule YesIfZero(std::size_t offset) { return Made({FieldRule::Kind::kYesIfZero, offset, 2}); }
+constexpr FieldRule YesIfNonzero(std::size_t offset) { return Made({FieldRule::Kind::kYesIfNonzero, offset, 2}); }
+constexpr FieldRule Password() { return Made({FieldRule::Kind::kPasswordMask}); }
 constexpr FieldRule Code16(std::size_t offset, std::span<const CodeWord> codes, std::string_view otherwise = {}) {
-  return {FieldRule::Kind::kInt16Code, offset, 2, codes, otherwise};
+  return Made({FieldRule::Kind::kInt16Code, offset, 2, codes, otherwise});
 }
 constexpr FieldRule CodeU16(std::size_t offset, std::span<const CodeWord> codes, std::string_view otherwise = {}) {
-  return {FieldRule::Kind::kUInt16Code, offset, 2, codes, otherwise};
+  return Made({FieldRule::Kind::kUInt16Code, offset, 2, codes, otherwise});
 }
 constexpr FieldRule TextOr(std::size_t offset, std::size_t width, std::string_view otherwise) {
-  return {FieldRule::Kind::kTextOrOtherwise, offset, width, {}, otherwise};
+  return Made({FieldRule::Kind::kTextOrOtherwise, offset, width, {}, otherwise});
 }
 constexpr FieldRule SameDayCount(std::size_t offset, std::size_t width, std::size_t day_offset) {
-  return {FieldRule::Kind::kSameDayCount, offset, width, {}, {}, day_offset};
+  return Made({FieldRule::Kind::kSameDayCount, offset, width, {}, {}, day_offset});
 }
 }  // namespace field
 
@@ -95,7 +124,7 @@ constexpr FieldRule SameDayCount(std::size_t offset, std::size_t width, std::siz
 // that compare with it. A fixed text field without its NUL is a DamagedRecord.
 //
 // The most bytes the rule's text can take.
-std::size_t MostTextBytes(const FieldRule& rule);
+constexpr std::size_t MostTextBytes(const FieldRule& rule) { return rule.most_bytes; }
 // The text written at `at` (at most MostTextBytes(rule) bytes); returns where it ends. A
 // damaged field throws before anything is written.
 char* PutField(const FieldRule& rule, std::string_view record, std::string_view today, char* at);
