@@ -5,6 +5,7 @@
 
 #include "base/number_text.h"
 #include "host/record_file.h"
+#include "reports/record_printing.h"
 #include "reports/report_view.h"
 
 namespace quillmark {
@@ -13,38 +14,6 @@ std::string_view DataFileName(std::string_view relative_path) {
   const auto separator = relative_path.find_last_of("\\/");
   return separator == std::string_view::npos ? relative_path : relative_path.substr(separator + 1);
 }
-
-namespace {
-
-// The most bytes a heading can take.
-std::size_t MostHeadingBytes(const HeadingForm& heading, const ReportData& data) {
-  std::size_t most = heading.text.size() + heading.after_number.size();
-  if (heading.numbered) most += 2 * kMostNumberTextBytes + 3;
-  if (heading.value_of_line != HeadingForm::kNoLine) most += MostTextBytes(data.fields[heading.value_of_line].rule);
-  return most;
-}
-
-// The heading written at `at`, by the rules of its line; returns where it ends.
-char* PutHeading(const HeadingForm& heading, const ReportData& data, std::string_view record, RecordPosition position,
-                 std::string_view today, char* at) {
-  at = std::copy(heading.text.begin(), heading.text.end(), at);
-  if (heading.numbered) {
-    // Record numbers come from a file length, so they fit a long long.
-    at = PutShortNumberText(static_cast<long long>(position.number), at);
-    at = std::copy_n(" of", 3, at);
-    at = PutShortNumberText(static_cast<long long>(position.count), at);
-  }
-  at = std::copy(heading.after_number.begin(), heading.after_number.end(), at);
-  if (heading.value_of_line == HeadingForm::kNoLine) return at;
-  const LineLayout& line = data.fields[heading.value_of_line];
-  try {
-    return PutField(line.rule, record, today, at);
-  } catch (const DamagedRecord&) {
-    throw DamagedRecord(line.field_name);
-  }
-}
-
-}  // namespace
 
 RecordTexts DecodeRecordTexts(const ReportData& data, std::string_view record, RecordPosition at,
                               std::string_view today) {
@@ -60,15 +29,6 @@ RecordTexts DecodeRecordTexts(const ReportData& data, std::string_view record, R
 }
 
 namespace {
-
-// What one record's (or row's) printed lines are formed from.
-struct PrintSource {
-  const ReportData& data;
-  std::string_view record = {};  // a record file's record, as stored
-  RecordPosition at = {0, 0};
-  std::string_view today = {};
-  const RecordTexts* row = nullptr;  // a table's row
-};
 
 // Runs `work`; a damaged field it finds is said of record `number` of the data file.
 template <typename Work>
@@ -211,61 +171,24 @@ void ViewTable(ProgramState& state, const ViewForm& view, ReportDataFile& data) 
   }
 }
 
-// The printed lines of one record (or row, or, with neither, the lines that come once),
-// formed straight in the report channel: the record's texts by their rules, with no text
-// of their own on the way. This is the one printed path, whatever the channel leads to.
-void PrintLines(ReportChannel& channel, std::span<const PrintedLine> form, const PrintSource& source) {
-  using Kind = PrintedLine::Kind;
-  const ReportData& data = source.data;
-  for (const PrintedLine& line : form) {
-    switch (line.kind) {
-      case Kind::kBanner: channel.WriteBannerLine(); break;
-      case Kind::kEmpty: channel.EndLine(); break;
-      case Kind::kText: channel.WriteLine(line.column, {line.text}); break;
-      case Kind::kTextAndDate: channel.WriteLine(line.column, {line.text, source.today}); break;
-      case Kind::kHeading: {
-        const HeadingForm& heading = data.headings[line.first];
-        channel.WriteFormedLine(line.column, {}, MostHeadingBytes(heading, data), [&](char* at) {
-          return PutHeading(heading, data, source.record, source.at, source.today, at);
-        });
-        break;
-      }
-      case Kind::kLines: {
-        const std::size_t end = line.first + std::min(line.count, data.fields.size() - line.first);
-        for (std::size_t i = line.first; i < end; ++i) {
-          const LineLayout& layout = data.fields[i];
-          try {
-            channel.WriteFormedLine(line.column, layout.label, MostTextBytes(layout.rule), [&](char* at) {
-              return PutField(layout.rule, source.record, source.today, at);
-            });
-          } catch (const DamagedRecord&) {
-            throw DamagedRecord(layout.field_name);
-          }
-        }
-        break;
-      }
-      case Kind::kValuesAtColumns:
-        for (std::size_t i = 0; i < line.columns.size(); ++i) {
-          channel.MoveToColumn(line.columns[i]);
-          channel.WriteText(source.row->lines[i].value);
-        }
-        channel.EndLine();
-        break;
-      case Kind::kFormFeed: channel.WriteFormFeedLine(); break;
-    }
-  }
-}
-
+// The printed output, whatever the report channel leads to: the lines that come once,
+// then every record's (or row's) lines, formed straight in the channel.
 void PrintRecords(ProgramState& state, const ReportDescription& report, ReportDataFile& data,
                   const RecordProgress& progress = {}) {
   ReportChannel& channel = state.Channel();
   PrintLines(channel, report.printed.before_records, {report.data});
+  const PrintedPagePlan plan(report.printed.each_record, report.data);
+  const bool planned = plan.Usable() && !channel.HasLineWidth();
   // Every page has the date of its printing, read from the clock at most once a second.
   DateTextEverySecond date(state.platform.clock);
   PrintSource source{report.data};
   for (std::uint64_t done = 1; data.NextToPrint(source); ++done) {
     source.today = date.Text();
     data.Named(source.at.number, [&] {
+      if (planned && channel.Column() == 1) {
+        plan.Print(channel, source);
+        return;
+      }
       // A damaged field takes back what was formed of its page: only whole pages go out.
       const ReportChannel::PageScope page(channel);
       PrintLines(channel, report.printed.each_record, source);

@@ -75,6 +75,18 @@ class ReportChannel {
     used_ = static_cast<std::size_t>(at - buffer_.get());
   }
 
+  // Whole lines formed in place, for a channel without a line width when its line is
+  // still empty: `form(at)` writes at most `most` bytes, ending with a line end, and returns
+  // where it stopped. Should it throw, nothing of it counts.
+  template <typename Form>
+  void WriteFormedLines(std::size_t most, Form&& form) {
+    char* const end = form(RoomFor(most));
+    used_ = static_cast<std::size_t>(end - buffer_.get());
+    column_ = 1;
+  }
+  // Whether the lines of this channel have a width (the printer ports' 80 characters).
+  bool HasLineWidth() const { return line_width_ > 0; }
+
   // While a page is open nothing of it reaches the output; a page left by a fault (a
   // damaged field found halfway) is taken back whole, so the output keeps only whole pages.
   class PageScope {
