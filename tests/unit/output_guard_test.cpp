@@ -145,9 +145,10 @@ TEST(OutputGuard, ReportFileFaultsSayWhy) {
   ASSERT_TRUE(fifo) << "a FIFO nobody reads would hang the open";
   EXPECT_EQ(fifo->Reason(), "it is a FIFO that no program is reading");
 
+  // The report channel buffers; the sink hands each write straight on, so the fault comes
+  // with the write.
   auto full = CreateReportFile("/dev/full");
-  full->Write("text");
-  const auto written = FaultOf([&] { full->Close(); });
+  const auto written = FaultOf([&] { full->Write("text"); });
   ASSERT_TRUE(written);
   EXPECT_EQ(written->WhatFailed(), "full could not be written");
   EXPECT_EQ(written->Reason(), "No space left on device");
