@@ -271,10 +271,12 @@ std::unique_ptr<OutputSink> CreateReportFile(int directory_fd, const std::string
 }
 
 std::unique_ptr<OutputSink> CreateReportFile(const std::filesystem::path& host_path,
-                                             std::span<const GuardedFile> guarded) {
+                                             std::span<const GuardedFile> guarded, const std::string& shown_name) {
   const std::string name = host_path.filename().string();
-  const UniqueFd directory = OpenParentDirectory(host_path, name + " could not be created");
-  return CreateReportFile(directory.Get(), name, guarded);
+  const std::string shown = shown_name.empty() ? name : shown_name;
+  const UniqueFd directory = OpenParentDirectory(host_path, shown + " could not be created");
+  UniqueFd fd = OpenCheckedOutput(directory.Get(), name, true, guarded, shown);
+  return std::make_unique<DescriptorSink>(std::move(fd), shown + " could not be written");
 }
 
 std::unique_ptr<OutputSink> OpenExistingForAppend(const std::filesystem::path& host_path, const std::string& shown_name,

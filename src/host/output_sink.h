@@ -47,9 +47,11 @@ struct GuardedFile {
 // another user and a hard link to another user's file. Any other link is followed.
 std::unique_ptr<OutputSink> CreateReportFile(int directory_fd, const std::string& name,
                                              std::span<const GuardedFile> guarded = {});
-// The same for a file given by its path.
+// The same for a file given by its path; faults name it `shown_name` (by default the
+// last part of the path).
 std::unique_ptr<OutputSink> CreateReportFile(const std::filesystem::path& host_path,
-                                             std::span<const GuardedFile> guarded = {});
+                                             std::span<const GuardedFile> guarded = {},
+                                             const std::string& shown_name = {});
 // Opens an existing file, FIFO or device for appending; never creates one. The same
 // checks as for a report file. `shown_name` names it in faults ("Printer /DEV/X").
 std::unique_ptr<OutputSink> OpenExistingForAppend(const std::filesystem::path& host_path, const std::string& shown_name,

@@ -80,7 +80,7 @@ void OpenPrinterChannel(ProgramState& state) {
 
 std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, const std::optional<std::filesystem::path>& host_path) {
   const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory);
-  if (host_path) return CreateReportFile(state.platform.current_directory / *host_path, board_files);
+  if (host_path) return CreateReportFile(state.platform.current_directory / *host_path, board_files, host_path->string());
   if (state.platform.directory_fd >= 0) {
     return CreateReportFile(state.platform.directory_fd, state.OutputFileName, board_files);
   }

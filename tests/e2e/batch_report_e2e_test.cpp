@@ -1,0 +1,243 @@
+// `quillmark report NAME` against the File choice of the full-screen program on the same
+// board: the same bytes for every report, on the sample board, on one whose every data
+// file is damaged and on one whose every data file is empty; the same words on standard
+// error as in the notice; and the exit statuses of a missing board, an unwritable output
+// and a damaged record. The interactive side runs under tmux, the batch side with no
+// terminal at all (no controlling terminal, no TERM, no HOME, output into pipes).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "e2e_support.h"
+
+namespace quillmark::e2e {
+namespace {
+
+struct BatchReport {
+  ReportEntry entry;
+  const char* name;         // as `quillmark report` takes it
+  const char* file;         // the report file in the current directory
+  bool decoded_before_prompt;  // System and Node: a damaged record ends them before the prompt
+};
+
+const std::array<BatchReport, 7> kBatchReports = {{
+    {kSystemReport, "system", "SYSTEM.TXT", true},
+    {kNodeReport, "node", "NODE.TXT", true},
+    {kUsersReport, "users", "USERS.TXT", false},
+    {kConferenceReport, "conferences", "MESSAGE.TXT", false},
+    {kFileAreaReport, "file-areas", "FAREA.TXT", false},
+    {kEventsReport, "events", "EVENTS.TXT", false},
+    {kDailyLimitsReport, "daily-limits", "DLIMITS.TXT", false},
+}};
+
+// The board's data files with a text field to damage in each (its second record where
+// there are several): the offset of a field, its width.
+struct DataFile {
+  const char* path;
+  std::size_t damaged_offset;
+  std::size_t damaged_width;
+};
+constexpr DataFile kRecordFiles[] = {
+    {"SYSDAT1.DAT", 0, 41},          {"NODE.DAT", 0, 81},          {"MWORK/USERS.DAT", 256, 31},
+    {"MWORK/MCONF.DAT", 256 + 20, 41}, {"MWORK/FAREA.DAT", 1280 + 6, 41}, {"NWORK/EVENTS.DAT", 21 + 12, 9},
+};
+
+enum class BoardKind { kSample, kDamaged, kEmpty };
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+void Overwrite(const std::filesystem::path& path, std::size_t offset, const std::string& bytes) {
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(static_cast<std::streamoff>(offset));
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Trimmed(std::string text) {
+  const auto last = text.find_last_not_of(' ');
+  text.erase(last == std::string::npos ? 0 : last + 1);
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// The environment of a cron job: neither TERM nor HOME.
+const ProgramRunOptions CronLike(const std::filesystem::path& directory) {
+  ProgramRunOptions options;
+  options.working_directory = directory;
+  options.environment = {{"TERM", std::nullopt}, {"HOME", std::nullopt}, {"TERMINFO", std::nullopt}};
+  return options;
+}
+
+// What the full-screen program left for one report: the report file (if any) and the
+// notice's two lines (if the report failed).
+struct InteractiveResult {
+  std::optional<std::string> file;
+  std::optional<std::pair<std::string, std::string>> notice;
+};
+
+class BatchReportEndToEnd : public ReportEndToEnd, public ::testing::WithParamInterface<BoardKind> {
+ protected:
+  void PrepareBoard() {
+    ASSERT_NO_FATAL_FAILURE(MakeBoard());
+    if (GetParam() == BoardKind::kDamaged) {
+      for (const DataFile& data : kRecordFiles) Overwrite(board_ / data.path, data.damaged_offset, std::string(data.damaged_width, 'X'));
+      std::ofstream(board_ / "MWORK/DLIMITS.DAT", std::ios::binary | std::ios::app) << "255,60,3";  // ends early
+    }
+    if (GetParam() == BoardKind::kEmpty) {
+      for (const DataFile& data : kRecordFiles) std::filesystem::resize_file(board_ / data.path, 0);
+      std::filesystem::resize_file(board_ / "MWORK/DLIMITS.DAT", 0);
+    }
+  }
+
+  static bool ShowsNotice(const CapturedScreen& s) { return s.Text(19, 6, 1) == "┌" && s.Text(23, 6, 1) == "└"; }
+
+  // Runs the report to File through the menu. The next Alt+P (or Alt+X) shows that it ended.
+  void RunToFile(const BatchReport& report, InteractiveResult& result) {
+    session_.SendKeys({"M-p"});
+    ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+    session_.SendKeys({report.entry.hot_letter});
+    const bool fails = GetParam() == BoardKind::kDamaged;
+    if (!(fails && report.decoded_before_prompt)) {
+      ASSERT_TRUE(WaitForPrompt(report.entry.title));
+      session_.SendKeys({"f"});
+      ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
+      session_.SendKeys({"Enter"});
+    }
+    if (fails) {
+      ASSERT_TRUE(session_.WaitFor(ShowsNotice, "the fault's notice", std::chrono::seconds(20)));
+      const CapturedScreen screen = session_.Capture();
+      result.notice.emplace(Trimmed(screen.Text(20, 7, 68)), Trimmed(screen.Text(22, 7, 68)));
+    }
+  }
+};
+
+TEST_P(BatchReportEndToEnd, WritesTheBytesOfTheFileChoice) {
+  ASSERT_NO_FATAL_FAILURE(PrepareBoard());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  std::array<InteractiveResult, kBatchReports.size()> interactive;
+  for (std::size_t i = 0; i < kBatchReports.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(RunToFile(kBatchReports[i], interactive[i])) << kBatchReports[i].name;
+  }
+  session_.SendKeys({"M-x"});
+  ASSERT_EQ(session_.WaitForExit(std::chrono::seconds(20)), 0);
+  for (std::size_t i = 0; i < kBatchReports.size(); ++i) {
+    interactive[i].file = ReadFile(board_ / kBatchReports[i].file);
+    std::filesystem::remove(board_ / kBatchReports[i].file);
+  }
+
+  for (std::size_t i = 0; i < kBatchReports.size(); ++i) {
+    const BatchReport& report = kBatchReports[i];
+    SCOPED_TRACE(report.name);
+    const ProgramRun run = RunWithoutTerminal({QUILLMARK_BINARY, "report", report.name}, CronLike(board_));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadFile(board_ / report.file), interactive[i].file);
+    if (interactive[i].notice) {
+      // One line, in the notice's words (the notice cuts long lines to its box).
+      EXPECT_EQ(run.status, 1);
+      const auto& [headline, reason] = *interactive[i].notice;
+      EXPECT_EQ(run.err.rfind("quillmark: " + headline, 0), 0u) << run.err;
+      EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    } else {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      ASSERT_TRUE(interactive[i].file.has_value());
+      // The same bytes down a pipe, and under another name.
+      const ProgramRun piped = RunWithoutTerminal({QUILLMARK_BINARY, "report", report.name, "--output", "-"}, CronLike(board_));
+      EXPECT_EQ(piped.status, 0) << piped.err;
+      EXPECT_EQ(piped.out, *interactive[i].file);
+      const ProgramRun named =
+          RunWithoutTerminal({QUILLMARK_BINARY, "report", report.name, "-o", "elsewhere.txt"}, CronLike(board_));
+      EXPECT_EQ(named.status, 0) << named.err;
+      EXPECT_EQ(ReadFile(board_ / "elsewhere.txt"), interactive[i].file);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BatchReportEndToEnd,
+                         ::testing::Values(BoardKind::kSample, BoardKind::kDamaged, BoardKind::kEmpty),
+                         [](const ::testing::TestParamInfo<BoardKind>& info) {
+                           switch (info.param) {
+                             case BoardKind::kSample: return std::string("SampleBoard");
+                             case BoardKind::kDamaged: return std::string("DamagedFiles");
+                             case BoardKind::kEmpty: return std::string("EmptyFiles");
+                           }
+                           return std::string();
+                         });
+
+// The run-time faults a script meets, each with its status and one line on standard error.
+class BatchReportFaults : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(RunGenerator(work_.Path(), board_.string())); }
+
+  ProgramRun Report(std::vector<std::string> arguments, const std::filesystem::path& directory) {
+    arguments.insert(arguments.begin(), {QUILLMARK_BINARY, "report"});
+    return RunWithoutTerminal(arguments, CronLike(directory));
+  }
+
+  static void ExpectOneLine(const ProgramRun& run, int status, const std::string& start) {
+    EXPECT_EQ(run.status, status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
+
+  ScratchDirectory work_;
+  std::filesystem::path board_ = work_ / "board";
+};
+
+TEST_F(BatchReportFaults, NoBoardIsARunTimeFault) {
+  std::filesystem::create_directory(work_ / "empty");
+  ExpectOneLine(Report({"users"}, work_ / "empty"), 1, "quillmark: QUILMARK.CFG could not be read");
+  EXPECT_FALSE(std::filesystem::exists(work_ / "empty" / "USERS.TXT"));
+  ExpectOneLine(Report({"users", "--home", (work_ / "no-such-board").string()}, work_ / "empty"), 1,
+                "quillmark: \\MWORK\\USERS.DAT could not be read");
+}
+
+TEST_F(BatchReportFaults, AnOutputThatCannotBeWrittenIsARunTimeFault) {
+  ExpectOneLine(Report({"system", "--output", "no-such-directory/SYSTEM.TXT"}, board_), 1,
+                "quillmark: no-such-directory/SYSTEM.TXT could not be created");
+  // A full disk: what fitted stays, the rest is a fault.
+  if (std::filesystem::exists("/dev/full")) {
+    ExpectOneLine(Report({"users", "--output", "/dev/full"}, board_), 1, "quillmark: /dev/full could not be written");
+  }
+}
+
+TEST_F(BatchReportFaults, ADamagedRecordEndsTheReportAfterThePagesBeforeIt) {
+  Overwrite(board_ / "MWORK/USERS.DAT", 2 * 256, std::string(31, 'X'));  // user 3's name
+  const ProgramRun run = Report({"users"}, board_);
+  ExpectOneLine(run, 1, "quillmark: USERS.DAT record 3 is damaged: its User Name has no end");
+  const std::optional<std::string> written = ReadFile(board_ / "USERS.TXT");
+  ASSERT_TRUE(written.has_value());
+  std::size_t pages = 0;
+  for (std::size_t at = 0; (at = written->find("\f\r\n", at)) != std::string::npos; ++at) ++pages;
+  EXPECT_EQ(pages, 2u);
+}
+
+TEST_F(BatchReportFaults, UsageErrorsExitTwo) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"user-list"}, {}, {"users", "--printer", "--output", "x"}, {"users", "--bogus"}}) {
+    const ProgramRun run = Report(arguments, board_);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("quillmark: "), std::string::npos) << run.err;
+  }
+  const ProgramRun unknown = Report({"user-list"}, board_);
+  EXPECT_NE(unknown.err.find("system, node, users, conferences, file-areas, events, daily-limits"), std::string::npos)
+      << unknown.err;
+}
+
+}  // namespace
+}  // namespace quillmark::e2e
