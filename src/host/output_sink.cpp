@@ -222,12 +222,19 @@ UniqueFd OpenCheckedOutput(int directory_fd, const std::string& name, bool creat
                        "not followed in a directory that everyone may write");
   }
   int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  flags |= create ? O_CREAT : O_APPEND;
+  // A file is created only under its own name, never through a link: a link to a missing
+  // file may name a board file that is yet to be made, which has no inode to check.
+  if (!create) flags |= O_APPEND;
+  if (create && !is_link) flags |= O_CREAT;
   // What was looked at is what gets opened: a link put there meanwhile is not followed.
   if (!is_link) flags |= O_NOFOLLOW;
   UniqueFd fd(::openat(directory_fd, name.c_str(), flags, 0666));
   if (!fd.Valid()) {
     const int error = errno;
+    if (error == ENOENT && is_link && create) {
+      throw RuntimeFault(shown_name + " is a link to a file that does not exist",
+                         "not followed: a report file is never created through a link");
+    }
     if (error == ENXIO) throw RuntimeFault(could_not, "it is a FIFO that no program is reading");
     if (error == ELOOP && !is_link) throw RuntimeFault(could_not, "it became a link while it was opened");
     throw RuntimeFault(could_not, error == ENOENT ? name + " does not exist" : ErrorText(error));

@@ -95,6 +95,16 @@ TEST(OutputGuard, OtherLinksAreFollowedAndTheirFileEmptied) {
   EXPECT_EQ(ReadFile(board.dir / "published.txt"), "this week's list");
 }
 
+TEST(OutputGuard, NoFileIsCreatedThroughALink) {
+  BoardDirectory board;
+  // The board has no conference file yet: a report must not make one with its text.
+  fs::create_symlink(board.dir / "MWORK" / "MCONF.DAT", board.dir / "SYSTEM.TXT");
+  const auto fault = FaultOf([&] { CreateReportFile(board.dir / "SYSTEM.TXT", board.Guarded()); });
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->WhatFailed(), "SYSTEM.TXT is a link to a file that does not exist");
+  EXPECT_FALSE(fs::exists(board.dir / "MWORK" / "MCONF.DAT"));
+}
+
 // Files of another user in a directory that everyone may write, with the sticky bit: the
 // program does as protected_symlinks and protected_hardlinks would, whatever the host says.
 class SharedDirectory : public ::testing::Test {
