@@ -27,7 +27,7 @@ constexpr const char* kFooter =
     "\n"
     "Exit status:\n"
     "  0      left with Alt+X or Alt+E; --help and --version\n"
-    "  1      the terminal's input ended\n"
+    "  1      the terminal's input ended, or a report or export failed\n"
     "  2      a usage error, no terminal, or no readable current directory\n"
     "  128+N  ended by signal N (the terminal is restored first)\n"
     "\n"
