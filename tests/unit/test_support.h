@@ -214,6 +214,13 @@ inline std::string ReportFileOf(const std::string& data_name, const std::string&
 
 // ---- Report views -----------------------------------------------------------------------
 
+// A row inside the view box: the text from column 8, blanks after it up to column 74.
+inline void ExpectViewRow(const TextScreen& screen, int row, std::string text) {
+  EXPECT_LE(text.size(), 67u) << "row " << row << " expected past the box";
+  text.resize(67, ' ');
+  EXPECT_EQ(RowText(screen, row, 8, 74), text) << "row " << row;
+}
+
 // Rows 4 to 20 inside the view box: each expected text from column 8, blanks after it up
 // to column 74, all white on blue; rows not listed are blank. Row 21 holds the exit hint.
 inline void ExpectViewRows(const TextScreen& screen, const std::vector<std::pair<int, std::string>>& rows) {
@@ -225,9 +232,7 @@ inline void ExpectViewRows(const TextScreen& screen, const std::vector<std::pair
     for (const auto& [number, expected] : rows) {
       if (number == row) text = expected;
     }
-    EXPECT_LE(text.size(), 67u) << "row " << row << " expected past the box";
-    text.resize(67, ' ');
-    EXPECT_EQ(RowText(screen, row, 8, 74), text) << "row " << row;
+    ExpectViewRow(screen, row, text);
     for (int column = 7; column <= 74; ++column) {
       ASSERT_EQ(AttributeAt(screen, row, column), kWhiteOnBlue) << "row " << row << " column " << column;
     }

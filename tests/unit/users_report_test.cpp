@@ -15,13 +15,16 @@ namespace {
 using namespace std::string_literals;
 using testing::AttributeAt;
 using testing::BlankUserRecord;
+using testing::ExpectViewRows;
 using testing::JoinRecords;
+using testing::PageRows;
 using testing::ProgramUnderTest;
 using testing::ReadFile;
 using testing::RowText;
 using testing::SetField;
-using testing::TempDir;
-using testing::UserFileIn;
+using testing::ShowsSavedDesktop;
+using testing::TestBbs;
+using testing::ExpectViewRow;
 using testing::WriteFile;
 namespace uf = user_field;
 
@@ -170,15 +173,12 @@ std::string ExpectedThreeUsers() {
 }
 
 // A home directory with QUILMARK.CFG naming it, and the user file holding `records`.
-struct BbsHome {
-  explicit BbsHome(const std::optional<std::string>& user_file) {
-    WriteFile(dir / "QUILMARK.CFG", dir.Path().string() + "\r\nLPT1\r\n");
-    std::filesystem::create_directories(dir / "MWORK");
-    if (user_file) WriteFile(UserFileIn(dir.Path()), *user_file);
-  }
-  std::string UsersTxt() const { return ReadFile(dir / "USERS.TXT"); }
-  TempDir dir;
-};
+const std::string kUserFile = "MWORK/USERS.DAT";
+
+// The board's user file, or when there is none only its directory.
+void WriteUserFile(const TestBbs& board, const std::optional<std::string>& user_file) {
+  board.WriteDataUnlessMissing(kUserFile, !user_file, user_file.value_or(""));
+}
 
 // Alt+P, U, F and the key that closes the file notice, then Alt+X at the menu.
 std::vector<DosKey> ToFile() { return {kAltP, kUsers, OrdinaryKey('F'), OrdinaryKey('k'), kAltX}; }
@@ -189,22 +189,22 @@ std::vector<DosKey> ToScreen(std::vector<DosKey> view_keys) {
   return keys;
 }
 
-bool IsRestoredDesktop(const TextScreen& screen) { return screen.Page(0) == screen.Page(2); }
-
 // ---- Printed output ------------------------------------------------------------------------
 
 TEST(UsersReportFile, ThreeUsersByteForByte) {
-  BbsHome home(JoinRecords({AnnArcher(), Bartholomew(), CyZero()}));
-  ProgramUnderTest program(home.dir.Path(), ToFile());
+  TestBbs home;
+  WriteUserFile(home, JoinRecords({AnnArcher(), Bartholomew(), CyZero()}));
+  ProgramUnderTest program(home.Path(), ToFile());
   EXPECT_EQ(RunQuillmark(program.state), 0);
-  EXPECT_EQ(home.UsersTxt(), ExpectedThreeUsers());
-  EXPECT_TRUE(IsRestoredDesktop(program.console.waits.back()));
+  EXPECT_EQ(home.Report("USERS.TXT"), ExpectedThreeUsers());
+  EXPECT_TRUE(ShowsSavedDesktop(program.console.waits.back()));
   EXPECT_EQ(program.state.ReportTitle, "");  // ended through EndReport
 }
 
 TEST(UsersReportFile, NoticeReachesTheTerminalWithTheTitle) {
-  BbsHome home(JoinRecords({AnnArcher()}));
-  ProgramUnderTest program(home.dir.Path(), ToFile());
+  TestBbs home;
+  WriteUserFile(home, JoinRecords({AnnArcher()}));
+  ProgramUnderTest program(home.Path(), ToFile());
   EXPECT_EQ(RunQuillmark(program.state), 0);
   const auto& shows = program.console.shows;
   const auto notice = std::find_if(shows.begin(), shows.end(), [](const TextScreen& screen) {
@@ -237,13 +237,14 @@ TEST(UsersReportFile, RecordCountFromTheLengthAndNoRecordsGiveAnEmptyFile) {
       {"missing file", std::nullopt, ""},
   };
   for (const Case& c : cases) {
-    BbsHome home(c.user_file);
-    ProgramUnderTest program(home.dir.Path(), ToFile());
+    TestBbs home;
+  WriteUserFile(home, c.user_file);
+    ProgramUnderTest program(home.Path(), ToFile());
     EXPECT_EQ(RunQuillmark(program.state), 0) << c.name;
-    EXPECT_TRUE(std::filesystem::exists(home.dir / "USERS.TXT")) << c.name;
-    EXPECT_EQ(home.UsersTxt(), c.expected) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(home.Path() / "USERS.TXT")) << c.name;
+    EXPECT_EQ(home.Report("USERS.TXT"), c.expected) << c.name;
     if (!c.user_file) {
-      EXPECT_EQ(std::filesystem::file_size(UserFileIn(home.dir.Path())), 0u) << c.name;  // created empty
+      EXPECT_EQ(std::filesystem::file_size(home.Data(kUserFile)), 0u) << c.name;  // created empty
     }
   }
 }
@@ -251,19 +252,21 @@ TEST(UsersReportFile, RecordCountFromTheLengthAndNoRecordsGiveAnEmptyFile) {
 TEST(UsersReportFile, TextWithoutNulStopsAtThatUserKeepingEarlierPages) {
   std::string broken = Bartholomew();
   SetField(broken, uf::Alias, std::string(uf::Alias.width, 'A'));
-  BbsHome home(JoinRecords({AnnArcher(), broken, CyZero()}));
-  ProgramUnderTest program(home.dir.Path(), ToFile());
+  TestBbs home;
+  WriteUserFile(home, JoinRecords({AnnArcher(), broken, CyZero()}));
+  ProgramUnderTest program(home.Path(), ToFile());
   EXPECT_EQ(RunQuillmark(program.state), 0);  // back at the menu, which took Alt+X
-  EXPECT_EQ(home.UsersTxt(), ExpectedPage("User 1 of 3: Ann Archer", kAnnValues));
+  EXPECT_EQ(home.Report("USERS.TXT"), ExpectedPage("User 1 of 3: Ann Archer", kAnnValues));
 }
 
 TEST(UsersReportPrinter, SameTextAsTheFileAndNoNotice) {
-  BbsHome home(JoinRecords({AnnArcher(), Bartholomew(), CyZero()}));
-  WriteFile(home.dir / "dev-lp0", "");
-  ProgramUnderTest program(home.dir.Path(), {kAltP, kUsers, OrdinaryKey('p'), keys::kEnter, kAltX});
+  TestBbs home;
+  WriteUserFile(home, JoinRecords({AnnArcher(), Bartholomew(), CyZero()}));
+  WriteFile(home.Path() / "dev-lp0", "");
+  ProgramUnderTest program(home.Path(), {kAltP, kUsers, OrdinaryKey('p'), keys::kEnter, kAltX});
   EXPECT_EQ(RunQuillmark(program.state), 0);
-  EXPECT_EQ(ReadFile(home.dir / "dev-lp0"), ExpectedThreeUsers());
-  EXPECT_FALSE(std::filesystem::exists(home.dir / "USERS.TXT"));
+  EXPECT_EQ(ReadFile(home.Path() / "dev-lp0"), ExpectedThreeUsers());
+  EXPECT_FALSE(std::filesystem::exists(home.Path() / "USERS.TXT"));
   for (const TextScreen& screen : program.console.shows) {
     EXPECT_EQ(RowText(screen, 12, 20, 49).find("Now Printing"), std::string::npos);
   }
@@ -287,13 +290,14 @@ class SteppingClock : public Clock {
 TEST(UsersReportFile, TwelveUsersHeadingsAndAFreshReportDateOnEveryPage) {
   std::vector<std::string> records(12, BlankUserRecord());
   SetField(records[9], uf::UserName, "Tenth User"s);
-  BbsHome home(JoinRecords(records));
-  ProgramUnderTest program(home.dir.Path(), ToFile());
+  TestBbs home;
+  WriteUserFile(home, JoinRecords(records));
+  ProgramUnderTest program(home.Path(), ToFile());
   SteppingClock clock;
-  ProgramState state(Platform{program.console, clock, program.program.printer, home.dir.Path()});
+  ProgramState state(Platform{program.console, clock, program.program.printer, home.Path()});
   EXPECT_EQ(RunQuillmark(state), 0);
 
-  const std::string text = home.UsersTxt();
+  const std::string text = home.Report("USERS.TXT");
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
     lines.push_back(text.substr(at, end - at));
@@ -333,13 +337,14 @@ class MidnightClock : public Clock {
 };
 
 TEST(UsersReportFile, TheDateIsReadOnceASecondAndTurnsOnThePageAfterMidnight) {
-  BbsHome home(JoinRecords(std::vector<std::string>(12, BlankUserRecord())));
-  ProgramUnderTest program(home.dir.Path(), ToFile());
+  TestBbs home;
+  WriteUserFile(home, JoinRecords(std::vector<std::string>(12, BlankUserRecord())));
+  ProgramUnderTest program(home.Path(), ToFile());
   MidnightClock clock;
-  ProgramState state(Platform{program.console, clock, program.program.printer, home.dir.Path()});
+  ProgramState state(Platform{program.console, clock, program.program.printer, home.Path()});
   EXPECT_EQ(RunQuillmark(state), 0);
 
-  const std::string text = home.UsersTxt();
+  const std::string text = home.Report("USERS.TXT");
   std::vector<std::string> dates;
   for (std::size_t at = 0; (at = text.find("Report Date : ", at)) != std::string::npos; at += 14) {
     dates.push_back(text.substr(at + 14, 10));
@@ -353,21 +358,17 @@ TEST(UsersReportFile, TheDateIsReadOnceASecondAndTurnsOnThePageAfterMidnight) {
 
 // ---- The screen view -----------------------------------------------------------------------
 
-// Columns 8 to 74 of a view row, the text padded with blanks.
-std::string ViewRow(std::string text) {
-  text.resize(67, ' ');
-  return text;
-}
-
-void ExpectViewColours(const TextScreen& screen) {
-  for (int row = 4; row <= 18; ++row) {
-    for (int column : {8, 40, 74}) EXPECT_EQ(AttributeAt(screen, row, column), 0x1F) << row << "," << column;
-  }
+// The labelled lines first..last (from 1) of a user.
+std::vector<std::string> UserLines(const Values& values, std::size_t first, std::size_t last) {
+  std::vector<std::string> lines;
+  for (std::size_t line = first; line <= last; ++line) lines.push_back(kLabels[line - 1] + values[line - 1]);
+  return lines;
 }
 
 TEST(UsersReportScreen, ThreePagesPerUserThenTheNextUser) {
-  BbsHome home(JoinRecords({AnnArcher(), Bartholomew()}));
-  ProgramUnderTest program(home.dir.Path(), ToScreen({kNext, kNext, kNext, kF10}));
+  TestBbs home;
+  WriteUserFile(home, JoinRecords({AnnArcher(), Bartholomew()}));
+  ProgramUnderTest program(home.Path(), ToScreen({kNext, kNext, kNext, kF10}));
   EXPECT_EQ(RunQuillmark(program.state), 0);
   const auto& waits = program.console.waits;
   ASSERT_EQ(waits.size(), 8u);
@@ -375,31 +376,16 @@ TEST(UsersReportScreen, ThreePagesPerUserThenTheNextUser) {
   const TextScreen& page2 = waits[4];
   const TextScreen& page3 = waits[5];
   const std::string heading = "User 1 of 2: Ann Archer";
+  ExpectViewRows(page1, PageRows(heading, UserLines(kAnnValues, 1, 13)));
+  ExpectViewRows(page2, PageRows(heading, UserLines(kAnnValues, 14, 26)));
+  ExpectViewRows(page3, PageRows(heading, UserLines(kAnnValues, 27, 35)));  // rows 15 to 18 blank
   for (const TextScreen* page : {&page1, &page2, &page3}) {
-    EXPECT_EQ(RowText(*page, 4, 8, 74), ViewRow(heading));
-    EXPECT_EQ(RowText(*page, 5, 8, 74), ViewRow(""));
-    EXPECT_EQ(RowText(*page, 21, 34, 45), "<F10> - Exit");
-    EXPECT_EQ(AttributeAt(*page, 21, 34), 0x1F);
-    EXPECT_EQ(static_cast<unsigned char>(page->At(3, 6).character), 218);
-    EXPECT_EQ(static_cast<unsigned char>(page->At(22, 75).character), 217);
     EXPECT_EQ(AttributeAt(*page, 3, 6), 0x1F);
-    EXPECT_EQ(RowText(*page, 25, 19, 62), "Quillmark Version 1.0 by Moorcall's Software");
     EXPECT_FALSE(page->CursorVisible());
-    ExpectViewColours(*page);
   }
-  for (int line = 1; line <= 13; ++line) {
-    EXPECT_EQ(RowText(page1, 5 + line, 8, 74), ViewRow(kLabels[line - 1] + kAnnValues[line - 1])) << line;
-  }
-  for (int line = 14; line <= 26; ++line) {
-    EXPECT_EQ(RowText(page2, line - 8, 8, 74), ViewRow(kLabels[line - 1] + kAnnValues[line - 1])) << line;
-  }
-  for (int line = 27; line <= 35; ++line) {
-    EXPECT_EQ(RowText(page3, line - 21, 8, 74), ViewRow(kLabels[line - 1] + kAnnValues[line - 1])) << line;
-  }
-  for (int row = 15; row <= 18; ++row) EXPECT_EQ(RowText(page3, row, 8, 74), ViewRow("")) << row;
-  EXPECT_EQ(RowText(waits[6], 4, 8, 74), ViewRow("User 2 of 2: Bartholomew Q. Longname-Smythe"));
-  EXPECT_EQ(RowText(waits[6], 6, 8, 74), ViewRow(kLabels[0] + kBartholomewValues[0]));
-  EXPECT_TRUE(IsRestoredDesktop(waits[7]));
+  ExpectViewRow(waits[6], 4, "User 2 of 2: Bartholomew Q. Longname-Smythe");
+  ExpectViewRow(waits[6], 6, kLabels[0] + kBartholomewValues[0]);
+  EXPECT_TRUE(ShowsSavedDesktop(waits[7]));
 }
 
 TEST(UsersReportScreen, F10OnPage2OfUser5EndsBeforeUser6IsRead) {
@@ -408,16 +394,17 @@ TEST(UsersReportScreen, F10OnPage2OfUser5EndsBeforeUser6IsRead) {
   std::string unreadable = AnnArcher();
   SetField(unreadable, uf::UserName, std::string(uf::UserName.width, 'N'));
   records.push_back(unreadable);
-  BbsHome home(JoinRecords(records));
+  TestBbs home;
+  WriteUserFile(home, JoinRecords(records));
   std::vector<DosKey> keys(13, kNext);  // users 1 to 4, and page 1 of user 5
   keys.push_back(kF10);
-  ProgramUnderTest program(home.dir.Path(), ToScreen(keys));
+  ProgramUnderTest program(home.Path(), ToScreen(keys));
   EXPECT_EQ(RunQuillmark(program.state), 0);
   const auto& waits = program.console.waits;
   ASSERT_EQ(waits.size(), 3u + 14u + 1u);
-  EXPECT_EQ(RowText(waits[16], 4, 8, 74), ViewRow("User 5 of 6: Ann Archer"));
-  EXPECT_EQ(RowText(waits[16], 6, 8, 74), ViewRow(kLabels[13] + kAnnValues[13]));
-  EXPECT_TRUE(IsRestoredDesktop(waits[17]));
+  ExpectViewRow(waits[16], 4, "User 5 of 6: Ann Archer");
+  ExpectViewRow(waits[16], 6, kLabels[13] + kAnnValues[13]);
+  EXPECT_TRUE(ShowsSavedDesktop(waits[17]));
   EXPECT_EQ(program.state.ReportTitle, "");  // EndReport, not a fault
 }
 
@@ -438,17 +425,19 @@ TEST(UsersReportScreen, ExitKeysLeaveEveryOtherKeyTurnsThePage) {
       {"F1", ExtendedKey(59), false},
   };
   for (const Case& c : cases) {
-    BbsHome home(JoinRecords({AnnArcher()}));
-    ProgramUnderTest program(home.dir.Path(), ToScreen(c.leaves ? std::vector<DosKey>{c.key}
+    SCOPED_TRACE(c.name);
+    TestBbs home;
+  WriteUserFile(home, JoinRecords({AnnArcher()}));
+    ProgramUnderTest program(home.Path(), ToScreen(c.leaves ? std::vector<DosKey>{c.key}
                                                                 : std::vector<DosKey>{c.key, kF10}));
     EXPECT_EQ(RunQuillmark(program.state), 0) << c.name;
     const auto& waits = program.console.waits;
     ASSERT_GE(waits.size(), 5u) << c.name;
     const TextScreen& after = waits[4];
     if (c.leaves) {
-      EXPECT_TRUE(IsRestoredDesktop(after)) << c.name;
+      EXPECT_TRUE(ShowsSavedDesktop(after)) << c.name;
     } else {
-      EXPECT_EQ(RowText(after, 6, 8, 74), ViewRow(kLabels[13] + kAnnValues[13])) << c.name;
+      ExpectViewRow(after, 6, kLabels[13] + kAnnValues[13]);
     }
   }
 }
@@ -465,12 +454,13 @@ TEST(UsersReportScreen, LastPageOfLastUserOrNoUsersBackToTheMenu) {
       {"missing file", std::nullopt, {}},
   };
   for (const Case& c : cases) {
-    BbsHome home(c.user_file);
-    ProgramUnderTest program(home.dir.Path(), ToScreen(c.view_keys));
+    TestBbs home;
+  WriteUserFile(home, c.user_file);
+    ProgramUnderTest program(home.Path(), ToScreen(c.view_keys));
     EXPECT_EQ(RunQuillmark(program.state), 0) << c.name;
     const auto& waits = program.console.waits;
     ASSERT_EQ(waits.size(), 3u + c.view_keys.size() + 1u) << c.name;
-    EXPECT_TRUE(IsRestoredDesktop(waits.back())) << c.name;
+    EXPECT_TRUE(ShowsSavedDesktop(waits.back())) << c.name;
     EXPECT_EQ(program.state.ReportTitle, "") << c.name;
   }
 }
