@@ -13,7 +13,6 @@ using testing::RowText;
 using testing::ScriptedConsole;
 using testing::ScriptFinished;
 
-const DosKey kAltP = keys::kAltP;
 
 MenuChoice PullDownChoice(std::vector<DosKey> keys) {
   TextScreen screen;

@@ -17,8 +17,6 @@ using testing::ScriptFinished;
 using testing::TempDir;
 using testing::WriteFile;
 
-const DosKey kAltP = keys::kAltP;
-const DosKey kAltX = keys::kAltX;
 
 TEST(Configuration, HomePathTrimmedAndUpperCasedPrinterGetsColon) {
   struct Case {
@@ -67,7 +65,7 @@ TEST(Configuration, FaultsKeepWhatWasReadAndStillReachTheMenuWithTheirNotice) {
   for (const Case& c : cases) {
     TempDir dir;
     if (c.file) WriteFile(dir / "QUILMARK.CFG", *c.file);
-    ProgramUnderTest program(dir.Path(), {kAltP, keys::kEscape, kAltX});
+    ProgramUnderTest program(dir.Path(), {keys::kAltP, keys::kEscape, keys::kAltX});
     EXPECT_EQ(RunQuillmark(program.state), 0) << c.name;
     EXPECT_EQ(program.state.home_path, c.home) << c.name;
     EXPECT_EQ(program.state.printer_device, "") << c.name;
@@ -83,7 +81,7 @@ TEST(Configuration, FaultsKeepWhatWasReadAndStillReachTheMenuWithTheirNotice) {
 TEST(Configuration, NoticeBoxKeepsItsFrameAndCutsLongTexts) {
   TempDir dir;
   WriteFile(dir / "QUILMARK.CFG", "");
-  ProgramUnderTest program(dir.Path(), {kAltX});
+  ProgramUnderTest program(dir.Path(), {keys::kAltX});
   EXPECT_EQ(RunQuillmark(program.state), 0);
   const TextScreen& menu = program.console.waits.at(0);
   EXPECT_EQ(RowText(menu, 19, 6, 75), "\xDA" + std::string(68, '\xC4') + "\xBF");
@@ -109,7 +107,7 @@ TEST(Configuration, NoticeBoxKeepsItsFrameAndCutsLongTexts) {
 TEST(Configuration, WithoutAHomePathNoReportOpensOrCreatesAnything) {
   for (const char report : {'s', 'n', 'u', 'm', 'f', 'e', 'd'}) {
     TempDir dir;
-    ProgramUnderTest program(dir.Path(), {kAltP, OrdinaryKey(report), OrdinaryKey('f'), kAltX});
+    ProgramUnderTest program(dir.Path(), {keys::kAltP, OrdinaryKey(report), OrdinaryKey('f'), keys::kAltX});
     EXPECT_EQ(RunQuillmark(program.state), 0) << report;
     const auto& waits = program.console.waits;
     ASSERT_EQ(waits.size(), 4u) << report;
@@ -119,7 +117,7 @@ TEST(Configuration, WithoutAHomePathNoReportOpensOrCreatesAnything) {
   // A configuration whose line 1 is blank has no home path either.
   TempDir dir;
   WriteFile(dir / "QUILMARK.CFG", "   \r\nLPT1\r\n");
-  ProgramUnderTest program(dir.Path(), {kAltP, OrdinaryKey('s'), kAltX});
+  ProgramUnderTest program(dir.Path(), {keys::kAltP, OrdinaryKey('s'), keys::kAltX});
   EXPECT_EQ(RunQuillmark(program.state), 0);
   ASSERT_EQ(program.console.waits.size(), 3u);
   EXPECT_TRUE(testing::ShowsFaultNotice(program.console.waits[2], "QUILMARK.CFG names no BBS home directory",
@@ -129,7 +127,7 @@ TEST(Configuration, WithoutAHomePathNoReportOpensOrCreatesAnything) {
 TEST(MainLoop, MenuClosedWithEscShowsTheRestoredDesktop) {
   TempDir dir;
   WriteFile(dir / "QUILMARK.CFG", "C:\\BBS\r\nLPT1\r\n");
-  ProgramUnderTest program(dir.Path(), {kAltP, keys::kEscape, kAltX});
+  ProgramUnderTest program(dir.Path(), {keys::kAltP, keys::kEscape, keys::kAltX});
   EXPECT_EQ(RunQuillmark(program.state), 0);
   const auto& waits = program.console.waits;
   ASSERT_EQ(waits.size(), 3u);
@@ -140,7 +138,7 @@ TEST(MainLoop, MenuClosedWithEscShowsTheRestoredDesktop) {
 
 TEST(MainLoop, ExitClearsToGreyOnBlack) {
   TempDir dir;
-  ProgramUnderTest program(dir.Path(), {kAltX});
+  ProgramUnderTest program(dir.Path(), {keys::kAltX});
   EXPECT_EQ(RunQuillmark(program.state), 0);
   ASSERT_FALSE(program.console.shows.empty());
   const TextScreen& last = program.console.shows.back();
@@ -167,7 +165,7 @@ class LeavingConsole : public testing::ScriptedConsole {
 TEST(MainLoop, LeavingInTheMiddleOfAReportClosesItsFileAndExitsLikeAltX) {
   TempDir dir;
   WriteFile(dir / "QUILMARK.CFG", dir.Path().string() + "\r\nLPT1\r\n");
-  LeavingConsole console({kAltP, OrdinaryKey('s'), OrdinaryKey('f')});  // then the file notice waits
+  LeavingConsole console({keys::kAltP, OrdinaryKey('s'), OrdinaryKey('f')});  // then the file notice waits
   testing::FixedClock clock;
   HostPrinter printer(testing::TestPrinterSettings(dir.Path()));
   ProgramState state(Platform{console, clock, printer, dir.Path()});
@@ -183,7 +181,7 @@ TEST(MainLoop, LeavingInTheMiddleOfAReportClosesItsFileAndExitsLikeAltX) {
 TEST(About, BoxRowsButtonAndAnyKeyBackToTheMenu) {
   TempDir dir;
   WriteFile(dir / "QUILMARK.CFG", "C:\\BBS\r\nLPT1\r\n");
-  ProgramUnderTest program(dir.Path(), {kAltP, OrdinaryKey('a'), keys::kEscape, kAltX});
+  ProgramUnderTest program(dir.Path(), {keys::kAltP, OrdinaryKey('a'), keys::kEscape, keys::kAltX});
   EXPECT_EQ(RunQuillmark(program.state), 0);
   const auto& waits = program.console.waits;
   ASSERT_EQ(waits.size(), 4u);

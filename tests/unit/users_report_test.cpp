@@ -28,9 +28,6 @@ using testing::ExpectViewRow;
 using testing::WriteFile;
 namespace uf = user_field;
 
-const DosKey kAltP = keys::kAltP;
-const DosKey kAltX = keys::kAltX;
-const DosKey kF10 = keys::kF10;
 const DosKey kUsers = OrdinaryKey('U');
 const DosKey kNext = OrdinaryKey('x');
 
@@ -181,11 +178,11 @@ void WriteUserFile(const TestBbs& board, const std::optional<std::string>& user_
 }
 
 // Alt+P, U, F and the key that closes the file notice, then Alt+X at the menu.
-std::vector<DosKey> ToFile() { return {kAltP, kUsers, OrdinaryKey('F'), OrdinaryKey('k'), kAltX}; }
+std::vector<DosKey> ToFile() { return {keys::kAltP, kUsers, OrdinaryKey('F'), OrdinaryKey('k'), keys::kAltX}; }
 std::vector<DosKey> ToScreen(std::vector<DosKey> view_keys) {
-  std::vector<DosKey> keys = {kAltP, kUsers, OrdinaryKey('S')};
+  std::vector<DosKey> keys = {keys::kAltP, kUsers, OrdinaryKey('S')};
   keys.insert(keys.end(), view_keys.begin(), view_keys.end());
-  keys.push_back(kAltX);
+  keys.push_back(keys::kAltX);
   return keys;
 }
 
@@ -263,7 +260,7 @@ TEST(UsersReportPrinter, SameTextAsTheFileAndNoNotice) {
   TestBbs home;
   WriteUserFile(home, JoinRecords({AnnArcher(), Bartholomew(), CyZero()}));
   WriteFile(home.Path() / "dev-lp0", "");
-  ProgramUnderTest program(home.Path(), {kAltP, kUsers, OrdinaryKey('p'), keys::kEnter, kAltX});
+  ProgramUnderTest program(home.Path(), {keys::kAltP, kUsers, OrdinaryKey('p'), keys::kEnter, keys::kAltX});
   EXPECT_EQ(RunQuillmark(program.state), 0);
   EXPECT_EQ(ReadFile(home.Path() / "dev-lp0"), ExpectedThreeUsers());
   EXPECT_FALSE(std::filesystem::exists(home.Path() / "USERS.TXT"));
@@ -368,7 +365,7 @@ std::vector<std::string> UserLines(const Values& values, std::size_t first, std:
 TEST(UsersReportScreen, ThreePagesPerUserThenTheNextUser) {
   TestBbs home;
   WriteUserFile(home, JoinRecords({AnnArcher(), Bartholomew()}));
-  ProgramUnderTest program(home.Path(), ToScreen({kNext, kNext, kNext, kF10}));
+  ProgramUnderTest program(home.Path(), ToScreen({kNext, kNext, kNext, keys::kF10}));
   EXPECT_EQ(RunQuillmark(program.state), 0);
   const auto& waits = program.console.waits;
   ASSERT_EQ(waits.size(), 8u);
@@ -397,7 +394,7 @@ TEST(UsersReportScreen, F10OnPage2OfUser5EndsBeforeUser6IsRead) {
   TestBbs home;
   WriteUserFile(home, JoinRecords(records));
   std::vector<DosKey> keys(13, kNext);  // users 1 to 4, and page 1 of user 5
-  keys.push_back(kF10);
+  keys.push_back(keys::kF10);
   ProgramUnderTest program(home.Path(), ToScreen(keys));
   EXPECT_EQ(RunQuillmark(program.state), 0);
   const auto& waits = program.console.waits;
@@ -415,7 +412,7 @@ TEST(UsersReportScreen, ExitKeysLeaveEveryOtherKeyTurnsThePage) {
     bool leaves;
   };
   const Case cases[] = {
-      {"F10", kF10, true},
+      {"F10", keys::kF10, true},
       {"Ctrl+F7", keys::kCtrlF7, true},
       {"Down", keys::kDown, false},
       {"Enter", keys::kEnter, false},
@@ -429,7 +426,7 @@ TEST(UsersReportScreen, ExitKeysLeaveEveryOtherKeyTurnsThePage) {
     TestBbs home;
   WriteUserFile(home, JoinRecords({AnnArcher()}));
     ProgramUnderTest program(home.Path(), ToScreen(c.leaves ? std::vector<DosKey>{c.key}
-                                                                : std::vector<DosKey>{c.key, kF10}));
+                                                                : std::vector<DosKey>{c.key, keys::kF10}));
     EXPECT_EQ(RunQuillmark(program.state), 0) << c.name;
     const auto& waits = program.console.waits;
     ASSERT_GE(waits.size(), 5u) << c.name;
