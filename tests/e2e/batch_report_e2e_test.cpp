@@ -12,10 +12,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_run.h"
 #include "e2e_support.h"
+#include "held_report_pipe.h"
 
 namespace quillmark::e2e {
 namespace {
@@ -237,6 +239,66 @@ TEST_F(BatchReportFaults, UsageErrorsExitTwo) {
   const ProgramRun unknown = Report({"user-list"}, board_);
   EXPECT_NE(unknown.err.find("system, node, users, conferences, file-areas, events, daily-limits"), std::string::npos)
       << unknown.err;
+}
+
+// The progress line of a run that takes more than a second: the output is a pipe that the
+// test does not read for the first 1.5 seconds.
+class BatchProgress : public ::testing::Test {
+ protected:
+  static constexpr long kUsers = 3000;
+  void SetUp() override { ASSERT_TRUE(RunGenerator(work_.Path(), board_.string(), kUsers)); }
+
+  // Runs `report users` into the held pipe, on a terminal or not; what went to the terminal
+  // (or to standard error).
+  std::string RunHeld(bool on_terminal, std::vector<std::string> extra = {}) {
+    HeldReportPipe held(board_ / "held.txt");
+    EXPECT_TRUE(held.Valid());
+    held.SetCapacity(4096);
+    std::vector<std::string> command = {QUILLMARK_BINARY, "report", "users", "--output", "held.txt"};
+    command.insert(command.end(), extra.begin(), extra.end());
+    std::string shown;
+    int status = -1;
+    std::thread run([&] {
+      if (on_terminal) {
+        const TerminalRun result = RunOnPseudoTerminal(command, CronLike(board_));
+        status = result.status;
+        shown = result.written;
+      } else {
+        const ProgramRun result = RunWithoutTerminal(command, CronLike(board_));
+        status = result.status;
+        shown = result.out + result.err;
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(held.ReadToTheEnd());
+    run.join();
+    EXPECT_EQ(status, 0) << shown;
+    EXPECT_NE(held.Received().find("User 3000 of 3000: "), std::string::npos);
+    std::filesystem::remove(board_ / "held.txt");
+    return shown;
+  }
+
+  ScratchDirectory work_;
+  std::filesystem::path board_ = work_ / "board";
+};
+
+TEST_F(BatchProgress, ShowsRecordsDoneOfTheCountOnATerminalAndClearsTheLine) {
+  const std::string shown = RunHeld(true);
+  ASSERT_NE(shown.find("\rUSERS.DAT: "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" of 3000 records ("), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" records/s"), std::string::npos) << shown;
+  // Blanked out at the end: a carriage return, blanks, a carriage return, and nothing after.
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown.back(), '\r');
+  const std::size_t blanks_start = shown.rfind('\r', shown.size() - 2);
+  ASSERT_NE(blanks_start, std::string::npos);
+  EXPECT_EQ(shown.substr(blanks_start + 1, shown.size() - blanks_start - 2).find_first_not_of(' '),
+            std::string::npos);
+}
+
+TEST_F(BatchProgress, SaysNothingWithQuietOrWhereStandardErrorIsNoTerminal) {
+  EXPECT_EQ(RunHeld(true, {"--quiet"}), "");
+  EXPECT_EQ(RunHeld(false), "");
 }
 
 }  // namespace
