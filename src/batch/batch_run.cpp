@@ -120,20 +120,29 @@ int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
     const ExportColumns columns = ExportColumnsOf(*command.report);
     writer->Begin(columns.names);
     std::vector<ExportValue> values;  // one record's, reused
-    ProgressLine progress(STDERR_FILENO, !board.quiet, ProgressName(*command.report));
-    ForEachRecord(
-        state, *command.report,
-        [&](const RecordTexts& texts) {
-          ExportedValues(columns, texts, values);
-          writer->Write(values);
-        },
-        [&](const DamagedRecord& fault) {
-          if (!command.skip_damaged) throw;
-          progress.Clear();
-          PrintFault(fault, "skipped");
-        },
-        [&](std::uint64_t done, std::uint64_t count) { progress.Update(done, count); });
-    progress.Clear();
+    try {
+      ProgressLine progress(STDERR_FILENO, !board.quiet, ProgressName(*command.report));
+      ForEachRecord(
+          state, *command.report,
+          [&](const RecordTexts& texts) {
+            ExportedValues(columns, texts, values);
+            writer->Write(values);
+          },
+          [&](const DamagedRecord& fault) {
+            if (!command.skip_damaged) throw;
+            progress.Clear();
+            PrintFault(fault, "skipped");
+          },
+          [&](std::uint64_t done, std::uint64_t count) { progress.Update(done, count); });
+    } catch (const RuntimeFault&) {
+      // The records before the fault stay written, as a report's pages do.
+      try {
+        writer->Finish();
+      } catch (const RuntimeFault&) {
+      }
+      throw;
+    }
+    writer->Finish();
     sink->Close();
     return kWrittenWhole;
   } catch (const RuntimeFault& fault) {

@@ -19,73 +19,109 @@ void AppendCsvField(std::string& line, std::string_view text) {
 
 namespace {
 
+// The lines of an export on their way to the sink, in blocks of about this size.
+class HeldLines {
+ public:
+  explicit HeldLines(OutputSink& sink) : sink_(sink) { held_.reserve(kBlockSize + 4096); }
+
+  std::string& Text() { return held_; }
+  // After each line: a full block goes out.
+  void LineDone() {
+    if (held_.size() >= kBlockSize) Flush();
+  }
+  void Flush() {
+    if (held_.empty()) return;
+    sink_.Write(held_);
+    held_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBlockSize = 256 * 1024;
+  OutputSink& sink_;
+  std::string held_;
+};
+
 class CsvWriter : public ExportWriter {
  public:
-  explicit CsvWriter(OutputSink& sink) : sink_(sink) {}
+  explicit CsvWriter(OutputSink& sink) : out_(sink) {}
 
   void Begin(std::span<const std::string_view> field_names) override {
-    line_.clear();
+    std::string& text = out_.Text();
     for (std::size_t i = 0; i < field_names.size(); ++i) {
-      if (i > 0) line_.push_back(',');
-      AppendCsvField(line_, field_names[i]);
+      if (i > 0) text.push_back(',');
+      AppendCsvField(text, field_names[i]);
     }
     EndLine();
   }
 
   void Write(std::span<const ExportValue> values) override {
-    line_.clear();
+    std::string& text = out_.Text();
     for (std::size_t i = 0; i < values.size(); ++i) {
-      if (i > 0) line_.push_back(',');
+      if (i > 0) text.push_back(',');
       const ExportValue& value = values[i];
       switch (value.kind) {
-        case ExportValue::Kind::kText: AppendCsvField(line_, value.text); break;
-        case ExportValue::Kind::kNumber: line_.append(std::to_string(value.number)); break;
-        case ExportValue::Kind::kFlag: line_.append(value.flag ? "true" : "false"); break;
+        case ExportValue::Kind::kText: AppendCsvField(text, value.text); break;
+        case ExportValue::Kind::kNumber: text.append(std::to_string(value.number)); break;
+        case ExportValue::Kind::kFlag: text.append(value.flag ? "true" : "false"); break;
       }
     }
     EndLine();
   }
+
+  void Finish() override { out_.Flush(); }
 
  private:
   void EndLine() {
-    line_.append("\r\n");
-    sink_.Write(line_);
+    out_.Text().append("\r\n");
+    out_.LineDone();
   }
 
-  OutputSink& sink_;
-  std::string line_;  // reused from record to record
+  HeldLines out_;
 };
 
+// One object a line. The library writes every name and text (escapes and all); the line
+// is joined from those pieces, so no object of the whole record is built and torn down
+// for each of a million records.
 class JsonLinesWriter : public ExportWriter {
  public:
-  explicit JsonLinesWriter(OutputSink& sink) : sink_(sink) {}
+  explicit JsonLinesWriter(OutputSink& sink) : out_(sink) {}
 
   void Begin(std::span<const std::string_view> field_names) override {
-    names_.assign(field_names.begin(), field_names.end());
+    keys_.clear();
+    for (std::size_t i = 0; i < field_names.size(); ++i) {
+      keys_.push_back((i == 0 ? "{" : ",") + Dumped(nlohmann::json(std::string(field_names[i]))) + ":");
+    }
   }
 
   void Write(std::span<const ExportValue> values) override {
-    // An ordered object keeps the fields in record order, as the CSV columns are.
-    nlohmann::ordered_json record = nlohmann::ordered_json::object();
-    for (std::size_t i = 0; i < values.size() && i < names_.size(); ++i) {
+    std::string& text = out_.Text();
+    for (std::size_t i = 0; i < values.size() && i < keys_.size(); ++i) {
+      text += keys_[i];
       const ExportValue& value = values[i];
-      auto& slot = record[std::string(names_[i])];
       switch (value.kind) {
-        case ExportValue::Kind::kText: slot = value.text; break;
-        case ExportValue::Kind::kNumber: slot = value.number; break;
-        case ExportValue::Kind::kFlag: slot = value.flag; break;
+        case ExportValue::Kind::kText:
+          text_.get_ref<std::string&>() = value.text;
+          text += Dumped(text_);
+          break;
+        case ExportValue::Kind::kNumber: text += std::to_string(value.number); break;
+        case ExportValue::Kind::kFlag: text += value.flag ? "true" : "false"; break;
       }
     }
-    // The texts are UTF-8 made by the program itself; anything else is a fault of ours.
-    line_ = record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
-    line_.push_back('\n');
-    sink_.Write(line_);
+    text += values.empty() ? "{}\n" : "}\n";
+    out_.LineDone();
   }
 
+  void Finish() override { out_.Flush(); }
+
  private:
-  OutputSink& sink_;
-  std::vector<std::string_view> names_;
-  std::string line_;
+  // The texts are UTF-8 made by the program itself; anything else is a fault of ours.
+  static std::string Dumped(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+  }
+
+  HeldLines out_;
+  std::vector<std::string> keys_;  // each name written once: `{"UserName":`, `,"Alias":`
+  nlohmann::json text_ = std::string();  // a string value, reused
 };
 
 }  // namespace

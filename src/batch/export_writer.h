@@ -35,6 +35,9 @@ class ExportWriter {
   virtual void Begin(std::span<const std::string_view> field_names) = 0;
   // One record, a value for each name given to Begin.
   virtual void Write(std::span<const ExportValue> values) = 0;
+  // Hands the sink what is still held; before the sink is closed. Lines are held and
+  // written in large blocks, as a million one-line writes would cost more than the rest.
+  virtual void Finish() = 0;
 };
 
 // Writes to `sink`, which must outlive the writer.

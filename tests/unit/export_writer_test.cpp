@@ -83,6 +83,7 @@ TEST(ExportWriter, CsvHasAHeaderRowAndCrLfLines) {
   writer->Begin(kNames);
   writer->Write(kRecord);
   writer->Write(std::vector<ExportValue>{ExportValue::Text(""), ExportValue::Number(0), ExportValue::Flag(false)});
+  writer->Finish();
   EXPECT_EQ(sink.written,
             "UserName,SecurityLevel,LockedOut\r\n"
             "\"Pell, \"\"Gordon\"\" ß\",-12,true\r\n"
@@ -95,6 +96,7 @@ TEST(ExportWriter, JsonLinesHaveOneObjectARecordInFieldOrder) {
   writer->Begin(kNames);
   writer->Write(kRecord);
   writer->Write(kRecord);
+  writer->Finish();
   const std::string line = R"({"UserName":"Pell, \"Gordon\" ß","SecurityLevel":-12,"LockedOut":true})"
                            "\n";
   EXPECT_EQ(sink.written, line + line);
