@@ -1,8 +1,11 @@
 // The Users, File Areas and Message Conferences reports to File through the application
-// core, each on a generated data file: peak memory with 100,000 records against 10, and the
-// output speed against `cp` of the report file it wrote, all measured in this run.
+// core, each on a generated data file: the output speed against `cp` of the report file it
+// wrote, and peak memory against a run on 10 records; then the Users report on 10,000,
+// 100,000 and 1,000,000 users, to show that time grows linearly and memory not at all. All
+// ratios are measured in this run.
 //
-// Usage: report_throughput [--records N] [REPORT...]   (REPORT: users, file-areas, conferences)
+// Usage: report_throughput [--records N] [--no-growth] [REPORT...]
+//                                                       (REPORT: users, file-areas, conferences)
 //        report_throughput --make-board DIR REPORT N   a board to profile a report on
 //        report_throughput --report DIR REPORT          one report run on such a board
 // Each report runs in a child process of its own (this program again, with --report), so
@@ -123,20 +126,20 @@ ReportRun MeasureReport(const std::string& self, const fs::path& home, const Rep
   return run;
 }
 
-// The block the report file sink writes in.
+// The block the report channel writes in, and the window printed output reads records in.
 constexpr std::size_t kWriteBlock = 256 * 1024;
+constexpr std::size_t kReadWindow = 64 * 1024;
 
-// What the reads alone cost: one read of a record's length per record, as the report reads
-// each record only when its turn comes.
+// What the reads alone cost: the data file read in windows of whole records, as printed
+// output reads it.
 double ReadEveryRecord(const fs::path& data_file, std::size_t record_length) {
   const auto start = Clock::now();
   UniqueFd in(::open(data_file.c_str(), O_RDONLY | O_CLOEXEC));
-  std::vector<char> record(record_length);
-  const auto records = fs::file_size(data_file) / record_length;
-  for (std::uintmax_t n = 0; n < records; ++n) {
-    if (::pread(in.Get(), record.data(), record_length, static_cast<off_t>(n * record_length)) < 0) {
-      throw std::runtime_error("pread");
-    }
+  const std::size_t window = std::max<std::size_t>(1, kReadWindow / record_length) * record_length;
+  std::vector<char> buffer(window);
+  const auto bytes = fs::file_size(data_file);
+  for (std::uintmax_t at = 0; at < bytes; at += window) {
+    if (::pread(in.Get(), buffer.data(), window, static_cast<off_t>(at)) < 0) throw std::runtime_error("pread");
   }
   return SecondsSince(start);
 }
@@ -159,6 +162,32 @@ double WriteOutput(std::uintmax_t output_bytes, const fs::path& scratch) {
 
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// The best time of `repeats` report runs on the board, and the worst peak memory of them.
+ReportRun BestRun(const std::string& self, const fs::path& home, const ReportCase& report, int repeats) {
+  ReportRun best{1e300, 0};
+  for (int i = 0; i < repeats; ++i) {
+    const ReportRun run = MeasureReport(self, home, report);
+    best.seconds = std::min(best.seconds, run.seconds);
+    best.peak_kib = std::max(best.peak_kib, run.peak_kib);
+  }
+  return best;
+}
+
+double BestCopySeconds(const fs::path& file, const fs::path& scratch, int repeats) {
+  const fs::path copy = scratch / "copy.txt";
+  return BestSeconds(repeats, [&] {
+    double seconds = 0;
+    RunProgram({"cp", file.string(), copy.string()}, &seconds);
+    fs::remove(copy);
+    return seconds;
+  });
+}
+
+// Memory grown from the run on 10 records; a peak a page or so below that is no growth.
+double GrowthMiB(long peak_kib, long small_peak_kib) { return std::max(0.0, (peak_kib - small_peak_kib) / 1024.0); }
+
 void Benchmark(const std::string& self, const ReportCase& report, long long records, const fs::path& scratch) {
   constexpr int kRepeats = 5;  // the best time of five, for the report and for cp alike
   const fs::path small = scratch / report.name / "small";
@@ -167,48 +196,72 @@ void Benchmark(const std::string& self, const ReportCase& report, long long reco
   MakeBoard(large, report, records);
 
   const ReportRun small_run = MeasureReport(self, small, report);
-  long worst_peak_kib = 0;  // the worst peak of the large runs counts
-  const double report_seconds = BestSeconds(kRepeats, [&] {
-    const ReportRun run = MeasureReport(self, large, report);
-    worst_peak_kib = std::max(worst_peak_kib, run.peak_kib);
-    return run.seconds;
-  });
+  const ReportRun run = BestRun(self, large, report, kRepeats);
   const fs::path output = large / report.output_file;
   const auto bytes = fs::file_size(output);
-  const fs::path copy = scratch / "copy.txt";
-  const double cp_seconds = BestSeconds(kRepeats, [&] {
-    double seconds = 0;
-    RunProgram({"cp", output.string(), copy.string()}, &seconds);
-    fs::remove(copy);
-    return seconds;
-  });
+  const double cp_seconds = BestCopySeconds(output, scratch, kRepeats);
   const double read_seconds =
       BestSeconds(kRepeats, [&] { return ReadEveryRecord(large / report.data_file, report.record_length); });
   const double write_seconds = BestSeconds(kRepeats, [&] { return WriteOutput(bytes, scratch); });
   const double floor_seconds = read_seconds + write_seconds;
   fs::remove_all(scratch / report.name);  // the next report's files need the room
 
-  const double mib = 1024.0 * 1024.0;
-  // A peak a page or so below the small run's is no growth at all.
-  const double growth_mib = std::max(0.0, (worst_peak_kib - small_run.peak_kib) / 1024.0);
-  const double speed_ratio = cp_seconds / report_seconds;
+  const double growth_mib = GrowthMiB(run.peak_kib, small_run.peak_kib);
+  const double speed_ratio = cp_seconds / run.seconds;
   std::printf("%s report to File: %lld records of %zu bytes, %s of %.1f MiB\n", std::string(report.title).c_str(),
-              records, report.record_length, std::string(report.output_file).c_str(), bytes / mib);
+              records, report.record_length, std::string(report.output_file).c_str(), bytes / kMiB);
+  std::printf("  output speed: report %.0f MiB/s (%.3f s), cp %.0f MiB/s (%.3f s), ratio %.2f "
+              "(target >= 0.60: %s; aim 0.80: %s)\n",
+              bytes / kMiB / run.seconds, run.seconds, bytes / kMiB / cp_seconds, cp_seconds, speed_ratio,
+              Verdict(speed_ratio >= 0.6), speed_ratio >= 0.8 ? "reached" : "not reached");
   std::printf("  peak memory (VmHWM): %.1f MiB, 10 records %.1f MiB, growth %.2f MiB (target <= 2.00: %s)\n",
-              worst_peak_kib / 1024.0, small_run.peak_kib / 1024.0, growth_mib, Verdict(growth_mib <= 2.0));
-  std::printf("  output speed: report %.0f MiB/s (%.3f s), cp %.0f MiB/s (%.3f s), ratio %.2f (target >= 0.50: %s)\n",
-              bytes / mib / report_seconds, report_seconds, bytes / mib / cp_seconds, cp_seconds, speed_ratio,
-              Verdict(speed_ratio >= 0.5));
-  std::printf("  system calls alone: a %zu-byte read per record %.3f s + %zu KiB writes %.3f s = %.3f s,\n"
+              run.peak_kib / 1024.0, small_run.peak_kib / 1024.0, growth_mib, Verdict(growth_mib <= 2.0));
+  std::printf("  system calls alone: reads in %zu KiB windows %.3f s + %zu KiB writes %.3f s = %.3f s,\n"
               "  so ratio %.2f at best; the report's own work: %.3f s\n",
-              report.record_length, read_seconds, kWriteBlock / 1024, write_seconds, floor_seconds, cp_seconds / floor_seconds,
-              report_seconds - floor_seconds);
+              kReadWindow / 1024, read_seconds, kWriteBlock / 1024, write_seconds, floor_seconds,
+              cp_seconds / floor_seconds, run.seconds - floor_seconds);
+  std::fflush(stdout);
+}
+
+// The Users report on ever more users: time per user stays the same, memory stays flat.
+void Growth(const std::string& self, const fs::path& scratch) {
+  const ReportCase& users = *FindReport("users");
+  const fs::path small = scratch / "growth" / "small";
+  MakeBoard(small, users, 10);
+  const ReportRun small_run = BestRun(self, small, users, 3);
+  std::printf("Users report to File as the user file grows (best of 3 runs each; 10 users: %.3f s, %.1f MiB):\n",
+              small_run.seconds, small_run.peak_kib / 1024.0);
+  std::printf("  %9s  %10s  %8s  %11s  %9s  %12s  %10s\n", "users", "USERS.TXT", "time", "per user", "MiB/s",
+              "peak memory", "vs cp");
+  double first_per_user = 0;
+  double last_growth = 0;
+  double last_per_user = 0;
+  for (const long long count : {10'000LL, 100'000LL, 1'000'000LL}) {
+    const fs::path home = scratch / "growth" / std::to_string(count);
+    MakeBoard(home, users, count);
+    const ReportRun run = BestRun(self, home, users, 3);
+    const auto bytes = fs::file_size(home / users.output_file);
+    const double cp_seconds = BestCopySeconds(home / users.output_file, scratch, 3);
+    fs::remove_all(home);
+    const double per_user = run.seconds / static_cast<double>(count);
+    if (first_per_user == 0) first_per_user = per_user;
+    last_per_user = per_user;
+    last_growth = GrowthMiB(run.peak_kib, small_run.peak_kib);
+    std::printf("  %9lld  %6.1f MiB  %6.3f s  %8.0f ns  %9.0f  %8.1f MiB  %10.2f\n", count, bytes / kMiB, run.seconds,
+                per_user * 1e9, bytes / kMiB / run.seconds, run.peak_kib / 1024.0, cp_seconds / run.seconds);
+    std::fflush(stdout);
+  }
+  fs::remove_all(scratch / "growth");
+  std::printf("  time per user at 1,000,000 against 10,000: %.2f (linear growth keeps it near 1)\n",
+              last_per_user / first_per_user);
+  std::printf("  peak memory growth at 1,000,000 users against 10: %.2f MiB (target <= 2.00: %s)\n", last_growth,
+              Verdict(last_growth <= 2.0));
   std::fflush(stdout);
 }
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: report_throughput [--records N] [users|file-areas|conferences...]\n"
+               "usage: report_throughput [--records N] [--no-growth] [users|file-areas|conferences...]\n"
                "       report_throughput --make-board DIR REPORT N\n"
                "       report_throughput --report DIR REPORT\n");
   return 2;
@@ -230,10 +283,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     long long records = 100000;
+    bool growth = true;
     std::vector<const ReportCase*> chosen;
     for (int i = 1; i < argc; ++i) {
       if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
         records = std::atoll(argv[++i]);
+      } else if (std::strcmp(argv[i], "--no-growth") == 0) {
+        growth = false;
       } else if (const ReportCase* report = FindReport(argv[i])) {
         chosen.push_back(report);
       } else {
@@ -247,6 +303,7 @@ int main(int argc, char** argv) {
     const std::string self = fs::canonical("/proc/self/exe").string();
     TempDirectory scratch;
     for (const ReportCase* report : chosen) Benchmark(self, *report, records, scratch.Path());
+    if (growth) Growth(self, scratch.Path());
     return 0;
   } catch (const std::exception& problem) {
     std::fprintf(stderr, "report_throughput: %s\n", problem.what());

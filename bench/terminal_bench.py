@@ -3,12 +3,16 @@
 
 Prints ratios measured in the same run:
   - idle CPU seconds while waiting 5 s at the menu bar and 5 s inside a screen view;
-  - bytes sent for a page turn of the Users view and for opening and closing the pull-down
-    menu, against the bytes of a full repaint of the screen;
-  - time from start to the first painted desktop, against `true` under the same harness.
+  - bytes sent for a page turn of the Users view, against the fewest bytes that change the
+    cells it changes (counted by PAGE_TURN_CELLS on the same board), and against a full
+    repaint; bytes for opening and closing the pull-down menu;
+  - time from start to the first painted desktop, against `true` under the same harness,
+    the best of several starts of each.
 
-Usage: terminal_bench.py QUILLMARK_BINARY BBS_DIRECTORY  (the directory holds QUILMARK.CFG)
+Usage: terminal_bench.py QUILLMARK_BINARY PAGE_TURN_CELLS BBS_DIRECTORY
+       (the directory holds QUILMARK.CFG)
 """
+import subprocess
 import fcntl
 import os
 import pty
@@ -21,6 +25,7 @@ import time
 
 IDLE_SECONDS = 5.0
 QUIET_SECONDS = 0.15
+STARTS = 15  # start-up: the best of this many starts, of the program and of `true` alike
 
 
 def spawn(argv, cwd):
@@ -28,6 +33,8 @@ def spawn(argv, cwd):
     if pid == 0:
         os.chdir(cwd)
         os.environ["TERM"] = "xterm-256color"
+        # A lone Esc (closing the pull-down menu) acts after this many milliseconds.
+        os.environ["ESCDELAY"] = "25"
         os.execvp(argv[0], argv)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     return pid, fd
@@ -81,21 +88,33 @@ def send(fd, keys):
     return read_until_quiet(fd)
 
 
+def start_up_seconds(argv, cwd, until_banner):
+    """Time from the start to the painted desktop (or, for `true`, to the end of its output)."""
+    started = time.monotonic()
+    pid, fd = spawn(argv, cwd)
+    if until_banner:
+        read_until(fd, lambda data: until_banner in data)
+    else:
+        read_until(fd, lambda data: False)
+    seconds = time.monotonic() - started
+    if until_banner:
+        read_until_quiet(fd)
+        os.kill(pid, signal.SIGTERM)
+    os.waitpid(pid, 0)
+    os.close(fd)
+    return seconds
+
+
 def main():
-    binary, bbs = os.path.abspath(sys.argv[1]), sys.argv[2]
+    binary, cells_tool, bbs = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     banner = b"Moorcall's Software"
 
-    started = time.monotonic()
+    startup = min(start_up_seconds([binary], bbs, banner) for _ in range(STARTS))
+    baseline = min(start_up_seconds(["true"], bbs, None) for _ in range(STARTS))
+
     pid, fd = spawn([binary], bbs)
     read_until(fd, lambda data: banner in data)
-    startup = time.monotonic() - started
     read_until_quiet(fd)
-
-    started = time.monotonic()
-    true_pid, true_fd = spawn(["true"], bbs)
-    read_until(true_fd, lambda data: False)  # to the end of its output
-    os.waitpid(true_pid, 0)
-    baseline = time.monotonic() - started
 
     # A full repaint: a continue signal makes the program redraw every cell.
     os.kill(pid, signal.SIGCONT)
@@ -124,13 +143,21 @@ def main():
     os.kill(pid, signal.SIGTERM)
     os.waitpid(pid, 0)
 
+    changed_cells, fewest = (int(word) for word in subprocess.run(
+        [cells_tool, bbs], check=True, capture_output=True, text=True).stdout.split())
+    over = page_turn / fewest - 1.0
+
     print(f"full repaint: {full_repaint} bytes")
     print(f"idle CPU at the menu bar for {IDLE_SECONDS:.0f} s: {idle_menu:.3f} s (target < 0.01 s)")
     print(f"idle CPU inside the Users view for {IDLE_SECONDS:.0f} s: {idle_view:.3f} s (target < 0.01 s)")
-    print(f"Users page turn: {page_turn} bytes = {100.0 * page_turn / full_repaint:.1f} % of a full repaint (target < 25 %)")
+    print(f"Users page turn: {page_turn} bytes for {changed_cells} changed cells, whose fewest bytes are {fewest}: "
+          f"{100.0 * over:+.1f} % (target within 10 %: {'met' if over <= 0.10 else 'MISSED'}); "
+          f"{100.0 * page_turn / full_repaint:.1f} % of a full repaint")
     print(f"pull-down menu open: {menu_open} bytes = {100.0 * menu_open / full_repaint:.1f} %, "
           f"close: {menu_close} bytes = {100.0 * menu_close / full_repaint:.1f} % of a full repaint")
-    print(f"start-up to the painted desktop: {startup * 1000:.1f} ms = {startup / baseline:.1f} x `true` under the same pty ({baseline * 1000:.1f} ms)")
+    ratio = startup / baseline
+    print(f"start-up to the painted desktop: {startup * 1000:.1f} ms = {ratio:.2f} x `true` under the same pty "
+          f"({baseline * 1000:.1f} ms), best of {STARTS} each (target <= 1.5: {'met' if ratio <= 1.5 else 'MISSED'})")
 
 
 if __name__ == "__main__":
