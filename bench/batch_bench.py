@@ -6,7 +6,7 @@
     five in the same run: the ratio of their speeds;
   - peak memory of both commands on 1,000,000 users against 10 users.
 
-Usage: batch_bench.py QUILLMARK_BINARY SAMPLE_GENERATOR
+Usage: batch_bench.py QUILLMARK_BINARY SAMPLE_GENERATOR PEAK_MEMORY
 """
 import os
 import shutil
@@ -25,23 +25,25 @@ def make_board(generator, directory, users):
     subprocess.run([generator, directory, "--users", str(users)], check=True, stdout=subprocess.DEVNULL)
 
 
-def run_measured(argv, cwd):
-    """Seconds and peak resident memory (bytes) of one run of argv."""
+def seconds_of(argv, cwd):
     start = time.perf_counter()
-    child = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
-    seconds = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise RuntimeError(f"{' '.join(argv)} failed with status {status}")
-    return seconds, usage.ru_maxrss * 1024
+    subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
+    return time.perf_counter() - start
 
 
 def best_seconds(argv, cwd):
-    return min(run_measured(argv, cwd)[0] for _ in range(RUNS))
+    return min(seconds_of(argv, cwd) for _ in range(RUNS))
+
+
+def peak_bytes(peak_memory, argv, cwd):
+    """Peak resident memory of one run, counted by a small program that starts it."""
+    done = subprocess.run([peak_memory, *argv], cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          check=True)
+    return int(done.stdout) * 1024
 
 
 def main():
-    quillmark, generator = (os.path.realpath(path) for path in sys.argv[1:3])
+    quillmark, generator, peak_memory = (os.path.realpath(path) for path in sys.argv[1:4])
     commands = [
         ("report users", "USERS.TXT", ["report", "users", "--quiet", "--output", "USERS.TXT"]),
         ("export users --format jsonl", "users.jsonl",
@@ -57,22 +59,24 @@ def main():
             cp_seconds = best_seconds(["cp", output, "copy-of-" + output], board)
             os.remove(os.path.join(board, "copy-of-" + output))
             speed, cp_speed = size / seconds / MEBIBYTE, size / cp_seconds / MEBIBYTE
-            rows.append((f"`{title}`: speed ({output}, {size / MEBIBYTE:.1f} MiB, 100,000 users)",
-                         f"{speed:.0f} MiB/s ({seconds:.3f} s), cp {cp_speed:.0f} MiB/s: ratio {speed / cp_speed:.2f}"))
+            rows.append((f"`quillmark {title}`: speed ({output}, {size / MEBIBYTE:.1f} MiB, 100,000 users)",
+                         f"{speed:.0f} MiB/s ({seconds:.3f} s), cp {cp_speed:.0f} MiB/s: ratio {speed / cp_speed:.2f}",
+                         "none set", "–"))
         shutil.rmtree(board)
 
         small, large = os.path.join(scratch, "small"), os.path.join(scratch, "large")
         make_board(generator, small, 10)
         make_board(generator, large, MEMORY_USERS)
         for title, _, arguments in commands:
-            low = run_measured([quillmark, *arguments], small)[1]
-            high = run_measured([quillmark, *arguments], large)[1]
+            low = peak_bytes(peak_memory, [quillmark, *arguments], small)
+            high = peak_bytes(peak_memory, [quillmark, *arguments], large)
             growth = (high - low) / MEBIBYTE
-            rows.append((f"`{title}`: peak memory, 1,000,000 users against 10",
-                         f"{high / MEBIBYTE:.1f} MiB against {low / MEBIBYTE:.1f} MiB, growth {growth:.2f} MiB "
-                         f"({'within' if growth <= 2 else 'over'} 2 MiB)"))
-    for figure, measured in rows:
-        print(f"| {figure} | {measured} |")
+            rows.append((f"`quillmark {title}`: peak memory, 1,000,000 users against 10",
+                         f"{high / MEBIBYTE:.1f} MiB against {low / MEBIBYTE:.1f} MiB, growth {growth:.2f} MiB",
+                         "growth within 2 MiB", "yes" if growth <= 2 else "no"))
+    # Rows of the table in docs/benchmarks.md: figure, measured, target, met.
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
     return 0
 
 

@@ -1,5 +1,7 @@
 #include "batch/export_writer.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace quillmark {
@@ -100,8 +102,15 @@ class JsonLinesWriter : public ExportWriter {
       const ExportValue& value = values[i];
       switch (value.kind) {
         case ExportValue::Kind::kText:
-          text_.get_ref<std::string&>() = value.text;
-          text += Dumped(text_);
+          if (NeedsNoEscape(value.text)) {
+            // Most texts of a board hold nothing that JSON escapes: quoted as they are.
+            text += '"';
+            text += value.text;
+            text += '"';
+          } else {
+            text_.get_ref<std::string&>() = value.text;
+            text += Dumped(text_);
+          }
           break;
         case ExportValue::Kind::kNumber: text += std::to_string(value.number); break;
         case ExportValue::Kind::kFlag: text += value.flag ? "true" : "false"; break;
@@ -114,6 +123,14 @@ class JsonLinesWriter : public ExportWriter {
   void Finish() override { out_.Flush(); }
 
  private:
+  // No quote, no backslash, no control character: JSON takes the text unchanged (it is
+  // well-formed UTF-8, made by the program itself).
+  static bool NeedsNoEscape(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+      return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    });
+  }
+
   // The texts are UTF-8 made by the program itself; anything else is a fault of ours.
   static std::string Dumped(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);

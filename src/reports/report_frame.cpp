@@ -79,6 +79,18 @@ class ReportDataFile {
     return NamedDamage(data_.relative_path, number, [&] { return Decode(records_->ReadRecord(number), number); });
   }
 
+  // An export's next record or row, decoded whole as for the view, but read by windows and
+  // dated once a second as the printed output is: an export waits for no key either.
+  RecordTexts NextWithoutWaits() {
+    if (ahead_ || table_ || data_.shape == DataShape::kConfigurationRecord) return Next();
+    if (!windows_) windows_.emplace(*records_);
+    if (!date_) date_.emplace(clock_);
+    const std::uint64_t number = next_++;
+    return NamedDamage(data_.relative_path, number, [&] {
+      return DecodeRecordTexts(data_, windows_->Record(number), {number, count_}, date_->Text());
+    });
+  }
+
   // The printed output's next record or row into `source`; false after the last. Records
   // come by windows (RecordWindows): the printed output waits for no key.
   bool NextToPrint(PrintSource& source) {
@@ -118,6 +130,7 @@ class ReportDataFile {
   Clock& clock_;
   std::optional<RecordFile> records_;
   std::optional<RecordWindows> windows_;
+  std::optional<DateTextEverySecond> date_;  // an export's date
   std::optional<CommaValueReader> table_;
   std::uint64_t count_ = 0;
   std::uint64_t next_ = 1;
@@ -253,7 +266,7 @@ void ForEachRecord(ProgramState& state, const ReportDescription& report,
   }
   for (std::uint64_t done = 1; !data->AtEnd(); ++done) {
     try {
-      each(data->Next());
+      each(data->NextWithoutWaits());
     } catch (const DamagedRecord& fault) {
       damaged(fault);
     }

@@ -180,9 +180,9 @@ using RecordProgress = std::function<void(std::uint64_t done, std::uint64_t coun
 void PrintReport(ProgramState& state, const ReportDescription& report, const std::function<void()>& open_channel,
                  const RecordProgress& progress = {});
 
-// Every record's (or row's) texts in turn, first to last, read and decoded as the report
-// does. A damaged record goes to `damaged`, which throws to stop or returns to go on with
-// the next record.
+// Every record's (or row's) texts in turn, first to last, decoded as the report does and
+// read as its printed output reads them (by windows, waiting for no key). A damaged record
+// goes to `damaged`, which throws to stop or returns to go on with the next record.
 void ForEachRecord(ProgramState& state, const ReportDescription& report,
                    const std::function<void(const RecordTexts&)>& each,
                    const std::function<void(const DamagedRecord&)>& damaged, const RecordProgress& progress = {});
