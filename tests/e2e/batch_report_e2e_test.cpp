@@ -241,6 +241,78 @@ TEST_F(BatchReportFaults, UsageErrorsExitTwo) {
       << unknown.err;
 }
 
+// --printer prints what the Printer choice prints: on a printer port, lines of at most 80
+// characters handed to the spooler (a fake lp on PATH that keeps the job), and on a printer
+// given as a host path, the report appended to that file.
+class BatchPrinter : public ReportEndToEnd {
+ protected:
+  void SetUp() override {
+    ReportEndToEnd::SetUp();
+    if (IsSkipped()) return;
+    std::error_code error;
+    if (std::filesystem::exists("/dev/lp0", error) || std::filesystem::exists("/dev/usb/lp0", error)) {
+      GTEST_SKIP() << "this host has a printer port, so lp would not be used";
+    }
+    ASSERT_NO_FATAL_FAILURE(MakeBoard());
+    std::filesystem::create_directories(bin_);
+    WriteBytes(bin_ / "lp", "#!/bin/sh\ncat > '" + (work_ / "job").string() + "'\n");
+    std::filesystem::permissions(bin_ / "lp", std::filesystem::perms::owner_all);
+  }
+
+  // The Printer choice of the full-screen program, with the fake lp on its PATH.
+  std::optional<std::string> PrintedInteractively(const ReportEntry& report) {
+    StartOptions options;
+    options.environment.push_back({"PATH", bin_.string() + ":/usr/bin:/bin"});
+    EXPECT_NO_FATAL_FAILURE(session_.Start({QUILLMARK_BINARY}, board_, options));
+    EXPECT_TRUE(session_.WaitForText(25, 19, kBanner));
+    EXPECT_NO_FATAL_FAILURE(OpenReport(report));
+    session_.SendKeys({"p"});
+    EXPECT_TRUE(session_.WaitForText(9, 6, "Please make sure that the printer is online"));
+    session_.SendKeys({"Enter"});
+    EXPECT_NO_FATAL_FAILURE(OpenReport(report));  // the report has ended, lp with it
+    session_.SendEscapeAlone();
+    session_.SendKeys({"M-x"});
+    EXPECT_EQ(session_.WaitForExit(), 0);
+    return ReadFile(work_ / "job");
+  }
+
+  ProgramRun PrintedInBatch(const std::string& name) {
+    ProgramRunOptions options = CronLike(board_);
+    options.environment.push_back({"PATH", bin_.string() + ":/usr/bin:/bin"});
+    return RunWithoutTerminal({QUILLMARK_BINARY, "report", name, "--printer"}, options);
+  }
+
+  std::filesystem::path bin_ = work_ / "bin";
+};
+
+TEST_F(BatchPrinter, APrinterPortGetsThePrinterChoicesLines) {
+  const std::optional<std::string> interactive = PrintedInteractively(kUsersReport);
+  ASSERT_TRUE(interactive.has_value());
+  std::filesystem::remove(work_ / "job");
+  const ProgramRun run = PrintedInBatch("users");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFile(work_ / "job"), interactive);
+}
+
+TEST_F(BatchPrinter, APrinterThatIsAHostPathGetsTheReportAppended) {
+  WriteBytes(work_ / "printer.out", "earlier\r\n");
+  std::ofstream(board_ / "QUILMARK.CFG", std::ios::binary) << board_.string() << "\r\n" << (work_ / "printer.out").string() << "\r\n";
+  ASSERT_EQ(RunWithoutTerminal({QUILLMARK_BINARY, "report", "system"}, CronLike(board_)).status, 0);
+  const ProgramRun run = PrintedInBatch("system");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(work_ / "printer.out"), "earlier\r\n" + ReadFile(board_ / "SYSTEM.TXT").value_or("?"));
+}
+
+TEST_F(BatchPrinter, NoPrinterIsARunTimeFault) {
+  std::filesystem::remove(bin_ / "lp");
+  ProgramRunOptions options = CronLike(board_);
+  options.environment.push_back({"PATH", bin_.string()});
+  const ProgramRun run = RunWithoutTerminal({QUILLMARK_BINARY, "report", "node", "--printer"}, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("quillmark: Printer LPT1 could not be opened", 0), 0u) << run.err;
+}
+
 // The progress line of a run that takes more than a second: the output is a pipe that the
 // test does not read for the first 1.5 seconds.
 class BatchProgress : public ::testing::Test {
