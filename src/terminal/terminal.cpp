@@ -26,6 +26,7 @@
 #include "base/escape_delay.h"
 #include "base/key_stream.h"
 #include "screen/monochrome_look.h"
+#include "terminal/cell_writer.h"
 #include "terminal/signals.h"
 #include "terminal/size_notice.h"
 #include "host/unique_fd.h"
@@ -131,6 +132,15 @@ struct Terminal::Impl {
   const int escape_delay_ms = static_cast<int>(EscapeDelayFrom(std::getenv("ESCDELAY")).count());
   std::optional<DisplayPage> shown;
   std::uint64_t shown_generation = ~0ULL;
+  // Writes the changed cells itself, where the terminal wraps as xterm does (so the last
+  // cell of the screen scrolls nothing); curses then keeps only the size notice and the
+  // terminal's modes. Elsewhere curses writes the cells too.
+  std::optional<CellWriter> cell_writer;
+
+  ~Impl() {
+    // Curses takes the terminal for normal on leaving: so it must be.
+    if (cell_writer) WriteToTerminal(cell_writer->BackToCursesNormal());
+  }
 
   Impl() : tty(OpenControllingTerminal()) {
     termios shell_modes{};
@@ -146,6 +156,7 @@ struct Terminal::Impl {
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     SetUpColours();
+    SetUpCellWriter();
 
     // Ctrl+C, Ctrl+\ and Ctrl+Z keep their usual meaning; flow control is off so Ctrl+S
     // and Ctrl+Q stay keys.
@@ -190,6 +201,41 @@ struct Terminal::Impl {
     }
   }
 
+  void SetUpCellWriter() {
+    if (tigetflag(const_cast<char*>("am")) <= 0 || tigetflag(const_cast<char*>("xenl")) <= 0) return;
+    TerminalControls controls;
+    controls.move_to = WithoutPadding(TerminfoString("cup"));
+    controls.move_to_column = WithoutPadding(TerminfoString("hpa"));
+    controls.move_right = WithoutPadding(TerminfoString("cuf"));
+    controls.erase_all = WithoutPadding(TerminfoString("clear"));
+    controls.normal = WithoutPadding(TerminfoString("sgr0"));
+    controls.bold = WithoutPadding(TerminfoString("bold"));
+    controls.blink = WithoutPadding(TerminfoString("blink"));
+    controls.reverse = WithoutPadding(TerminfoString("rev"));
+    controls.underline = WithoutPadding(TerminfoString("smul"));
+    if (has_colors()) {
+      controls.foreground = WithoutPadding(TerminfoString("setaf"));
+      controls.background = WithoutPadding(TerminfoString("setab"));
+      if (controls.foreground.empty() || controls.background.empty()) return;
+    }
+    controls.sixteen_colours = sixteen_colours;
+    if (controls.erase_all.empty() || controls.normal.empty()) return;
+    // Curses' own start (the alternate screen, the cleared page) goes out first.
+    refresh();
+    cell_writer.emplace(std::move(controls));
+  }
+
+  void WriteToTerminal(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t wrote = ::write(tty.Get(), bytes.data(), bytes.size());
+      if (wrote < 0) {
+        if (errno == EINTR || errno == EAGAIN) continue;
+        return;  // the terminal went away: the next read tells
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+  }
+
   // The curses attributes and colour pair of a DOS attribute byte. With 8 colours the
   // bright foregrounds are bold; without colours, see MonochromeLookOf.
   std::pair<attr_t, short> CursesLook(std::uint8_t attribute) const {
@@ -229,6 +275,7 @@ struct Terminal::Impl {
     shown.reset();
     shown_generation = ~0ULL;
     clearok(curscr, TRUE);
+    if (cell_writer) cell_writer->Forget();
   }
 
   // What a terminal too small for the screen shows instead: in light grey on black, its
@@ -253,11 +300,27 @@ struct Terminal::Impl {
 
   void Present(const TextScreen& screen) {
     if (too_small) {
+      if (cell_writer) {
+        WriteToTerminal(cell_writer->BackToCursesNormal());
+        clearok(curscr, TRUE);
+      }
       PresentSizeNotice();
       return;
     }
     if (screen.Generation() == shown_generation && shown) {
-      doupdate();
+      if (!cell_writer) doupdate();
+      return;
+    }
+    if (cell_writer) {
+      std::string bytes = cell_writer->Changes(shown ? &*shown : nullptr, screen.Page(0));
+      shown = screen.Page(0);
+      shown_generation = screen.Generation();
+      // Curses sends the cursor's visibility at once itself.
+      curs_set(screen.CursorVisible() ? 1 : 0);
+      if (screen.CursorVisible()) {
+        bytes += cell_writer->MoveTo(std::min(screen.CursorRow(), kScreenRows), std::min(screen.CursorColumn(), kScreenColumns));
+      }
+      WriteToTerminal(bytes);
       return;
     }
     const DisplayPage& page = screen.Page(0);

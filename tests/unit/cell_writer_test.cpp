@@ -1,0 +1,110 @@
+// The bytes the terminal is sent for the screen: only the cells that changed, each move
+// the shortest, a colour only where it changes, nothing after the last cell.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal/cell_writer.h"
+
+namespace quillmark {
+namespace {
+
+// An xterm's strings, as terminfo writes them; padding as a vt100's has it.
+TerminalControls Xterm() {
+  TerminalControls controls;
+  controls.move_to = "\x1b[%i%p1%d;%p2%dH";
+  controls.move_to_column = "\x1b[%i%p1%dG";
+  controls.move_right = "\x1b[%p1%dC";
+  controls.erase_all = "\x1b[H\x1b[2J";
+  controls.normal = "\x1b[m";
+  controls.bold = "\x1b[1m";
+  controls.blink = "\x1b[5m";
+  controls.reverse = "\x1b[7m";
+  controls.underline = "\x1b[4m";
+  controls.foreground = "\x1b[3%p1%dm";
+  controls.background = "\x1b[4%p1%dm";
+  return controls;
+}
+
+DisplayPage Filled(std::uint8_t character, std::uint8_t attribute) {
+  DisplayPage page;
+  page.fill(Cell{character, attribute});
+  return page;
+}
+
+Cell& At(DisplayPage& page, int row, int column) {
+  return page[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
+}
+
+TEST(CellWriter, AWholePageClearsFirstAndSetsItsColourOnce) {
+  CellWriter writer(Xterm());
+  const std::string bytes = writer.Changes(nullptr, Filled('x', 0x17));  // grey on blue
+  const std::string row(80, 'x');
+  std::string expected = "\x1b[H\x1b[2J\x1b[m\x1b[37m\x1b[44m" + row;
+  // After the last column the cursor waits to wrap, so each row is placed anew.
+  for (int r = 2; r <= 25; ++r) expected += "\x1b[" + std::to_string(r) + ";1H" + row;
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST(CellWriter, OnlyChangedCellsWithTheShortestMoveBetween) {
+  struct Case {
+    const char* name;
+    std::vector<int> changed_columns;  // on row 6, in the same colour as the rest
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"one cell", {10}, "\x1b[6;10HX"},
+      {"a gap of two is written again", {10, 13}, "\x1b[6;10HX..X"},
+      {"a long gap is moved over", {10, 40}, "\x1b[6;10HX\x1b[40GX"},
+      {"nothing changed", {}, ""},
+  };
+  for (const Case& c : cases) {
+    CellWriter writer(Xterm());
+    const DisplayPage before = Filled('.', 0x1F);
+    writer.Changes(nullptr, before);
+    DisplayPage after = before;
+    for (const int column : c.changed_columns) At(after, 6, column).character = 'X';
+    const std::string bytes = writer.Changes(&before, after);
+    EXPECT_EQ(bytes, c.expected) << c.name;
+  }
+}
+
+TEST(CellWriter, AColourOnlyWhereItChangesAndAResetToTurnAnAttributeOff) {
+  CellWriter writer(Xterm());
+  // With 8 colours a bright foreground is bold.
+  const DisplayPage before = Filled(' ', 0x1F);  // bright white on blue
+  writer.Changes(nullptr, before);
+  DisplayPage after = before;
+  At(after, 3, 1) = {'a', 0x1F};  // the same colour: no colour sent
+  At(after, 3, 2) = {'b', 0x14};  // red on blue: bold goes off, so everything anew
+  At(after, 3, 3) = {'c', 0x94};  // red on blue, blinking: blink added alone
+  At(after, 3, 4) = {'d', 0x17};  // grey on blue: blink goes off, so everything anew
+  const std::string bytes = writer.Changes(&before, after);
+  EXPECT_EQ(bytes, "\x1b[3;1Ha\x1b[m\x1b[31m\x1b[44mb\x1b[5mc\x1b[m\x1b[37m\x1b[44md");
+}
+
+TEST(CellWriter, WithoutColoursTheLooksOfAMonochromeTerminal) {
+  TerminalControls controls = Xterm();
+  controls.foreground.clear();
+  controls.background.clear();
+  CellWriter writer(controls);
+  DisplayPage page = Filled(' ', 0x07);
+  At(page, 1, 1) = {'P', 0x74};  // red on grey: reverse and underlined
+  const std::string bytes = writer.Changes(nullptr, page);
+  EXPECT_EQ(bytes.substr(0, 23), "\x1b[H\x1b[2J\x1b[m\x1b[7m\x1b[4mP\x1b[m ");
+}
+
+TEST(CellWriter, GlyphsInUtf8AndPaddingLeftOut) {
+  TerminalControls controls = Xterm();
+  controls.move_to = WithoutPadding("\x1b[%i%p1%d;%p2%dH$<5>");
+  CellWriter writer(controls);
+  const DisplayPage before = Filled(' ', 0x07);
+  writer.Changes(nullptr, before);
+  DisplayPage after = before;
+  At(after, 2, 5).character = 0xB0;  // the light shade
+  EXPECT_EQ(writer.Changes(&before, after), "\x1b[2;5H\xe2\x96\x91");
+  EXPECT_EQ(WithoutPadding("\x1b[5m$<2>x$<y>"), "\x1b[5mx$<y>");
+}
+
+}  // namespace
+}  // namespace quillmark
