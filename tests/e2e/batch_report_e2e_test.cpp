@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -226,6 +227,35 @@ TEST_F(BatchReportFaults, ADamagedRecordEndsTheReportAfterThePagesBeforeIt) {
   std::size_t pages = 0;
   for (std::size_t at = 0; (at = written->find("\f\r\n", at)) != std::string::npos; ++at) ++pages;
   EXPECT_EQ(pages, 2u);
+}
+
+// Another QUILMARK.CFG, or another home directory, name the same board: the same bytes,
+// written in the current directory.
+TEST_F(BatchReportFaults, ConfigAndHomeNameTheBoardFromAnyDirectory) {
+  ASSERT_EQ(Report({"users"}, board_).status, 0);
+  const std::optional<std::string> expected = ReadFile(board_ / "USERS.TXT");
+  ASSERT_TRUE(expected.has_value());
+  const std::filesystem::path elsewhere = work_ / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+  };
+  std::string upper_cased_home = board_.string();
+  for (char& c : upper_cased_home) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const Case cases[] = {
+      {"--config", {"--config", (board_ / "QUILMARK.CFG").string()}},
+      {"--home, no QUILMARK.CFG", {"--home", board_.string()}},
+      {"--home in other letter case", {"--home", upper_cased_home}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(elsewhere / "USERS.TXT");
+    std::vector<std::string> arguments = {"users"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const ProgramRun run = Report(arguments, elsewhere);
+    EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+    EXPECT_EQ(ReadFile(elsewhere / "USERS.TXT"), expected) << c.what;
+  }
 }
 
 TEST_F(BatchReportFaults, UsageErrorsExitTwo) {
