@@ -79,9 +79,11 @@ std::unique_ptr<OutputSink> OpenExportOutput(ProgramState& state, const std::opt
 
 std::string ProgressName(const ReportDescription& report) { return std::string(DataFileName(report.data.relative_path)); }
 
-}  // namespace
-
-int RunReportCommand(const BoardOptions& board, const ReportCommand& command) {
+// Builds the platform, reads the board's configuration and does the work on it. A run-time
+// fault is told on standard error after the report channel is closed (what was written
+// stays, as after the full-screen program's recovery).
+template <typename Work>
+int RunOnBoard(const BoardOptions& board, Work&& work) {
   const auto directory = CurrentDirectory();
   if (!directory) {
     std::fprintf(stderr, "quillmark: cannot read the current directory\n");
@@ -91,12 +93,7 @@ int RunReportCommand(const BoardOptions& board, const ReportCommand& command) {
   ProgramState& state = platform.State();
   try {
     LoadBoard(state, board);
-    ProgressLine progress(STDERR_FILENO, !board.quiet, ProgressName(*command.report));
-    PrintReport(
-        state, *command.report, [&] { OpenReportOutput(state, command); },
-        [&](std::uint64_t done, std::uint64_t count) { progress.Update(done, count); });
-    progress.Clear();
-    EndReport(state);  // closing delivers the last of the text, which may still fail
+    work(state);
     return kWrittenWhole;
   } catch (const RuntimeFault& fault) {
     RecoverToMenu(state);
@@ -105,16 +102,21 @@ int RunReportCommand(const BoardOptions& board, const ReportCommand& command) {
   }
 }
 
+}  // namespace
+
+int RunReportCommand(const BoardOptions& board, const ReportCommand& command) {
+  return RunOnBoard(board, [&](ProgramState& state) {
+    ProgressLine progress(STDERR_FILENO, !board.quiet, ProgressName(*command.report));
+    PrintReport(
+        state, *command.report, [&] { OpenReportOutput(state, command); },
+        [&](std::uint64_t done, std::uint64_t count) { progress.Update(done, count); });
+    progress.Clear();
+    EndReport(state);  // closing delivers the last of the text, which may still fail
+  });
+}
+
 int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
-  const auto directory = CurrentDirectory();
-  if (!directory) {
-    std::fprintf(stderr, "quillmark: cannot read the current directory\n");
-    return kRunTimeFault;
-  }
-  BatchPlatform platform(*directory);
-  ProgramState& state = platform.State();
-  try {
-    LoadBoard(state, board);
+  return RunOnBoard(board, [&](ProgramState& state) {
     const std::unique_ptr<OutputSink> sink = OpenExportOutput(state, command.output);
     const std::unique_ptr<ExportWriter> writer = MakeExportWriter(command.format, *sink);
     const ExportColumns columns = ExportColumnsOf(*command.report);
@@ -144,11 +146,7 @@ int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
     }
     writer->Finish();
     sink->Close();
-    return kWrittenWhole;
-  } catch (const RuntimeFault& fault) {
-    PrintFault(fault);
-    return kRunTimeFault;
-  }
+  });
 }
 
 }  // namespace quillmark
