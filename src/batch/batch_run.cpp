@@ -39,18 +39,18 @@ std::optional<std::filesystem::path> CurrentDirectory() {
 }
 
 // QUILMARK.CFG as the full-screen program reads it, or the one named by --config; --home
-// stands in for its line 1, and then the file is needed only for the printer line.
+// stands in for its line 1. As in the full-screen program, a configuration that cannot be
+// read whole is kept as a fault for later: a report needs only the home directory, and
+// only the printer needs line 2.
 void LoadBoard(ProgramState& state, const BoardOptions& board) {
-  if (board.config) {
-    ReadConfiguration(state, state.platform.current_directory / *board.config);
-  } else if (!board.home) {
-    ReadConfiguration(state);
-  } else {
-    try {
+  try {
+    if (board.config) {
+      ReadConfiguration(state, state.platform.current_directory / *board.config);
+    } else {
       ReadConfiguration(state);
-    } catch (const RuntimeFault&) {
-      state.printer_device.clear();
     }
+  } catch (const RuntimeFault& fault) {
+    state.configuration_fault = fault;
   }
   if (board.home) state.home_path = HomePathOfLine(*board.home);
 }
@@ -117,6 +117,7 @@ int RunReportCommand(const BoardOptions& board, const ReportCommand& command) {
 
 int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
   return RunOnBoard(board, [&](ProgramState& state) {
+    state.RequireBoardHome();  // before anything is written
     const std::unique_ptr<OutputSink> sink = OpenExportOutput(state, command.output);
     const std::unique_ptr<ExportWriter> writer = MakeExportWriter(command.format, *sink);
     const ExportColumns columns = ExportColumnsOf(*command.report);

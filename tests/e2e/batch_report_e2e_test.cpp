@@ -258,6 +258,15 @@ TEST_F(BatchReportFaults, ConfigAndHomeNameTheBoardFromAnyDirectory) {
   }
 }
 
+// As in the full-screen program, the reports need only line 1; the printer needs line 2.
+TEST_F(BatchReportFaults, WithoutAPrinterLineOnlyThePrinterFails) {
+  WriteBytes(board_ / "QUILMARK.CFG", board_.string() + "\r\n");
+  const ProgramRun saved = Report({"system"}, board_);
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_TRUE(std::filesystem::exists(board_ / "SYSTEM.TXT"));
+  ExpectOneLine(Report({"system", "--printer"}, board_), 1, "quillmark: The printer could not be opened");
+}
+
 TEST_F(BatchReportFaults, UsageErrorsExitTwo) {
   for (const std::vector<std::string>& arguments :
        std::vector<std::vector<std::string>>{{"user-list"}, {}, {"users", "--printer", "--output", "x"}, {"users", "--bogus"}}) {
