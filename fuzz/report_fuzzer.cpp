@@ -1,9 +1,18 @@
 // Feeds arbitrary bytes to one report as its data file and runs the report through the
 // whole program: to the report file, to a printer port (whose lines must keep to 80
-// characters) and through the screen view. Built once per report.
+// characters) and through the screen view; then exports its records as a batch run does,
+// damaged ones skipped, and reads every JSON line back. Built once per report.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "batch/batch_platform.h"
+#include "batch/export_fields.h"
+#include "batch/report_names.h"
 
 #include "fuzz_support.h"
 
@@ -31,6 +40,48 @@ const testing::TempDir& Directory() {
   return directory;
 }
 
+class TextSink : public quillmark::OutputSink {
+ public:
+  void Write(std::string_view text) override { written += text; }
+  void Close() override {}
+  std::string written;
+};
+
+// The report's records in JSON Lines, as `quillmark export NAME --format jsonl
+// --skip-damaged` writes them: every line must be a JSON object of the export's fields.
+void ExportAndReadBack(const std::filesystem::path& directory) {
+  std::string name = FUZZ_REPORT_NAME;
+  for (char& c : name) c = c == '_' ? '-' : c;
+  const quillmark::NamedReport* named = quillmark::FindNamedReport(name);
+  fuzzing::Require(named != nullptr);
+  quillmark::BatchPlatform platform(directory);
+  quillmark::ProgramState& state = platform.State();
+  state.home_path = ".";
+  TextSink sink;
+  const auto writer = quillmark::MakeExportWriter(quillmark::ExportFormat::kJsonLines, sink);
+  const quillmark::ExportColumns columns = quillmark::ExportColumnsOf(*named->report);
+  writer->Begin(columns.names);
+  std::vector<quillmark::ExportValue> values;
+  try {
+    quillmark::ForEachRecord(
+        state, *named->report,
+        [&](const quillmark::RecordTexts& texts) {
+          quillmark::ExportedValues(columns, texts, values);
+          writer->Write(values);
+        },
+        [](const quillmark::DamagedRecord&) {});
+  } catch (const quillmark::RuntimeFault&) {
+    // A daily-limits row that ends early ends the export; the rows before it stay.
+  }
+  writer->Finish();
+  std::size_t start = 0;
+  for (std::size_t end; (end = sink.written.find('\n', start)) != std::string::npos; start = end + 1) {
+    const auto record = nlohmann::ordered_json::parse(sink.written.substr(start, end - start), nullptr, false);
+    fuzzing::Require(record.is_object() && record.size() == columns.names.size());
+  }
+  fuzzing::Require(start == sink.written.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::PortWidthPrinter printer;
   fuzzing::RunProgram(std::move(keys), Directory().Path(), printer);
 
-  // The reports only read their data file.
+  ExportAndReadBack(Directory().Path());
+
+  // The reports and the export only read their data file.
   fuzzing::Require(testing::ReadFile(data_path) == bytes);
   return 0;
 }
