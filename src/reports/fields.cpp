@@ -47,6 +47,10 @@ std::uint8_t ByteAt(std::string_view record, std::size_t offset) {
 }  // namespace
 
 std::uint16_t UInt16At(std::string_view record, std::size_t offset) {
+  if (offset + 1 < record.size()) {  // the whole field lies in the record, as it does but in tests
+    const auto* bytes = reinterpret_cast<const unsigned char*>(record.data()) + offset;
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+  }
   return static_cast<std::uint16_t>(ByteAt(record, offset) | (ByteAt(record, offset + 1) << 8));
 }
 
@@ -76,6 +80,7 @@ std::string_view FieldBytes(std::string_view record, std::size_t offset, std::si
 // there on, so the text ends there; a whole field without a NUL is damaged.
 std::string_view FixedTextOf(std::string_view record, std::size_t offset, std::size_t width) {
   const std::string_view field = FieldBytes(record, offset, width);
+  if (!field.empty() && field.front() == '\0') return {};  // most paths and names of a file area
   const auto end = field.find('\0');
   if (end == std::string_view::npos && field.size() == width) throw DamagedRecord();
   return field.substr(0, end);
