@@ -189,7 +189,7 @@ double BestCopySeconds(const fs::path& file, const fs::path& scratch, int repeat
 double GrowthMiB(long peak_kib, long small_peak_kib) { return std::max(0.0, (peak_kib - small_peak_kib) / 1024.0); }
 
 void Benchmark(const std::string& self, const ReportCase& report, long long records, const fs::path& scratch) {
-  constexpr int kRepeats = 5;  // the best time of five, for the report and for cp alike
+  constexpr int kRepeats = 9;  // the best time of nine, for the report and for cp alike
   const fs::path small = scratch / report.name / "small";
   const fs::path large = scratch / report.name / "large";
   MakeBoard(small, report, 10);

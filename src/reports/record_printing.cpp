@@ -79,7 +79,7 @@ void PrintLines(ReportChannel& channel, std::span<const PrintedLine> form, const
 namespace {
 // Runs are copied in pieces of this size, the last one running over its end into room
 // that is there for it on both sides.
-constexpr std::size_t kPiece = 32;
+constexpr std::size_t kPiece = 64;
 constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace
 
@@ -132,7 +132,7 @@ void PrintedPagePlan::AddBlanksTo(int column) {
 }
 
 void PrintedPagePlan::AddItem(Item item, std::size_t index, std::size_t most) {
-  steps_.push_back({runs_.size(), item, index});
+  steps_.push_back({runs_.size(), item, index, item == Item::kLine ? &data_.fields[index] : nullptr});
   most_bytes_ += most;
 }
 
@@ -151,7 +151,7 @@ char* PrintedPagePlan::Put(const PrintSource& source, char* at) const {
         at = PutHeading(data_.headings[step.index], data_, source.record, source.at, source.today, at);
         break;
       case Item::kLine: {
-        const LineLayout& line = data_.fields[step.index];
+        const LineLayout& line = *step.line;
         try {
           at = PutField(line.rule, source.record, source.today, at);
         } catch (const DamagedRecord&) {

@@ -51,7 +51,8 @@ class PrintedPagePlan {
   struct Step {
     std::size_t run_end;  // the constant run before the item ends here in runs_
     Item item;
-    std::size_t index;  // of the heading or the line
+    std::size_t index;                 // of the heading or the line
+    const LineLayout* line = nullptr;  // the line's layout, for kLine
   };
 
   void AddRun(std::string_view text) { runs_.append(text); }
