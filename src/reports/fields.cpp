@@ -66,10 +66,19 @@ std::int32_t Int32At(std::string_view record, std::size_t offset) {
 
 namespace {
 
-constexpr std::string_view kYes = "Yes";
-constexpr std::string_view kNo = "No";
+static_assert(kPasswordMask.size() == 8);
 
 char* Put(std::string_view text, char* at) { return std::copy(text.begin(), text.end(), at); }
+
+// "Yes" or "No", copied as constants (a call to copy three bytes would cost more than they).
+char* PutYesOrNo(bool yes, char* at) {
+  if (yes) {
+    std::memcpy(at, "Yes", 3);
+    return at + 3;
+  }
+  std::memcpy(at, "No", 2);
+  return at + 2;
+}
 
 // The bytes of the field that lie inside the record (a short record reads as NULs after).
 std::string_view FieldBytes(std::string_view record, std::size_t offset, std::size_t width) {
@@ -124,10 +133,12 @@ char* PutField(const FieldRule& rule, std::string_view record, std::string_view 
     }
     case Kind::kInt16Number: return PutNumberText(Int16At(record, rule.offset), at);
     case Kind::kInt32Number: return PutNumberText(Int32At(record, rule.offset), at);
-    case Kind::kYesIfOne: return Put(Int16At(record, rule.offset) == 1 ? kYes : kNo, at);
-    case Kind::kYesIfZero: return Put(Int16At(record, rule.offset) == 0 ? kYes : kNo, at);
-    case Kind::kYesIfNonzero: return Put(Int16At(record, rule.offset) != 0 ? kYes : kNo, at);
-    case Kind::kPasswordMask: return Put(kPasswordMask, at);
+    case Kind::kYesIfOne: return PutYesOrNo(Int16At(record, rule.offset) == 1, at);
+    case Kind::kYesIfZero: return PutYesOrNo(Int16At(record, rule.offset) == 0, at);
+    case Kind::kYesIfNonzero: return PutYesOrNo(Int16At(record, rule.offset) != 0, at);
+    case Kind::kPasswordMask:
+      std::memcpy(at, kPasswordMask.data(), 8);
+      return at + 8;
     case Kind::kInt16Code: return PutCodeText(Int16At(record, rule.offset), rule, false, at);
     case Kind::kUInt16Code: return PutCodeText(UInt16At(record, rule.offset), rule, true, at);
     case Kind::kSameDayCount:
