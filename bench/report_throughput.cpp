@@ -189,17 +189,25 @@ double BestCopySeconds(const fs::path& file, const fs::path& scratch, int repeat
 double GrowthMiB(long peak_kib, long small_peak_kib) { return std::max(0.0, (peak_kib - small_peak_kib) / 1024.0); }
 
 void Benchmark(const std::string& self, const ReportCase& report, long long records, const fs::path& scratch) {
-  constexpr int kRepeats = 9;  // the best time of nine, for the report and for cp alike
+  // The best time of fifteen, for the report and for cp alike, taken in turns, so a
+  // machine that others share is as busy for the one as for the other.
+  constexpr int kRepeats = 15;
   const fs::path small = scratch / report.name / "small";
   const fs::path large = scratch / report.name / "large";
   MakeBoard(small, report, 10);
   MakeBoard(large, report, records);
 
   const ReportRun small_run = MeasureReport(self, small, report);
-  const ReportRun run = BestRun(self, large, report, kRepeats);
   const fs::path output = large / report.output_file;
+  ReportRun run{1e300, 0};
+  double cp_seconds = 1e300;
+  for (int i = 0; i < kRepeats; ++i) {
+    const ReportRun one = MeasureReport(self, large, report);
+    run.seconds = std::min(run.seconds, one.seconds);
+    run.peak_kib = std::max(run.peak_kib, one.peak_kib);
+    cp_seconds = std::min(cp_seconds, BestCopySeconds(output, scratch, 1));
+  }
   const auto bytes = fs::file_size(output);
-  const double cp_seconds = BestCopySeconds(output, scratch, kRepeats);
   const double read_seconds =
       BestSeconds(kRepeats, [&] { return ReadEveryRecord(large / report.data_file, report.record_length); });
   const double write_seconds = BestSeconds(kRepeats, [&] { return WriteOutput(bytes, scratch); });
