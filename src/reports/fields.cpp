@@ -95,6 +95,30 @@ std::string_view FixedTextOf(std::string_view record, std::size_t offset, std::s
   return field.substr(0, end);
 }
 
+// Whether one of the eight bytes of `word` is 0.
+constexpr bool HasZeroByte(std::uint64_t word) {
+  return ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
+}
+
+// The same text as FixedTextOf written at `at`, copied eight bytes at a time until the
+// piece that holds the NUL: most texts are much shorter than their fields.
+char* PutFixedText(std::string_view record, std::size_t offset, std::size_t width, char* at) {
+  const std::string_view field = FieldBytes(record, offset, width);
+  const char* from = field.data();
+  const char* const end = from + field.size();
+  for (std::uint64_t word; end - from >= 8; from += 8, at += 8) {
+    std::memcpy(&word, from, 8);
+    if (HasZeroByte(word)) break;
+    std::memcpy(at, &word, 8);
+  }
+  for (; from != end; ++from) {
+    if (*from == '\0') return at;
+    *at++ = *from;
+  }
+  if (field.size() == width) throw DamagedRecord();
+  return at;
+}
+
 char* PutRawText(std::string_view record, std::size_t offset, std::size_t width, char* at) {
   const std::string_view field = FieldBytes(record, offset, width);
   at = Put(field, at);
@@ -125,7 +149,7 @@ long long NumberOf(const FieldRule& rule, std::string_view record) {
 char* PutField(const FieldRule& rule, std::string_view record, std::string_view today, char* at) {
   using Kind = FieldRule::Kind;
   switch (rule.kind) {
-    case Kind::kFixedText: return Put(FixedTextOf(record, rule.offset, rule.width), at);
+    case Kind::kFixedText: return PutFixedText(record, rule.offset, rule.width, at);
     case Kind::kRawText: return PutRawText(record, rule.offset, rule.width, at);
     case Kind::kTextOrOtherwise: {
       const std::string_view text = FixedTextOf(record, rule.offset, rule.width);

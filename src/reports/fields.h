@@ -126,7 +126,7 @@ constexpr FieldRule SameDayCount(std::size_t offset, std::size_t width, std::siz
 // The most bytes the rule's text can take.
 constexpr std::size_t MostTextBytes(const FieldRule& rule) { return rule.most_bytes; }
 // The text written at `at` (at most MostTextBytes(rule) bytes); returns where it ends. A
-// damaged field throws before anything is written.
+// damaged field throws, and what was written of it counts for nothing.
 char* PutField(const FieldRule& rule, std::string_view record, std::string_view today, char* at);
 // The same text as a string.
 std::string DecodeField(const FieldRule& rule, std::string_view record, std::string_view today = {});
