@@ -1,5 +1,9 @@
 #include "batch/batch_platform.h"
 
+#include <unistd.h>
+
+#include <string_view>
+
 namespace quillmark {
 
 namespace {
@@ -9,6 +13,19 @@ PrinterHostSettings PrinterSettingsIn(const std::filesystem::path& current_direc
   return settings;
 }
 }  // namespace
+
+OutputWait BatchConsole::WaitForOutput(const TextScreen& screen, int fd, short events, int timeout_ms,
+                                       bool stalled) {
+  if (!stalled) {
+    told_of_stall_ = false;
+  } else if (!told_of_stall_) {
+    constexpr std::string_view kStallLine =
+        "quillmark: The printer is not taking data; the report waits for it (Ctrl+C ends the run)\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kStallLine.data(), kStallLine.size());
+    told_of_stall_ = true;
+  }
+  return Console::WaitForOutput(screen, fd, events, timeout_ms, false);
+}
 
 BatchPlatform::BatchPlatform(const std::filesystem::path& current_directory)
     : printer_(PrinterSettingsIn(current_directory)),

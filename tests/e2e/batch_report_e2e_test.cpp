@@ -4,10 +4,15 @@
 // error as in the notice; and the exit statuses of a missing board, an unwritable output
 // and a damaged record. The interactive side runs under tmux, the batch side with no
 // terminal at all (no controlling terminal, no TERM, no HOME, output into pipes).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -350,6 +355,38 @@ TEST_F(BatchPrinter, NoPrinterIsARunTimeFault) {
   const ProgramRun run = RunWithoutTerminal({QUILLMARK_BINARY, "report", "node", "--printer"}, options);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("quillmark: Printer LPT1 could not be opened", 0), 0u) << run.err;
+}
+
+// A printer that takes nothing for a while: nobody can press Esc in a scheduled run, so the
+// run waits for it, says once on standard error why it waits, and prints the report whole
+// once the printer reads again. The printer is a FIFO that the test holds unread for
+// longer than the program's patience.
+TEST_F(BatchReportFaults, APrinterThatStallsIsWaitedForAndSaidSo) {
+  ASSERT_TRUE(RunGenerator(work_.Path(), board_.string(), 400));  // more than a pipe holds
+  ASSERT_EQ(Report({"users"}, board_).status, 0);
+  const std::filesystem::path fifo = work_ / "printer.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(board_ / "QUILMARK.CFG", std::ios::binary) << board_.string() << "\r\n" << fifo.string() << "\r\n";
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::string printed;
+  std::thread printer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+    pollfd readable = {reader, POLLIN, 0};
+    char block[65536];
+    for (;;) {
+      ::poll(&readable, 1, 20000);
+      const ssize_t got = ::read(reader, block, sizeof block);
+      if (got > 0) printed.append(block, static_cast<std::size_t>(got));
+      if (got == 0 || (got < 0 && errno != EAGAIN)) break;
+    }
+  });
+  const ProgramRun run = Report({"users", "--printer"}, board_);
+  printer.join();
+  ::close(reader);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "quillmark: The printer is not taking data; the report waits for it (Ctrl+C ends the run)\n");
+  EXPECT_EQ(printed, ReadFile(board_ / "USERS.TXT").value_or("?"));
 }
 
 // The progress line of a run that takes more than a second: the output is a pipe that the
