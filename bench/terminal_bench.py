@@ -7,7 +7,7 @@ Prints ratios measured in the same run:
     cells it changes (counted by PAGE_TURN_CELLS on the same board), and against a full
     repaint; bytes for opening and closing the pull-down menu;
   - time from start to the first painted desktop, against `true` under the same harness,
-    the best of several starts of each.
+    the best of several starts of each, taken in turns.
 
 Usage: terminal_bench.py QUILLMARK_BINARY PAGE_TURN_CELLS BBS_DIRECTORY
        (the directory holds QUILMARK.CFG)
@@ -25,7 +25,7 @@ import time
 
 IDLE_SECONDS = 5.0
 QUIET_SECONDS = 0.15
-STARTS = 15  # start-up: the best of this many starts, of the program and of `true` alike
+STARTS = 25  # start-up: the best of this many starts, of the program and of `true` alike
 
 
 def spawn(argv, cwd):
@@ -109,8 +109,11 @@ def main():
     binary, cells_tool, bbs = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     banner = b"Moorcall's Software"
 
-    startup = min(start_up_seconds([binary], bbs, banner) for _ in range(STARTS))
-    baseline = min(start_up_seconds(["true"], bbs, None) for _ in range(STARTS))
+    # In turns, so a machine that others share is as busy for the one as for the other.
+    startup = baseline = float("inf")
+    for _ in range(STARTS):
+        startup = min(startup, start_up_seconds([binary], bbs, banner))
+        baseline = min(baseline, start_up_seconds(["true"], bbs, None))
 
     pid, fd = spawn([binary], bbs)
     read_until(fd, lambda data: banner in data)
