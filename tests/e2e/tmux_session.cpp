@@ -80,9 +80,16 @@ RunResult Run(const std::vector<std::string>& arguments) {
   return result;
 }
 
+// Empty when the file cannot be read whole. A /proc file of a process that ends while it
+// is read fails with ESRCH, which the stream library throws from its read: that process
+// is simply gone.
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  try {
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::ios_base::failure&) {
+    return {};
+  }
 }
 
 // Drops the `bce` capability from infocmp's source text and renames the entry.
