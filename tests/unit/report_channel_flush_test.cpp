@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "write_recorder.h"
 #include "base/runtime_fault.h"
 #include "host/output_sink.h"
 #include "session/program_state.h"
@@ -21,22 +22,8 @@ using testing::FixedClock;
 using testing::TempDir;
 using testing::TestPrinterSettings;
 
-// Keeps every write apart, so a test can tell when and how the text arrived.
-class WriteRecorder : public OutputSink {
- public:
-  explicit WriteRecorder(std::vector<std::string>& writes) : writes_(writes) {}
-  void Write(std::string_view text) override { writes_.emplace_back(text); }
-  void Close() override { writes_.emplace_back("<closed>"); }
-
- private:
-  std::vector<std::string>& writes_;
-};
-
-std::string Joined(const std::vector<std::string>& writes) {
-  std::string text;
-  for (const std::string& piece : writes) text += piece;
-  return text;
-}
+using testing::Joined;
+using testing::WriteRecorder;
 
 struct RecordedChannel {
   std::vector<std::string> writes;

@@ -9,28 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "write_recorder.h"
 #include "host/output_sink.h"
 #include "session/report_channel.h"
 
 namespace quillmark {
 namespace {
 
-// Keeps every write apart, so a test can tell how the text arrived.
-class WriteRecorder : public OutputSink {
- public:
-  explicit WriteRecorder(std::vector<std::string>& writes) : writes_(writes) {}
-  void Write(std::string_view text) override { writes_.emplace_back(text); }
-  void Close() override {}
-
- private:
-  std::vector<std::string>& writes_;
-};
-
-std::string Joined(const std::vector<std::string>& writes) {
-  std::string text;
-  for (const std::string& piece : writes) text += piece;
-  return text;
-}
+using testing::Joined;
+using testing::WriteRecorder;
 
 struct LineCase {
   const char* name;
