@@ -141,13 +141,6 @@ class ReportDataFile {
   RecordTexts row_;                   // the table's row being printed
 };
 
-// During long printed output: shows the screen every so many records, so a terminal that
-// was resized or came back from Ctrl+Z meanwhile is painted again before the output ends.
-void ShowNowAndThen(ProgramState& state, std::uint64_t records_done) {
-  constexpr std::uint64_t kRecordsBetweenShows = 512;
-  if (records_done % kRecordsBetweenShows == 0) state.ShowScreen();
-}
-
 // Each page of the record; false when the exit key ended the view.
 bool ShowRecordPages(ProgramState& state, const ViewForm& view, const RecordTexts& texts) {
   for (const ViewPageForm& page : view.record_pages) {
@@ -185,7 +178,9 @@ void ViewTable(ProgramState& state, const ViewForm& view, ReportDataFile& data) 
 }
 
 // The printed output, whatever the report channel leads to: the lines that come once,
-// then every record's (or row's) lines, formed straight in the channel.
+// then every record's (or row's) lines, formed straight in the channel. The screen needs
+// no showing here: the channel's output shows it before every write, so a terminal that
+// was resized or came back from Ctrl+Z meanwhile is painted again during long output.
 void PrintRecords(ProgramState& state, const ReportDescription& report, ReportDataFile& data,
                   const RecordProgress& progress = {}) {
   ReportChannel& channel = state.Channel();
@@ -206,7 +201,6 @@ void PrintRecords(ProgramState& state, const ReportDescription& report, ReportDa
       const ReportChannel::PageScope page(channel);
       PrintLines(channel, report.printed.each_record, source);
     });
-    ShowNowAndThen(state, done);
     if (progress) progress(done, data.Count());
   }
 }
