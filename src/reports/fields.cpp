@@ -177,16 +177,22 @@ std::string DecodeField(const FieldRule& rule, std::string_view record, std::str
   return text;
 }
 
+char* PutLineValue(const LineLayout& line, std::string_view record, std::string_view today, char* at) {
+  try {
+    return PutField(line.rule, record, today, at);
+  } catch (const DamagedRecord&) {
+    throw DamagedRecord(line.field_name);
+  }
+}
+
 std::vector<ReportLine> DecodeLines(std::span<const LineLayout> layout, std::string_view record,
                                     std::string_view today) {
   std::vector<ReportLine> lines;
   lines.reserve(layout.size());
-  for (const LineLayout& layout_line : layout) {
-    try {
-      lines.push_back({layout_line.label, DecodeField(layout_line.rule, record, today)});
-    } catch (const DamagedRecord&) {
-      throw DamagedRecord(layout_line.field_name);
-    }
+  for (const LineLayout& line : layout) {
+    std::string value(MostTextBytes(line.rule), '\0');
+    value.resize(static_cast<std::size_t>(PutLineValue(line, record, today, value.data()) - value.data()));
+    lines.push_back({line.label, std::move(value)});
   }
   return lines;
 }

@@ -152,6 +152,10 @@ struct LineLayout {
   bool name_is_the_opposite = false;
 };
 
+// The value of a line, written at `at` as PutField writes it; a damaged text field is a
+// DamagedRecord that names the line's field.
+char* PutLineValue(const LineLayout& line, std::string_view record, std::string_view today, char* at);
+
 // Decodes every line of a layout; a fault in any field comes before any output. A damaged
 // text field is a DamagedRecord that names the field.
 std::vector<ReportLine> DecodeLines(std::span<const LineLayout> layout, std::string_view record,

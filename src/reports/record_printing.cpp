@@ -26,12 +26,7 @@ char* PutHeading(const HeadingForm& heading, const ReportData& data, std::string
   }
   at = std::copy(heading.after_number.begin(), heading.after_number.end(), at);
   if (heading.value_of_line == HeadingForm::kNoLine) return at;
-  const LineLayout& line = data.fields[heading.value_of_line];
-  try {
-    return PutField(line.rule, record, today, at);
-  } catch (const DamagedRecord&) {
-    throw DamagedRecord(line.field_name);
-  }
+  return PutLineValue(data.fields[heading.value_of_line], record, today, at);
 }
 
 void PrintLines(ReportChannel& channel, std::span<const PrintedLine> form, const PrintSource& source) {
@@ -54,13 +49,9 @@ void PrintLines(ReportChannel& channel, std::span<const PrintedLine> form, const
         const std::size_t end = line.first + std::min(line.count, data.fields.size() - line.first);
         for (std::size_t i = line.first; i < end; ++i) {
           const LineLayout& layout = data.fields[i];
-          try {
-            channel.WriteFormedLine(line.column, layout.label, MostTextBytes(layout.rule), [&](char* at) {
-              return PutField(layout.rule, source.record, source.today, at);
-            });
-          } catch (const DamagedRecord&) {
-            throw DamagedRecord(layout.field_name);
-          }
+          channel.WriteFormedLine(line.column, layout.label, MostTextBytes(layout.rule), [&](char* at) {
+            return PutLineValue(layout, source.record, source.today, at);
+          });
         }
         break;
       }
@@ -150,15 +141,7 @@ char* PrintedPagePlan::Put(const PrintSource& source, char* at) const {
       case Item::kHeading:
         at = PutHeading(data_.headings[step.index], data_, source.record, source.at, source.today, at);
         break;
-      case Item::kLine: {
-        const LineLayout& line = *step.line;
-        try {
-          at = PutField(line.rule, source.record, source.today, at);
-        } catch (const DamagedRecord&) {
-          throw DamagedRecord(line.field_name);
-        }
-        break;
-      }
+      case Item::kLine: at = PutLineValue(*step.line, source.record, source.today, at); break;
     }
   }
 }
