@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "session/keyless_console.h"
 #include "app/main_loop.h"
 #include "base/cp437.h"
 #include "host/clock.h"
@@ -27,7 +28,7 @@ namespace {
 using namespace quillmark;
 
 // Alt+P, U, S (the Users view), a page turn, F10, Alt+X; the screen at every wait is kept.
-class RecordingKeys : public Console {
+class RecordingKeys : public KeylessConsole {
  public:
   RecordingKeys()
       : keys_{keys::kAltP, OrdinaryKey('U'), OrdinaryKey('S'), OrdinaryKey(' '), keys::kF10,

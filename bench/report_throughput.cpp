@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "session/keyless_console.h"
 #include "bench_support.h"
 #include "host/clock.h"
 #include "screen/console.h"
@@ -78,7 +79,7 @@ void MakeBoard(const fs::path& home, const ReportCase& report, long long records
 // ---- The report run, in the child -------------------------------------------------------
 
 // Alt+P, the report's hot key, F (File), a key for the saved-as notice, then Alt+X.
-class ScriptedKeys : public Console {
+class ScriptedKeys : public KeylessConsole {
  public:
   explicit ScriptedKeys(char menu_key)
       : keys_{keys::kAltP, OrdinaryKey(menu_key), OrdinaryKey('F'), OrdinaryKey('k'), keys::kAltX} {}

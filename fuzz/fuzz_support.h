@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "session/keyless_console.h"
 #include "../tests/unit/test_host.h"
 #include "app/main_loop.h"
 
@@ -21,7 +22,7 @@ inline void Require(bool holds) {
   if (!holds) std::abort();
 }
 
-class KeysOnlyConsole : public Console {
+class KeysOnlyConsole : public KeylessConsole {
  public:
   explicit KeysOnlyConsole(std::vector<DosKey> keys) : keys_(std::move(keys)) {}
   DosKey WaitForKey(const TextScreen&) override {

@@ -24,7 +24,7 @@ OutputWait BatchConsole::WaitForOutput(const TextScreen& screen, int fd, short e
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kStallLine.data(), kStallLine.size());
     told_of_stall_ = true;
   }
-  return Console::WaitForOutput(screen, fd, events, timeout_ms, false);
+  return KeylessConsole::WaitForOutput(screen, fd, events, timeout_ms, false);
 }
 
 BatchPlatform::BatchPlatform(const std::filesystem::path& current_directory)

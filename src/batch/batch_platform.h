@@ -6,12 +6,12 @@
 
 #include "host/clock.h"
 #include "host/printer.h"
-#include "screen/console.h"
+#include "session/keyless_console.h"
 #include "session/program_state.h"
 
 namespace quillmark {
 
-class BatchConsole : public Console {
+class BatchConsole : public KeylessConsole {
  public:
   // No batch run waits for a key: the reports run past their prompts and notices.
   DosKey WaitForKey(const TextScreen&) override { throw InputEnded(); }

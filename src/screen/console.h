@@ -1,7 +1,5 @@
 #pragma once
 // What the application needs of the terminal: show display page 0, and keys.
-#include <poll.h>
-
 #include <exception>
 
 #include "base/dos_key.h"
@@ -22,15 +20,9 @@ class Console {
 
   // Shows page 0 and waits until `fd` is ready for `events`, until `timeout_ms` has passed
   // (-1: no limit) or, when `escape_ends`, until the Esc key is typed (it is taken). Every
-  // other key typed meanwhile stays typed ahead for the next WaitForKey. A console
-  // without a keyboard of its own just waits on the descriptor.
+  // other key typed meanwhile stays typed ahead for the next WaitForKey.
   virtual OutputWait WaitForOutput(const TextScreen& screen, int fd, short events, int timeout_ms,
-                                   bool escape_ends) {
-    (void)escape_ends;
-    Show(screen);
-    pollfd watched = {fd, events, 0};
-    return ::poll(&watched, 1, timeout_ms) == 0 ? OutputWait::kTimedOut : OutputWait::kReady;
-  }
+                                   bool escape_ends) = 0;
 };
 
 }  // namespace quillmark

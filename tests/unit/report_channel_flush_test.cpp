@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "session/keyless_console.h"
 #include "write_recorder.h"
 #include "base/runtime_fault.h"
 #include "host/output_sink.h"
@@ -73,7 +74,7 @@ TEST(ReportChannelFlush, AChannelDroppedUnclosedStillDeliversItsText) {
 }
 
 // What had reached the output at every key wait and every showing of the screen.
-class OutputWatchingConsole : public Console {
+class OutputWatchingConsole : public KeylessConsole {
  public:
   explicit OutputWatchingConsole(const std::vector<std::string>& writes) : writes_(writes) {}
   DosKey WaitForKey(const TextScreen&) override {

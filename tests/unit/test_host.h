@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "session/keyless_console.h"
 #include "host/clock.h"
 #include "host/printer.h"
 #include "screen/console.h"
@@ -24,7 +25,7 @@ namespace quillmark::testing {
 struct ScriptFinished {};
 
 // Hands out scripted keys and keeps a copy of the screen at every wait.
-class ScriptedConsole : public Console {
+class ScriptedConsole : public KeylessConsole {
  public:
   explicit ScriptedConsole(std::vector<DosKey> keys = {}) : keys_(keys.begin(), keys.end()) {}
   void Push(const DosKey& key) { keys_.push_back(key); }
