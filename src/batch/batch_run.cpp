@@ -13,7 +13,7 @@
 #include "batch/export_fields.h"
 #include "batch/progress_line.h"
 #include "host/output_sink.h"
-#include "session/ask_destination.h"
+#include "session/report_outputs.h"
 
 namespace quillmark {
 

@@ -1,0 +1,42 @@
+#include "session/report_outputs.h"
+
+#include <string>
+#include <vector>
+
+#include "host/board_files.h"
+#include "host/printer.h"
+
+namespace quillmark {
+
+namespace {
+
+// Printer ports print 80 characters a line; other devices take lines of any length.
+int LineWidthOf(const std::string& device) { return IsPrinterPort(device) ? 80 : 0; }
+
+}  // namespace
+
+void OpenPrinterChannel(ProgramState& state) {
+  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory);
+  std::unique_ptr<OutputSink> sink = state.platform.printer.Open(state.printer_device, board_files);
+  state.output_watch.Begin(PrinterName(state.printer_device), true);
+  sink->SetWatcher(&state.output_watch);
+  state.report_channel.emplace(std::move(sink), LineWidthOf(state.printer_device));
+}
+
+std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, const std::optional<std::filesystem::path>& host_path) {
+  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory);
+  if (host_path) return CreateReportFile(state.platform.current_directory / *host_path, board_files, host_path->string());
+  if (state.platform.directory_fd >= 0) {
+    return CreateReportFile(state.platform.directory_fd, state.OutputFileName, board_files);
+  }
+  return CreateReportFile(state.platform.current_directory / state.OutputFileName, board_files);
+}
+
+void OpenReportFileChannel(ProgramState& state, const std::optional<std::filesystem::path>& host_path) {
+  std::unique_ptr<OutputSink> sink = CreateReportOutput(state, host_path);
+  state.output_watch.Begin(host_path ? host_path->string() : state.OutputFileName, false);
+  sink->SetWatcher(&state.output_watch);
+  state.report_channel.emplace(std::move(sink), 0);
+}
+
+}  // namespace quillmark

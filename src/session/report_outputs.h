@@ -1,0 +1,23 @@
+#pragma once
+// Where a report's text goes: the report channel on the printer or on a report file, and
+// the same file as a bare output. The Printer and File choices of the destination prompt
+// open them, and so do the runs without a terminal, which need no prompt.
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "host/output_sink.h"
+#include "session/program_state.h"
+
+namespace quillmark {
+
+// The printer: the configured device, once the sysop has said it is online.
+void OpenPrinterChannel(ProgramState& state);
+// The report file: OutputFileName in the directory the program started in, or the file
+// at `host_path` (relative to the current directory). Neither may be one of the board's
+// own files.
+void OpenReportFileChannel(ProgramState& state, const std::optional<std::filesystem::path>& host_path = std::nullopt);
+// The same file as a bare output, for text that does not go through the report channel.
+std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, const std::optional<std::filesystem::path>& host_path);
+
+}  // namespace quillmark
