@@ -24,6 +24,7 @@
 #include "program_run.h"
 #include "e2e_support.h"
 #include "held_report_pipe.h"
+#include "program_commands.h"
 
 namespace quillmark::e2e {
 namespace {
@@ -298,15 +299,13 @@ class BatchPrinter : public ReportEndToEnd {
       GTEST_SKIP() << "this host has a printer port, so lp would not be used";
     }
     ASSERT_NO_FATAL_FAILURE(MakeBoard());
-    std::filesystem::create_directories(bin_);
-    WriteBytes(bin_ / "lp", "#!/bin/sh\ncat > '" + (work_ / "job").string() + "'\n");
-    std::filesystem::permissions(bin_ / "lp", std::filesystem::perms::owner_all);
+    WriteFakeCommand(bin_, "lp", "cat > '" + (work_ / "job").string() + "'");
   }
 
   // The Printer choice of the full-screen program, with the fake lp on its PATH.
   std::optional<std::string> PrintedInteractively(const ReportEntry& report) {
     StartOptions options;
-    options.environment.push_back({"PATH", bin_.string() + ":/usr/bin:/bin"});
+    options.commands = bin_;
     EXPECT_NO_FATAL_FAILURE(session_.Start({QUILLMARK_BINARY}, board_, options));
     EXPECT_TRUE(session_.WaitForText(25, 19, kBanner));
     EXPECT_NO_FATAL_FAILURE(OpenReport(report));
@@ -322,7 +321,7 @@ class BatchPrinter : public ReportEndToEnd {
 
   ProgramRun PrintedInBatch(const std::string& name) {
     ProgramRunOptions options = CronLike(board_);
-    options.environment.push_back({"PATH", bin_.string() + ":/usr/bin:/bin"});
+    options.commands = bin_;
     return RunWithoutTerminal({QUILLMARK_BINARY, "report", name, "--printer"}, options);
   }
 
@@ -351,7 +350,7 @@ TEST_F(BatchPrinter, APrinterThatIsAHostPathGetsTheReportAppended) {
 TEST_F(BatchPrinter, NoPrinterIsARunTimeFault) {
   std::filesystem::remove(bin_ / "lp");
   ProgramRunOptions options = CronLike(board_);
-  options.environment.push_back({"PATH", bin_.string()});
+  options.commands = bin_;
   const ProgramRun run = RunWithoutTerminal({QUILLMARK_BINARY, "report", "node", "--printer"}, options);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("quillmark: Printer LPT1 could not be opened", 0), 0u) << run.err;

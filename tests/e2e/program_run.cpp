@@ -10,6 +10,10 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <stdexcept>
+
+#include "program_commands.h"
+#include "tmux_session.h"
 
 extern char** environ;
 
@@ -25,7 +29,8 @@ struct ExecArguments {
   std::vector<char*> envp;
 };
 
-ExecArguments PrepareExec(const std::vector<std::string>& program_and_arguments, const ProgramRunOptions& options) {
+ExecArguments PrepareExec(const std::vector<std::string>& program_and_arguments, const ProgramRunOptions& options,
+                          const std::filesystem::path& commands) {
   ExecArguments exec;
   exec.argument_texts = program_and_arguments;
   std::map<std::string, std::string> variables;
@@ -35,18 +40,25 @@ ExecArguments PrepareExec(const std::vector<std::string>& program_and_arguments,
     if (equals != std::string::npos) variables[text.substr(0, equals)] = text.substr(equals + 1);
   }
   for (const auto& [name, value] : options.environment) {
+    if (IsProgramPath(name)) throw std::invalid_argument("the program's PATH is ProgramRunOptions::commands");
     if (value) {
       variables[name] = *value;
     } else {
       variables.erase(name);
     }
   }
+  variables["PATH"] = commands.string();
   for (const auto& [name, value] : variables) exec.environment_texts.push_back(name + "=" + value);
   for (std::string& text : exec.argument_texts) exec.argv.push_back(text.data());
   exec.argv.push_back(nullptr);
   for (std::string& text : exec.environment_texts) exec.envp.push_back(text.data());
   exec.envp.push_back(nullptr);
   return exec;
+}
+
+// The directory that is the program's PATH: the test's own, or else `empty`.
+const std::filesystem::path& CommandsOf(const ProgramRunOptions& options, const ScratchDirectory& empty) {
+  return options.commands.empty() ? empty.Path() : options.commands;
 }
 
 int StatusOf(int wait_status) {
@@ -113,7 +125,8 @@ int Reap(pid_t child, bool kill_first) {
 }  // namespace
 
 ProgramRun RunWithoutTerminal(const std::vector<std::string>& program_and_arguments, const ProgramRunOptions& options) {
-  ExecArguments exec = PrepareExec(program_and_arguments, options);
+  const ScratchDirectory no_commands;
+  ExecArguments exec = PrepareExec(program_and_arguments, options, CommandsOf(options, no_commands));
   const std::string directory = options.working_directory.string();
   int input[2], output[2], error[2];
   ProgramRun run;
@@ -140,7 +153,8 @@ ProgramRun RunWithoutTerminal(const std::vector<std::string>& program_and_argume
 
 TerminalRun RunOnPseudoTerminal(const std::vector<std::string>& program_and_arguments, const ProgramRunOptions& options,
                                 const std::function<void(termios&)>& adjust_modes) {
-  ExecArguments exec = PrepareExec(program_and_arguments, options);
+  const ScratchDirectory no_commands;
+  ExecArguments exec = PrepareExec(program_and_arguments, options, CommandsOf(options, no_commands));
   const std::string directory = options.working_directory.string();
   TerminalRun run;
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);

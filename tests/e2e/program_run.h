@@ -23,7 +23,10 @@ namespace quillmark::e2e {
 struct ProgramRunOptions {
   std::filesystem::path working_directory;  // empty: the test's own
   std::string input;                        // the program's standard input, then its end
+  // The program's whole PATH (see program_commands.h); empty: an empty directory of the run's own.
+  std::filesystem::path commands;
   // Changes to the test's environment: a value sets the variable, no value removes it.
+  // PATH is not among them: it is `commands`.
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
   std::chrono::milliseconds deadline = std::chrono::seconds(20);
 };

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "program_commands.h"
 
 namespace quillmark::e2e::reports {
 namespace {
@@ -53,11 +54,6 @@ long PeakMemoryKiB(pid_t pid) {
   return -1;
 }
 
-void WriteScript(const fs::path& path, const std::string& body) {
-  WriteBytes(path, "#!/bin/sh\n" + body + "\n");
-  fs::permissions(path, fs::perms::owner_all);
-}
-
 bool HostHasPrinterPort() {
   std::error_code error;
   return fs::exists("/dev/lp0", error) || fs::exists("/dev/usb/lp0", error);
@@ -69,11 +65,11 @@ class ReportOutputEndToEnd : public ReportEndToEnd {
   void SetPrinter(const std::string& printer_line) {
     WriteBytes(board_ / "QUILMARK.CFG", board_.string() + "\r\n" + printer_line + "\r\n");
   }
-  // Starts the program with a PATH whose first directory holds the test's own commands.
+  // Starts the program with the test's own commands (bin_) as its PATH.
   void StartWithOwnCommands() {
     fs::create_directories(bin_);
     StartOptions options;
-    options.environment.push_back({"PATH", bin_.string() + ":/usr/bin:/bin"});
+    options.commands = bin_;
     ASSERT_NO_FATAL_FAILURE(session_.Start({QUILLMARK_BINARY}, board_, options));
     ASSERT_TRUE(session_.WaitForText(25, 19, kBanner));
   }
@@ -266,8 +262,7 @@ class SpoolerEndToEnd : public ReportOutputEndToEnd {
   }
   void StartPrintingThrough(const std::string& lp_after_the_job) {
     ASSERT_NO_FATAL_FAILURE(MakeBoard());
-    fs::create_directories(bin_);
-    WriteScript(bin_ / "lp", "cat > '" + (work_ / "job").string() + "'\n" + lp_after_the_job);
+    WriteFakeCommand(bin_, "lp", "cat > '" + (work_ / "job").string() + "'\n" + lp_after_the_job);
     ASSERT_NO_FATAL_FAILURE(StartWithOwnCommands());
     ASSERT_NO_FATAL_FAILURE(PrintReport(kSystemReport));
   }

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <thread>
 
+#include "program_commands.h"
+
 extern char** environ;
 
 namespace quillmark::e2e {
@@ -197,6 +199,11 @@ void TmuxSession::Start(const std::vector<std::string>& program_and_arguments,
                         const std::filesystem::path& working_directory, const StartOptions& options) {
   ASSERT_FALSE(started_) << "a session runs one program";
   ASSERT_FALSE(program_and_arguments.empty());
+  for (const auto& [name, value] : options.environment) {
+    ASSERT_FALSE(IsProgramPath(name)) << "the program's PATH is StartOptions::commands";
+  }
+  const std::filesystem::path commands = options.commands.empty() ? scratch_ / "commands" : options.commands;
+  std::filesystem::create_directories(commands);
   const std::filesystem::path terminfo = CompileTerminfo();
   ASSERT_FALSE(terminfo.empty());
   columns_ = options.columns;
@@ -207,7 +214,8 @@ void TmuxSession::Start(const std::vector<std::string>& program_and_arguments,
     command = {"sh", "-c", "printf '%s\\n' \"$0\"; exec \"$@\"", options.line_before};
   }
   command.insert(command.end(), {"env", "-u", "ESCDELAY", "TERM=" + std::string(kTerminalName),
-                                 "TERMINFO=" + terminfo.string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+                                 "TERMINFO=" + terminfo.string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                                 "PATH=" + commands.string()});
   if (options.escape_delay_ms) command.push_back("ESCDELAY=" + std::to_string(*options.escape_delay_ms));
   for (const auto& [name, value] : options.environment) command.push_back(name + "=" + value);
   command.insert(command.end(), {QUILLMARK_E2E_LAUNCHER, pid_file_.string(), status_file_.string()});

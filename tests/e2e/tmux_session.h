@@ -19,7 +19,7 @@
 // The program sees TERM set to a copy of xterm-256color without `bce`, compiled into the
 // scratch directory (TERMINFO), so curses writes real blanks in their colours and every
 // cell reads back with its exact colours. LANG is C.UTF-8. ESCDELAY is short (see
-// StartOptions).
+// StartOptions). PATH holds only the test's own commands (program_commands.h).
 //
 // The program is started through quillmark_e2e_launcher, which puts it in its own
 // foreground process group (as a shell with job control does) and records its process id
@@ -73,8 +73,12 @@ struct StartOptions {
   // The program's lone-Esc delay (ESCDELAY, in milliseconds): short, so that tests do not
   // wait on every Escape; nothing leaves ESCDELAY unset, for the program's own default.
   std::optional<int> escape_delay_ms = kTestEscapeDelayMs;
+  // The program's whole PATH (see program_commands.h); empty: an empty directory of the
+  // session's own.
+  std::filesystem::path commands;
   // Extra environment for the program, on top of TERM, TERMINFO, LANG and ESCDELAY; a
-  // TERM here replaces the test terminal (the system's entry of that name is used).
+  // TERM here replaces the test terminal (the system's entry of that name is used). PATH
+  // is not among them: it is `commands`.
   std::vector<std::pair<std::string, std::string>> environment;
   // When not empty, a shell prints this line in the pane before the program starts: after
   // the program leaves the alternate screen, the line shows again.
