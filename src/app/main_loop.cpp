@@ -1,17 +1,12 @@
 #include "app/main_loop.h"
 
-#include <array>
-#include <string>
-#include <vector>
-
-#include "host/dos_path.h"
-#include "base/ascii_text.h"
-#include "host/configuration_file.h"
+#include "app/about.h"
 #include "base/runtime_fault.h"
 #include "reports/reports.h"
 #include "screen/menu.h"
 #include "screen/toolkit.h"
-#include "app/about.h"
+#include "session/board_configuration.h"
+#include "session/report_end.h"
 
 namespace quillmark {
 
@@ -34,53 +29,7 @@ const ReportDescription* ReportFor(MenuChoice choice) {
   return nullptr;
 }
 
-std::string TrimBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-void CloseFiles(ProgramState& state) {
-  if (!state.report_channel) return;
-  ReportChannel channel = std::move(*state.report_channel);
-  state.report_channel.reset();
-  channel.Close();
-}
-
 }  // namespace
-
-void ReadConfiguration(ProgramState& state) {
-  ReadConfiguration(state, ResolveDosPath("QUILMARK.CFG", state.platform.current_directory));
-}
-
-void ReadConfiguration(ProgramState& state, const std::filesystem::path& path) {
-  const std::vector<std::string> lines = ReadConfigurationLines(path, 2);
-  if (lines.empty()) {
-    throw RuntimeFault("QUILMARK.CFG is empty", "line 1 names the BBS home directory, line 2 the printer port");
-  }
-  state.home_path = lines[0];
-  if (lines.size() < 2) {
-    throw RuntimeFault("QUILMARK.CFG has no printer line", "line 2 names the printer port, such as LPT1");
-  }
-  state.home_path = HomePathOfLine(lines[0]);
-  state.printer_device = UpperCasedAscii(lines[1]) + ":";
-}
-
-std::string HomePathOfLine(const std::string& line) { return UpperCasedAscii(TrimBlanks(line)); }
-
-void EndReport(ProgramState& state) {
-  state.ReportTitle.clear();
-  CloseFiles(state);
-}
-
-void RecoverToMenu(ProgramState& state) {
-  try {
-    CloseFiles(state);
-  } catch (const RuntimeFault&) {
-    // The output already failed once; what was written stays written.
-  }
-}
 
 void ExitProgram(ProgramState& state) {
   RecoverToMenu(state);

@@ -7,12 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "base/runtime_fault.h"
 #include "batch/batch_platform.h"
 #include "batch/export_fields.h"
 #include "batch/progress_line.h"
 #include "host/output_sink.h"
+#include "session/board_configuration.h"
+#include "session/report_end.h"
 #include "session/report_outputs.h"
 
 namespace quillmark {

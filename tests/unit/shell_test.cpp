@@ -4,6 +4,7 @@
 #include "screen/notice_box.h"
 #include "screen/toolkit.h"
 #include "app/main_loop.h"
+#include "session/board_configuration.h"
 #include "test_support.h"
 
 namespace quillmark {
