@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reports/report_frame.h"
+#include "reports/report_description.h"
 #include "session/report_channel.h"
 
 namespace quillmark {

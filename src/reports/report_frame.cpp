@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/number_text.h"
+#include "host/clock.h"
 #include "host/record_file.h"
 #include "reports/record_printing.h"
 #include "reports/report_view.h"

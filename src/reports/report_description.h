@@ -1,0 +1,153 @@
+#pragma once
+// What a report is, as data: its names, how it opens its data (file number 1), how one
+// record becomes its display texts, its screen pages, its printed lines and two optional
+// hooks. Each report is one ReportDescription (reports.h); the frame (report_frame.h) runs
+// them all, and the printed lines are formed by record_printing.h.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/text_reader.h"
+#include "reports/fields.h"
+#include "screen/cell_position.h"
+#include "session/ask_destination.h"
+#include "session/program_state.h"
+
+namespace quillmark {
+
+// Where a record stands in its file: record `number` (from 1) of `count`.
+struct RecordPosition {
+  std::uint64_t number;
+  std::uint64_t count;
+};
+
+// Every display text of one record, or of one row of the table, as the view shows them.
+struct RecordTexts {
+  std::vector<std::string> headings;  // what the view pages and the printed lines head with
+  std::vector<ReportLine> lines;      // the labelled lines (the table: the row's values)
+};
+
+// How a report reads its data file.
+enum class DataShape {
+  kRecords,              // fixed-length records, first to last
+  kConfigurationRecord,  // record 1 alone, read and decoded before the prompt
+  kCommaTable,           // rows of comma-separated values, to the end of the file
+};
+
+// A record heading: `text`; when numbered, the record's number text, "of" and the short
+// number text of the count ("User 1 of 12"); then `after_number`; then, when set, the
+// display text of the record's line `value_of_line` ("Other Paths - " and the area's
+// description).
+struct HeadingForm {
+  static constexpr std::size_t kNoLine = std::numeric_limits<std::size_t>::max();
+  std::string_view text;
+  bool numbered = false;
+  std::string_view after_number = {};
+  std::size_t value_of_line = kNoLine;
+};
+
+struct ReportData {
+  DataShape shape;
+  std::string_view relative_path;  // joined to the home path as it stands: "\MWORK\USERS.DAT"
+  std::size_t record_length = 0;   // the record files only
+  // The record files: the headings and the record layout of a record's labelled lines, in
+  // their order, as rules (field names, labels, how each value is decoded). The view, the
+  // printed output and the exports form every text from these (reports/fields.h), so they
+  // never differ; the printed output forms them straight in the report channel. The
+  // table's values are named by its own list.
+  std::span<const HeadingForm> headings = {};
+  std::span<const LineLayout> fields = {};
+  // The table: the texts of the next row.
+  RecordTexts (*decode_row)(CommaValueReader& table) = nullptr;
+};
+
+// A screen page of a record: a heading on row 4, then `line_count` lines from `first_line`
+// (counted from 0) on rows 6 onwards.
+struct ViewPageForm {
+  std::size_t heading;
+  std::size_t first_line;
+  std::size_t line_count;
+};
+
+// A text the table's view writes on every page.
+struct ViewText {
+  CellPosition position;
+  std::string_view text;
+};
+
+struct ViewForm {
+  // The record reports: the pages every record is shown on.
+  std::span<const ViewPageForm> record_pages = {};
+  // Values cut where the line would leave the box (System, Node: a long modem string).
+  bool values_cut_to_box = false;
+  // The table: its texts, then up to `rows_per_page` rows from `first_row`, each row's
+  // values at `columns` (the printer's column rule, on the screen).
+  std::span<const ViewText> table_texts = {};
+  Row first_row = Row(0);
+  int rows_per_page = 0;
+  std::span<const Column> columns = {};
+};
+
+// One line of printed output, as a table entry.
+struct PrintedLine {
+  enum class Kind {
+    kBanner,         // 17 blanks and the program banner
+    kEmpty,          // a line end alone
+    kText,           // `text` at `column`
+    kTextAndDate,    // `text` and the current date text at `column`
+    kHeading,        // heading number `first` of the record at `column`
+    kLines,          // `count` of the record's lines from `first`, each at `column`
+    kValuesAtColumns,  // the record's values on one line, each at its column of `columns`
+    kFormFeed,       // the form-feed line that ends a page
+  };
+  Kind kind;
+  int column = 1;
+  std::string_view text = {};
+  std::size_t first = 0;
+  std::size_t count = 0;
+  std::span<const int> columns = {};
+};
+
+namespace printed {
+inline constexpr std::size_t kToTheEnd = std::numeric_limits<std::size_t>::max();
+constexpr PrintedLine Banner() { return {PrintedLine::Kind::kBanner}; }
+constexpr PrintedLine Empty() { return {PrintedLine::Kind::kEmpty}; }
+constexpr PrintedLine Text(int column, std::string_view text) { return {PrintedLine::Kind::kText, column, text}; }
+constexpr PrintedLine TextAndDate(int column, std::string_view text) {
+  return {PrintedLine::Kind::kTextAndDate, column, text};
+}
+constexpr PrintedLine Heading(int column, std::size_t heading) {
+  return {PrintedLine::Kind::kHeading, column, {}, heading};
+}
+constexpr PrintedLine Lines(int column, std::size_t first = 0, std::size_t count = kToTheEnd) {
+  return {PrintedLine::Kind::kLines, column, {}, first, count};
+}
+constexpr PrintedLine ValuesAtColumns(std::span<const int> columns) {
+  return {PrintedLine::Kind::kValuesAtColumns, 1, {}, 0, 0, columns};
+}
+constexpr PrintedLine FormFeed() { return {PrintedLine::Kind::kFormFeed}; }
+}  // namespace printed
+
+struct PrintedForm {
+  std::span<const PrintedLine> before_records = {};  // once, before the first record
+  std::span<const PrintedLine> each_record;           // for every record, in order
+};
+
+struct ReportDescription {
+  std::string_view output_file_name;  // in the current directory: "USERS.TXT"
+  std::string_view report_title;      // on the status line during the report
+  ReportData data;
+  ViewForm view;
+  PrintedForm printed;
+  // Before the view: true when it ended the report itself (the nothing-to-view box).
+  bool (*before_view)(ProgramState& state) = nullptr;
+  // Before the printed output, once the report channel is open (the Users report's
+  // notice while it saves to a file).
+  void (*before_printing)(ProgramState& state, ReportDestination destination) = nullptr;
+};
+
+}  // namespace quillmark
