@@ -1,58 +1,57 @@
 #include "host/configuration_file.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include <string_view>
 
 #include "base/runtime_fault.h"
-#include "host/host_error.h"
+#include "host/buffered_reader.h"
 #include "host/record_file.h"
-#include "host/unique_fd.h"
 
 namespace quillmark {
 
 namespace {
 
 constexpr std::size_t kLongestLine = 4096;
+constexpr std::size_t kBufferBytes = 4096;
+// What Windows editors put before the first line of a file saved as UTF-8.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 RuntimeFault UnusableLine(std::size_t number, std::string reason) {
   return RuntimeFault("QUILMARK.CFG could not be used", "line " + std::to_string(number) + " " + std::move(reason));
 }
 
 // False at the end of the file.
-bool ReadLine(int fd, std::size_t number, std::string& line) {
+bool ReadLine(BufferedReader& file, std::size_t number, std::string& line) {
   line.clear();
-  char c;
+  // The mark may stand before line 1 only, and is held back from its length.
+  const std::size_t longest = kLongestLine + (number == 1 ? kByteOrderMark.size() : 0);
   bool any = false;
-  for (;;) {
-    const ssize_t got = ::read(fd, &c, 1);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw RuntimeFault("QUILMARK.CFG could not be read", ErrorText(errno));
-    }
-    if (got == 0) return any;
+  for (int c = file.Peek(); c != -1; c = file.Peek()) {
+    file.Take();
     any = true;
-    if (c == '\n') return true;
+    if (c == '\n') break;
     if (c == '\r') {
-      const ssize_t next = ::read(fd, &c, 1);
-      if (next > 0 && c != '\n') ::lseek(fd, -1, SEEK_CUR);
-      return true;
+      // A lone CR ends the line too; the byte after it begins the next one.
+      if (file.Peek() == '\n') file.Take();
+      break;
     }
     // A path or device name with a NUL would be cut short there by the host and name
     // another file.
     if (c == '\0') throw UnusableLine(number, "holds a NUL byte");
-    line.push_back(c);
-    if (line.size() > kLongestLine) throw UnusableLine(number, "is longer than 4,096 characters");
+    line.push_back(static_cast<char>(c));
+    if (line.size() > longest) break;
   }
+  if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+  if (line.size() > kLongestLine) throw UnusableLine(number, "is longer than 4,096 characters");
+  return any;
 }
 
 }  // namespace
 
 std::vector<std::string> ReadConfigurationLines(const std::filesystem::path& path, std::size_t max_lines) {
-  UniqueFd file = OpenDataFileForReading(path, false, "QUILMARK.CFG");
+  BufferedReader file(OpenDataFileForReading(path, false, "QUILMARK.CFG"), kBufferBytes, "QUILMARK.CFG", path);
   std::vector<std::string> lines;
   std::string line;
-  while (lines.size() < max_lines && ReadLine(file.Get(), lines.size() + 1, line)) lines.push_back(line);
+  while (lines.size() < max_lines && ReadLine(file, lines.size() + 1, line)) lines.push_back(line);
   return lines;
 }
 

@@ -8,7 +8,7 @@ namespace quillmark {
 
 // The first `max_lines` lines of the file at `path`, each without its line end. A line
 // ends at a carriage return (and the line feed after it) or at a lone line feed, as files
-// edited on the host have them. Throws RuntimeFault when the file cannot be opened or
+// edited on the host have them. A UTF-8 byte-order mark before line 1 is skipped. Throws RuntimeFault when the file cannot be opened or
 // read, or a line is longer than any configuration line can be or holds a NUL byte.
 std::vector<std::string> ReadConfigurationLines(const std::filesystem::path& path, std::size_t max_lines);
 

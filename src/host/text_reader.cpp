@@ -1,8 +1,5 @@
 #include "host/text_reader.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "host/dos_path.h"
@@ -21,59 +18,43 @@ constexpr char kLineFeed = '\n';
 }  // namespace
 
 CommaValueReader CommaValueReader::Open(std::string_view dos_path, const std::filesystem::path& current_directory) {
-  return CommaValueReader(OpenDataFileForReading(ResolveDosPath(dos_path, current_directory), false, dos_path), 4096,
-                          DosFileName(dos_path));
+  auto host_path = ResolveDosPath(dos_path, current_directory);
+  UniqueFd fd = OpenDataFileForReading(host_path, false, dos_path);
+  return CommaValueReader(std::move(fd), 4096, DosFileName(dos_path), std::move(host_path));
 }
 
 CommaValueReader CommaValueReader::Open(std::string_view home_path, std::string_view relative_path,
                                         const std::filesystem::path& current_directory) {
   if (home_path.empty()) RefuseEmptyHomePath(relative_path);
-  const std::string dos_path = std::string(home_path) + std::string(relative_path);
-  return CommaValueReader(OpenDataFileForReading(ResolveDosPath(dos_path, current_directory), false, relative_path),
-                          4096, DosFileName(relative_path));
+  auto host_path = ResolveDosPath(std::string(home_path) + std::string(relative_path), current_directory);
+  UniqueFd fd = OpenDataFileForReading(host_path, false, relative_path);
+  return CommaValueReader(std::move(fd), 4096, DosFileName(relative_path), std::move(host_path));
 }
 
-CommaValueReader::CommaValueReader(UniqueFd fd, std::size_t buffer_size, std::string file_name)
-    : fd_(std::move(fd)), file_name_(std::move(file_name)), buffer_(buffer_size == 0 ? 1 : buffer_size) {}
+CommaValueReader::CommaValueReader(UniqueFd fd, std::size_t buffer_size, std::string file_name,
+                                   std::filesystem::path host_path)
+    : bytes_(std::move(fd), buffer_size, std::move(file_name), std::move(host_path)) {}
 
 void CommaValueReader::Append(std::string& value, int c) const {
   if (value.size() >= kLongestValue) {
-    throw RuntimeFault(file_name_ + " looks damaged", "a value of more than 65,536 characters");
+    throw RuntimeFault(bytes_.FileName() + " looks damaged", "a value of more than 65,536 characters");
   }
   value.push_back(static_cast<char>(c));
 }
 
-int CommaValueReader::RawPeek() {
-  if (position_ == filled_) {
-    if (end_of_file_) return -1;
-    ssize_t got;
-    do {
-      got = ::read(fd_.Get(), buffer_.data(), buffer_.size());
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) throw RuntimeFault(file_name_ + " could not be read", ErrorText(errno));
-    position_ = 0;
-    filled_ = static_cast<std::size_t>(got);
-    if (got == 0) {
-      end_of_file_ = true;
-      return -1;
-    }
-  }
-  return static_cast<unsigned char>(buffer_[position_]);
-}
-
 int CommaValueReader::Peek() {
   // Only CR ends a line: an LF right after a CR belongs to it, any other LF is dropped.
-  int next = RawPeek();
+  int next = bytes_.Peek();
   while (next == kLineFeed && !after_carriage_return_) {
-    ++position_;
-    next = RawPeek();
+    bytes_.Take();
+    next = bytes_.Peek();
   }
   return next;
 }
 
 void CommaValueReader::Take() {
-  after_carriage_return_ = buffer_[position_] == kCarriageReturn;
-  ++position_;
+  after_carriage_return_ = bytes_.Peek() == kCarriageReturn;
+  bytes_.Take();
 }
 
 void CommaValueReader::TakeLineEnd() {
@@ -87,7 +68,7 @@ bool CommaValueReader::AtEnd() { return Peek() == -1; }
 std::string CommaValueReader::ReadValue() {
   while (Peek() == kBlank) Take();
   if (Peek() == -1) {
-    throw RuntimeFault(file_name_ + " looks damaged",
+    throw RuntimeFault(bytes_.FileName() + " looks damaged",
                        "the row on line " + std::to_string(value_line_) + " ends before its last value");
   }
   value_line_ = line_;

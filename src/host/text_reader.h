@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/buffered_reader.h"
 #include "host/unique_fd.h"
 
 namespace quillmark {
@@ -28,8 +29,9 @@ class CommaValueReader {
 
   // Reads from an open descriptor through a buffer of `buffer_size` bytes, so a file of
   // any size is streamed and only the value being read is held whole. Faults name the
-  // file `file_name`.
-  explicit CommaValueReader(UniqueFd fd, std::size_t buffer_size = 4096, std::string file_name = "the text file");
+  // file `file_name` (and a failed read the host path, when given).
+  explicit CommaValueReader(UniqueFd fd, std::size_t buffer_size = 4096, std::string file_name = "the text file",
+                            std::filesystem::path host_path = {});
 
   // True when nothing of the file is left (a lone LF, being dropped, does not count).
   bool AtEnd();
@@ -43,9 +45,7 @@ class CommaValueReader {
   std::string ReadValue();
 
  private:
-  // The next byte without taking it, or -1 at the end of the file; RawPeek keeps a lone
-  // LF, Peek drops it.
-  int RawPeek();
+  // The next byte without taking it, or -1 at the end of the file; a lone LF is dropped.
   int Peek();
   // Takes the byte Peek returned.
   void Take();
@@ -54,14 +54,9 @@ class CommaValueReader {
   // Adds a byte to the value being read, within kLongestValue.
   void Append(std::string& value, int c) const;
 
-  UniqueFd fd_;
-  std::string file_name_;
-  std::vector<char> buffer_;
+  BufferedReader bytes_;
   std::uint64_t line_ = 1;  // the line being read, counted by its CRs
   std::uint64_t value_line_ = 1;  // where the last value began
-  std::size_t position_ = 0;
-  std::size_t filled_ = 0;
-  bool end_of_file_ = false;
   bool after_carriage_return_ = false;  // the byte taken last was a CR
 };
 
