@@ -1,6 +1,7 @@
 #pragma once
 // The host's reasons for a failure, worded for a sysop: the system's own error text, and
-// for a path that cannot be opened, which part of it is missing or is not a directory.
+// for a path that cannot be opened, which part of it is missing, is not a directory or
+// refused the access.
 #include <filesystem>
 #include <string>
 
@@ -9,10 +10,20 @@ namespace quillmark {
 // The system's text for an errno value ("No space left on device").
 std::string ErrorText(int error_number);
 
-// Why `host_path` could not be opened with this errno: for a missing part of the path,
-// the deepest directory that stops it ("/srv/velbox/MWORK does not exist", "... is not a
-// directory"); otherwise the system's text.
-std::string WhyPathFailed(const std::filesystem::path& host_path, int error_number);
+// A host path as messages show it, every invisible character in it written out.
+std::string ShownPath(const std::filesystem::path& host_path);
+
+// What the failed open of `host_path` was for: a permission fault names the part that
+// refused it.
+enum class PathUse { kRead, kCreate };
+
+// Why `host_path` could not be opened with this errno:
+//   a missing part: the deepest directory that stops it ("/srv/velbox/MWORK does not
+//     exist", "... is not a directory");
+//   a permission fault: the path and the part that refused ("/srv/velbox/MWORK/USERS.DAT:
+//     Permission denied on the folder /srv/velbox/MWORK");
+//   otherwise the path and the system's text ("/srv/velbox/NODE.DAT: Input/output error").
+std::string WhyPathFailed(const std::filesystem::path& host_path, int error_number, PathUse use = PathUse::kRead);
 
 // The last component of a DOS path text ("\MWORK\USERS.DAT" gives "USERS.DAT").
 std::string DosFileName(std::string_view dos_path);

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "base/ascii_text.h"
 #include "base/runtime_fault.h"
 #include "host/dos_path.h"
+#include "host/host_error.h"
 
 namespace quillmark {
 
@@ -35,6 +37,12 @@ std::string ListOf(const std::vector<std::string>& items) {
 }  // namespace
 
 bool IsPrinterPort(const std::string& device) { return PortNumber(device) >= 0; }
+
+std::string PrinterDeviceOfLine(const std::string& line) {
+  const std::string device = UpperCasedAscii(line);
+  if (IsPrinterPort(device)) return device;
+  return device + ":";
+}
 
 std::string PrinterName(const std::string& device) {
   const std::string name = WithoutColon(device);
@@ -89,7 +97,7 @@ std::unique_ptr<OutputSink> HostPrinter::Open(const std::string& device, std::sp
   const auto host_path = ResolveDosPath(name, settings_.current_directory);
   std::error_code error;
   if (!std::filesystem::exists(host_path, error)) {
-    throw RuntimeFault(could_not, host_path.string() + " does not exist (a printer is never created)");
+    throw RuntimeFault(could_not, ShownPath(host_path) + " does not exist (a printer is never created)");
   }
   return OpenExistingForAppend(host_path, shown, guarded);
 }

@@ -13,6 +13,11 @@ namespace quillmark {
 // LPT1:, LPT2:, LPT3: and PRN: (the same as LPT1:) are printer ports with 80-column lines.
 bool IsPrinterPort(const std::string& device);
 
+// The printer device that line 2 of QUILMARK.CFG names: the line upper-cased, with the
+// colon the device is opened by appended. A port written with its colon, as DOS users
+// write it ("lpt1:"), names the same port; blanks stay part of the name.
+std::string PrinterDeviceOfLine(const std::string& line);
+
 // "Printer LPT1", as faults name the printer of a device text ("LPT1:").
 std::string PrinterName(const std::string& device);
 

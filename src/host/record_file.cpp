@@ -30,7 +30,8 @@ UniqueFd OpenDataFileForReading(const std::filesystem::path& host_path, bool cre
       const int error = errno;
       // A missing directory is the board's fault, not the creation's.
       if (error == ENOENT || error == ENOTDIR) throw ReadFault(shown_name, WhyPathFailed(host_path, error));
-      throw RuntimeFault(std::string(shown_name) + " could not be created", WhyPathFailed(host_path, error));
+      throw RuntimeFault(std::string(shown_name) + " could not be created",
+                         WhyPathFailed(host_path, error, PathUse::kCreate));
     }
     created.Reset();
     fd = UniqueFd(::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -40,9 +41,9 @@ UniqueFd OpenDataFileForReading(const std::filesystem::path& host_path, bool cre
     throw ReadFault(shown_name, WhyPathFailed(host_path, error));
   }
   struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) throw ReadFault(shown_name, ErrorText(errno));
-  if (S_ISDIR(info.st_mode)) throw ReadFault(shown_name, host_path.string() + " is a directory");
-  if (!S_ISREG(info.st_mode)) throw ReadFault(shown_name, host_path.string() + " is not a regular file");
+  if (::fstat(fd.Get(), &info) != 0) throw ReadFault(shown_name, WhyPathFailed(host_path, errno));
+  if (S_ISDIR(info.st_mode)) throw ReadFault(shown_name, ShownPath(host_path) + " is a directory");
+  if (!S_ISREG(info.st_mode)) throw ReadFault(shown_name, ShownPath(host_path) + " is not a regular file");
   // Opened without blocking so a FIFO could not hang us; a regular file reads as usual.
   ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
   return fd;
@@ -52,33 +53,36 @@ void RefuseEmptyHomePath(std::string_view relative_path) {
   throw ReadFault(relative_path, "QUILMARK.CFG names no BBS home directory");
 }
 
-RecordFile::RecordFile(UniqueFd fd, std::string shown_name, std::size_t record_length, std::uint64_t length)
+RecordFile::RecordFile(UniqueFd fd, std::string shown_name, std::filesystem::path host_path,
+                       std::size_t record_length, std::uint64_t length)
     : fd_(std::move(fd)),
       shown_name_(std::move(shown_name)),
       file_name_(DosFileName(shown_name_)),
+      host_path_(std::move(host_path)),
       record_length_(record_length),
       length_(length),
       record_count_(length / record_length) {}
 
+RecordFile RecordFile::OpenNamed(std::string_view dos_path, std::string_view shown_name,
+                                 const std::filesystem::path& current_directory, std::size_t record_length) {
+  auto host_path = ResolveDosPath(dos_path, current_directory);
+  UniqueFd fd = OpenDataFileForReading(host_path, true, shown_name);
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) throw ReadFault(shown_name, WhyPathFailed(host_path, errno));
+  return RecordFile(std::move(fd), std::string(shown_name), std::move(host_path), record_length,
+                    static_cast<std::uint64_t>(info.st_size));
+}
+
 RecordFile RecordFile::Open(std::string_view dos_path, const std::filesystem::path& current_directory,
                             std::size_t record_length) {
-  const auto host_path = ResolveDosPath(dos_path, current_directory);
-  UniqueFd fd = OpenDataFileForReading(host_path, true, dos_path);
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) throw ReadFault(dos_path, ErrorText(errno));
-  return RecordFile(std::move(fd), std::string(dos_path), record_length, static_cast<std::uint64_t>(info.st_size));
+  return OpenNamed(dos_path, dos_path, current_directory, record_length);
 }
 
 RecordFile RecordFile::Open(std::string_view home_path, std::string_view relative_path,
                             const std::filesystem::path& current_directory, std::size_t record_length) {
   if (home_path.empty()) RefuseEmptyHomePath(relative_path);
-  const std::string dos_path = std::string(home_path) + std::string(relative_path);
-  const auto host_path = ResolveDosPath(dos_path, current_directory);
-  UniqueFd fd = OpenDataFileForReading(host_path, true, relative_path);
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) throw ReadFault(relative_path, ErrorText(errno));
-  return RecordFile(std::move(fd), std::string(relative_path), record_length,
-                    static_cast<std::uint64_t>(info.st_size));
+  return OpenNamed(std::string(home_path) + std::string(relative_path), relative_path, current_directory,
+                   record_length);
 }
 
 std::string RecordFile::ReadRecord(std::uint64_t number) const {
@@ -95,7 +99,7 @@ void RecordFile::ReadRecords(std::uint64_t first, std::uint64_t count, char* int
     const ssize_t got = ::pread(fd_.Get(), into + done, length - done, static_cast<off_t>(start + done));
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw ReadFault(shown_name_, ErrorText(errno));
+      throw ReadFault(shown_name_, WhyPathFailed(host_path_, errno));
     }
     if (got == 0) break;  // the end of the file: the rest reads as zeros
     done += static_cast<std::size_t>(got);

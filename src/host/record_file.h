@@ -16,7 +16,7 @@ class RecordFile {
   // empty (in the directory that was found); a directory that does not exist, a name that
   // is not a regular file or a failed open is a run-time fault. The record count is taken
   // here, once, from the size.
-  // Faults name the file by its DOS path as written.
+  // Faults name the file by its DOS path as written and by the host path it maps to.
   static RecordFile Open(std::string_view dos_path, const std::filesystem::path& current_directory,
                          std::size_t record_length);
   // The board's file `relative_path` ("\MWORK\USERS.DAT") below the home path; faults name
@@ -41,11 +41,15 @@ class RecordFile {
   std::size_t RecordLength() const { return record_length_; }
 
  private:
-  RecordFile(UniqueFd fd, std::string shown_name, std::size_t record_length, std::uint64_t length);
+  RecordFile(UniqueFd fd, std::string shown_name, std::filesystem::path host_path, std::size_t record_length,
+             std::uint64_t length);
+  static RecordFile OpenNamed(std::string_view dos_path, std::string_view shown_name,
+                              const std::filesystem::path& current_directory, std::size_t record_length);
 
   UniqueFd fd_;
   std::string shown_name_;  // as faults name it
   std::string file_name_;
+  std::filesystem::path host_path_;  // as faults name it beside the DOS path
   std::size_t record_length_;
   std::uint64_t length_;
   std::uint64_t record_count_;

@@ -6,6 +6,7 @@
 #include "base/runtime_fault.h"
 #include "host/configuration_file.h"
 #include "host/dos_path.h"
+#include "host/printer.h"
 
 namespace quillmark {
 
@@ -34,7 +35,7 @@ void ReadConfiguration(ProgramState& state, const std::filesystem::path& path) {
     throw RuntimeFault("QUILMARK.CFG has no printer line", "line 2 names the printer port, such as LPT1");
   }
   state.home_path = HomePathOfLine(lines[0]);
-  state.printer_device = UpperCasedAscii(lines[1]) + ":";
+  state.printer_device = PrinterDeviceOfLine(lines[1]);
 }
 
 std::string HomePathOfLine(const std::string& line) { return UpperCasedAscii(TrimBlanks(line)); }

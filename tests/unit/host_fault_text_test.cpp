@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/runtime_fault.h"
+#include "base/visible_text.h"
 #include "host/printer.h"
 #include "host/record_file.h"
 #include "host/text_reader.h"
@@ -37,6 +38,13 @@ const FaultCase kCases[] = {
     {"directory where the file should be", [](const TempDir& d) { fs::create_directories(d / "NODE.DAT"); },
      [](const TempDir& d) { RecordFile::Open(d.Path().string(), "\\NODE.DAT", d.Path(), 256); },
      "\\NODE.DAT could not be read", "DIR/NODE.DAT is a directory"},
+    // Trimming takes blanks only: what else an editor left is shown, not hidden.
+    {"home path with a trailing tab", [](const TempDir&) {},
+     [](const TempDir& d) { RecordFile::Open(d.Path().string() + "/MYBOARD\t", "\\SYSDAT1.DAT", d.Path(), 262); },
+     "\\SYSDAT1.DAT could not be read", "DIR/MYBOARD\\t does not exist"},
+    {"home path with a zero-width space", [](const TempDir&) {},
+     [](const TempDir& d) { RecordFile::Open(d.Path().string() + "/MY\u200BBOARD", "\\NODE.DAT", d.Path(), 256); },
+     "\\NODE.DAT could not be read", "DIR/MY<U+200B>BOARD does not exist"},
     {"no home path", [](const TempDir&) {},
      [](const TempDir& d) { RecordFile::Open("", "\\SYSDAT1.DAT", d.Path(), 262); }, "\\SYSDAT1.DAT could not be read",
      "QUILMARK.CFG names no BBS home directory"},
@@ -80,6 +88,19 @@ TEST(HostFaultTexts, SayWhatFailedAndWhy) {
       EXPECT_EQ(std::string(fault.what()), c.headline + ": " + reason) << c.name;
     }
   }
+}
+
+TEST(VisibleText, WritesOutWhatShowsNoInk) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\VELBOX\\MWORK", "C:\\VELBOX\\MWORK"},  // backslashes stay
+      {"/srv/bbs\t", "/srv/bbs\\t"},
+      {"a\r\nb\x01\x7F", "a\\r\\nb\\x01\\x7F"},
+      {"\xEF\xBB\xBF/srv", "<U+FEFF>/srv"},
+      {"no\u00A0break zero\u200Bwidth \u2066isolate\u2069", "no<U+00A0>break zero<U+200B>width <U+2066>isolate<U+2069>"},
+      {"caf\u00E9 \u263A \u2500", "caf\u00E9 \u263A \u2500"},  // letters and symbols stay
+      {"\xC3 \xE2\x80 \xFF \xC0\xAF", "\\xC3 \\xE2\\x80 \\xFF \\xC0\\xAF"},  // no UTF-8
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(VisibleText(text), shown) << ::testing::PrintToString(text);
 }
 
 }  // namespace

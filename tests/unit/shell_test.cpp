@@ -30,14 +30,30 @@ TEST(Configuration, HomePathTrimmedAndUpperCasedPrinterGetsColon) {
       {"c:\\bbs\\\r\n lpt1\r\n", "C:\\BBS\\", " LPT1:"},
       {"/srv/bbs\nlpt2\n", "/SRV/BBS", "LPT2:"},  // lone line feeds, as host editors write
       {"/srv/bbs\r\nlpt3", "/SRV/BBS", "LPT3:"},  // no line end after line 2
+      {"/srv/bbs\rlpt1\r", "/SRV/BBS", "LPT1:"},  // a lone CR ends a line
+      {"/srv/bbs\r\r\nlpt1\r\n", "/SRV/BBS", ":"},  // and a CR LF after it is the empty line 2
+      // A lone CR as the last byte of the reader's first buffer, its line 2 in the next.
+      {std::string(4095, 'x') + "\rlpt1\r\n", std::string(4095, 'X'), "LPT1:"},
+      {std::string(4094, 'x') + "\r\nlpt1\r\n", std::string(4094, 'X'), "LPT1:"},
+      // What Windows editors and DOS habits add.
+      {"\xEF\xBB\xBF/srv/bbs\r\nlpt1\r\n", "/SRV/BBS", "LPT1:"},  // a byte-order mark
+      {"\xEF\xBB\xBF" + std::string(4096, 'x') + "\r\nlpt1\r\n", std::string(4096, 'X'), "LPT1:"},
+      {"/srv/bbs\r\n\xEF\xBB\xBFlpt1\r\n", "/SRV/BBS", "\xEF\xBB\xBFLPT1:"},  // on line 1 only
+      {"/srv/bbs\r\nlpt1:\r\n", "/SRV/BBS", "LPT1:"},
+      {"/srv/bbs\r\nLPT2:\r\n", "/SRV/BBS", "LPT2:"},
+      {"/srv/bbs\r\nlpt3:\r\n", "/SRV/BBS", "LPT3:"},
+      {"/srv/bbs\r\nprn:\r\n", "/SRV/BBS", "PRN:"},
+      {"/srv/bbs\r\nlpt1: \r\n", "/SRV/BBS", "LPT1: :"},  // blanks still stay part of the name
+      {"/srv/bbs\r\nspool:\r\n", "/SRV/BBS", "SPOOL::"},  // only the ports lose their colon
+      {"/srv/bbs\t\r\nlpt1\r\n", "/SRV/BBS\t", "LPT1:"},  // only blanks are trimmed
   };
   for (const Case& c : cases) {
     TempDir dir;
     WriteFile(dir / "QUILMARK.CFG", c.file);
     ProgramUnderTest program(dir.Path());
     ReadConfiguration(program.state);
-    EXPECT_EQ(program.state.home_path, c.home);
-    EXPECT_EQ(program.state.printer_device, c.printer);
+    EXPECT_EQ(program.state.home_path, c.home) << ::testing::PrintToString(c.file.substr(0, 40));
+    EXPECT_EQ(program.state.printer_device, c.printer) << ::testing::PrintToString(c.file.substr(0, 40));
   }
 }
 
@@ -62,6 +78,8 @@ TEST(Configuration, FaultsKeepWhatWasReadAndStillReachTheMenuWithTheirNotice) {
        "line 2 holds a NUL byte"},
       {"long line", std::string(5000, 'x') + "\r\nlpt1\r\n", "", "QUILMARK.CFG could not be used",
        "line 1 is longer than 4,096 characters"},
+      {"long line after a byte-order mark", "\xEF\xBB\xBF" + std::string(4097, 'x') + "\r\nlpt1\r\n", "",
+       "QUILMARK.CFG could not be used", "line 1 is longer than 4,096 characters"},
   };
   for (const Case& c : cases) {
     TempDir dir;

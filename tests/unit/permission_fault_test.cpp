@@ -1,0 +1,126 @@
+// The faults of a board that the user may not read name the part that refused. No
+// permission stops root, as whom the tests may run, so each case runs in a child process
+// that gives root up first.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "base/runtime_fault.h"
+#include "host/configuration_file.h"
+#include "host/record_file.h"
+#include "host/text_reader.h"
+#include "test_support.h"
+
+namespace quillmark {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+using testing::WriteFile;
+
+constexpr uid_t kNobody = 65534;
+
+// The text of the fault `run` throws when run by a user who is not root ("no fault" when
+// it throws none).
+std::string FaultOfUnprivilegedRun(const std::function<void()>& run) {
+  int ends[2];
+  if (::pipe(ends) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+      ::_exit(3);
+    }
+    std::string text = "no fault";
+    try {
+      run();
+    } catch (const RuntimeFault& fault) {
+      text = fault.what();
+    }
+    const ssize_t written = ::write(ends[1], text.data(), text.size());
+    ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 4);
+  }
+  ::close(ends[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed";
+  return text;
+}
+
+struct PermissionCase {
+  const char* name;
+  std::function<void(const fs::path& board)> make;  // files made as root, then the modes
+  std::function<void(const fs::path& board)> run;
+  std::string fault;  // with DIR standing for the board
+};
+
+void Mode(const fs::path& path, mode_t mode) { ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path; }
+
+const PermissionCase kCases[] = {
+    {"a folder that may not be entered",
+     [](const fs::path& b) {
+       WriteFile(b / "MWORK" / "MCONF.DAT", "");
+       Mode(b / "MWORK", 0);
+     },
+     [](const fs::path& b) { RecordFile::Open(b.string(), "\\MWORK\\MCONF.DAT", b, 512); },
+     "\\MWORK\\MCONF.DAT could not be read: DIR/MWORK/MCONF.DAT: Permission denied on the folder DIR/MWORK"},
+    {"a file that may not be read",
+     [](const fs::path& b) {
+       WriteFile(b / "MWORK" / "USERS.DAT", "");
+       Mode(b / "MWORK" / "USERS.DAT", 0);
+     },
+     [](const fs::path& b) { RecordFile::Open(b.string(), "\\MWORK\\USERS.DAT", b, 256); },
+     "\\MWORK\\USERS.DAT could not be read: DIR/MWORK/USERS.DAT: Permission denied on the file"},
+    {"a missing file in a folder that may not be written",
+     [](const fs::path& b) {
+       fs::create_directories(b / "NWORK");
+       Mode(b / "NWORK", 0555);
+     },
+     [](const fs::path& b) { RecordFile::Open(b.string(), "\\NWORK\\EVENTS.DAT", b, 128); },
+     "\\NWORK\\EVENTS.DAT could not be created: DIR/NWORK/EVENTS.DAT: Permission denied on the folder DIR/NWORK"},
+    {"a table that may not be read",
+     [](const fs::path& b) {
+       WriteFile(b / "MWORK" / "DLIMITS.DAT", "10,60,0,60,0,0\r\n");
+       Mode(b / "MWORK" / "DLIMITS.DAT", 0);
+     },
+     [](const fs::path& b) { CommaValueReader::Open(b.string(), "\\MWORK\\DLIMITS.DAT", b); },
+     "\\MWORK\\DLIMITS.DAT could not be read: DIR/MWORK/DLIMITS.DAT: Permission denied on the file"},
+    {"a configuration that may not be read",
+     [](const fs::path& b) {
+       WriteFile(b / "QUILMARK.CFG", "C:\\BBS\r\nLPT1\r\n");
+       Mode(b / "QUILMARK.CFG", 0);
+     },
+     [](const fs::path& b) { ReadConfigurationLines(b / "QUILMARK.CFG", 2); },
+     "QUILMARK.CFG could not be read: DIR/QUILMARK.CFG: Permission denied on the file"},
+};
+
+TEST(PermissionFaults, NameTheHostPathAndThePartThatRefused) {
+  for (const PermissionCase& c : kCases) {
+    TempDir dir;
+    const fs::path board = dir / "board";
+    fs::create_directories(board);
+    Mode(dir.Path(), 0755);  // the unprivileged user may reach the board
+    c.make(board);
+    std::string fault = c.fault;
+    for (std::size_t at; (at = fault.find("DIR")) != std::string::npos;) fault.replace(at, 3, board.string());
+    EXPECT_EQ(FaultOfUnprivilegedRun([&] { c.run(board); }), fault) << c.name;
+    // Back to modes that let the directory be removed by a user who is not root.
+    for (const auto& entry : fs::recursive_directory_iterator(board, fs::directory_options::skip_permission_denied)) {
+      ::chmod(entry.path().c_str(), 0755);
+    }
+    for (const char* folder : {"MWORK", "NWORK"}) ::chmod((board / folder).c_str(), 0755);
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
