@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   ::signal(SIGPIPE, SIG_IGN);  // a spooler that dies shows as a failed write instead
+  ::signal(SIGXFSZ, SIG_IGN);  // a file past the size limit likewise: the write fails with EFBIG
   if (command_line.HasSubcommand()) return command_line.RunSubcommand();
 
   std::error_code error;

@@ -11,6 +11,7 @@
 #include "batch/batch_platform.h"
 #include "batch/export_fields.h"
 #include "batch/progress_line.h"
+#include "host/ending_signals.h"
 #include "host/output_sink.h"
 #include "session/board_configuration.h"
 #include "session/report_end.h"
@@ -59,7 +60,7 @@ void LoadBoard(ProgramState& state, const BoardOptions& board) {
 // Text sent down a pipe whose reader has gone ends the program quietly, as with any tool
 // of a pipeline, instead of as a fault.
 std::unique_ptr<OutputSink> OpenStandardOutputForAPipeline() {
-  ::signal(SIGPIPE, SIG_DFL);
+  BatchSignalEnding::EndOn(SIGPIPE);
   return OpenStandardOutput();
 }
 
@@ -90,6 +91,8 @@ int RunOnBoard(const BoardOptions& board, Work&& work) {
     std::fprintf(stderr, "quillmark: cannot read the current directory\n");
     return kRunTimeFault;
   }
+  // A signal that ends the run kills a running spooler first and blanks the progress line.
+  const BatchSignalEnding signal_ending;
   BatchPlatform platform(*directory);
   ProgramState& state = platform.State();
   try {

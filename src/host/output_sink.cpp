@@ -10,8 +10,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "base/runtime_fault.h"
+#include "host/ending_signals.h"
 #include "host/host_error.h"
 #include "host/unique_fd.h"
 
@@ -99,7 +101,9 @@ class SpoolerSink : public DescriptorSink {
   SpoolerSink(UniqueFd pipe_input, pid_t child, const std::string& command)
       : DescriptorSink(std::move(pipe_input), "Printing through " + SpoolerName(command) + " failed"),
         child_(child),
-        name_(SpoolerName(command)) {}
+        name_(SpoolerName(command)),
+        process_(static_cast<int>(::syscall(SYS_pidfd_open, child, 0))),
+        killed_at_signal_end_(std::in_place, child, process_.Get()) {}
   ~SpoolerSink() override {
     SetWatcher(nullptr);
     try {
@@ -127,9 +131,8 @@ class SpoolerSink : public DescriptorSink {
   std::string ReasonOfWriteError(int error) override {
     if (error != EPIPE || child_ <= 0) return ErrorText(error);
     // It closed its input on its way out, most likely: give it a moment to be done.
-    UniqueFd process(static_cast<int>(::syscall(SYS_pidfd_open, child_, 0)));
-    if (process.Valid()) {
-      pollfd ended = {process.Get(), POLLIN, 0};
+    if (process_.Valid()) {
+      pollfd ended = {process_.Get(), POLLIN, 0};
       ::poll(&ended, 1, 200);
     }
     int status = 0;
@@ -150,8 +153,7 @@ class SpoolerSink : public DescriptorSink {
   // Until the spooler has ended; the watcher keeps the keyboard alive, and a sysop who gives
   // up ends the spooler.
   void WaitForTheSpooler() {
-    UniqueFd process(static_cast<int>(::syscall(SYS_pidfd_open, child_, 0)));
-    if (!process.Valid()) return;  // an old kernel: the wait blocks
+    if (!process_.Valid()) return;  // an old kernel: the wait blocks
     for (;;) {
       int status = 0;
       const pid_t done = ::waitpid(child_, &status, WNOHANG);
@@ -162,7 +164,7 @@ class SpoolerSink : public DescriptorSink {
         return;
       }
       try {
-        Watcher().WaitForOutput(process.Get(), POLLIN);
+        Watcher().WaitForOutput(process_.Get(), POLLIN);
       } catch (...) {
         Reap(true);
         throw;
@@ -184,16 +186,22 @@ class SpoolerSink : public DescriptorSink {
       } while (waited < 0 && errno == EINTR);
       if (waited < 0) {
         child_ = -1;
+        killed_at_signal_end_.reset();
         return false;
       }
     }
     child_ = -1;
+    killed_at_signal_end_.reset();
     if (status_out) *status_out = status;
     return true;
   }
 
   pid_t child_;
   std::string name_;
+  // The spooler's process descriptor: it waits for the spooler's end, and a signal that
+  // ends the program kills through it, which can never reach another process.
+  UniqueFd process_;
+  std::optional<ChildKilledAtSignalEnd> killed_at_signal_end_;
   bool finished_ = false;
   int finished_status_ = 0;
 };

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/ending_signals.h"
+
 namespace quillmark {
 
 namespace {
@@ -25,8 +27,14 @@ struct HandlerState {
 };
 HandlerState handler_state;
 
+// These end the program at once with 128 and their number, as a shell's child ends; the
+// rest of the signals that end the program end it by themselves once the terminal is back.
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV};
+constexpr int kJobSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
+
+bool IsEndingSignal(int signal_number) {
+  return std::find(std::begin(kEndingSignals), std::end(kEndingSignals), signal_number) != std::end(kEndingSignals);
+}
 constexpr std::size_t kCrashStackSize = 64 * 1024;
 
 void WriteAll(int fd, const char* bytes, std::size_t length) {
@@ -64,6 +72,7 @@ void SetHandler(int signal_number, void (*handler)(int), int flags = SA_RESTART)
 }
 
 void OnEndingSignal(int signal_number) {
+  RunEndingActions();
   LeaveFullScreen();
   ::_exit(128 + signal_number);
 }
@@ -72,7 +81,8 @@ void OnEndingSignal(int signal_number) {
 // (with a core dump where the system keeps them). The signal is blocked while its handler
 // runs, so the raised one is taken as the handler returns; a fault would come back anyway
 // when the faulting instruction runs again.
-void OnCrashSignal(int signal_number) {
+void OnOtherEndingSignal(int signal_number) {
+  RunEndingActions();
   LeaveFullScreen();
   SetHandler(signal_number, SIG_DFL, 0);
   ::raise(signal_number);
@@ -113,13 +123,18 @@ void CopyBounded(const std::string& from, char (&to)[256], std::size_t& length) 
 }  // namespace
 
 SignalHandlers::SignalHandlers() {
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) ::sigaction(kHandledSignals[i], nullptr, &previous_actions_[i]);
+  const auto keep = [this](int signal_number) {
+    struct sigaction action {};
+    if (::sigaction(signal_number, nullptr, &action) == 0) previous_actions_.emplace_back(signal_number, action);
+  };
+  for (const int signal_number : SignalsThatEndTheProgram()) keep(signal_number);
+  for (const int signal_number : kJobSignals) keep(signal_number);
   ::sigaltstack(nullptr, &previous_stack_);
 }
 
 SignalHandlers::~SignalHandlers() {
   if (!installed_) return;
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) ::sigaction(kHandledSignals[i], &previous_actions_[i], nullptr);
+  for (const auto& [signal_number, action] : previous_actions_) ::sigaction(signal_number, &action, nullptr);
   std::set_terminate(previous_terminate_);
   // The crash stack is given up only once no handler can run on it.
   ::sigaltstack(&previous_stack_, nullptr);
@@ -140,8 +155,19 @@ void SignalHandlers::Install(const TerminalModes& modes, int wake_fd) {
   crash_stack.ss_size = kCrashStackSize;
   ::sigaltstack(&crash_stack, nullptr);
 
-  for (int signal_number : kEndingSignals) SetHandler(signal_number, OnEndingSignal);
-  for (int signal_number : kCrashSignals) SetHandler(signal_number, OnCrashSignal, SA_ONSTACK);
+  const auto was_ignored = [this](int signal_number) {
+    return std::any_of(previous_actions_.begin(), previous_actions_.end(), [signal_number](const auto& kept) {
+      return kept.first == signal_number && kept.second.sa_handler == SIG_IGN;
+    });
+  };
+  for (const int signal_number : SignalsThatEndTheProgram()) {
+    if (IsEndingSignal(signal_number)) {
+      SetHandler(signal_number, OnEndingSignal);
+    } else if (!was_ignored(signal_number)) {
+      // Ignored ones stay ignored: SIGPIPE and SIGXFSZ make failed writes instead.
+      SetHandler(signal_number, OnOtherEndingSignal, SA_ONSTACK);
+    }
+  }
   SetHandler(SIGWINCH, OnWindowChange);
   SetHandler(SIGCONT, OnContinue);
   SetHandler(SIGTSTP, OnStop);

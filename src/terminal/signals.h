@@ -1,17 +1,20 @@
 #pragma once
-// Signal handling for the terminal: the ending signals restore the terminal and end the
-// process at once; the crash signals (and an exception that escapes) restore it and then
-// end the process as the signal would have, core dump included; Ctrl+Z and fg leave and
+// Signal handling for the terminal: SIGTERM, SIGHUP, SIGINT and SIGQUIT restore the
+// terminal and end the process at once; every other signal that would end it (the crash
+// signals, an exception that escapes, SIGUSR1, SIGALRM, the real-time ones ...) restores it
+// and then ends the process as the signal would have, core dump included; before either, a
+// running print spooler is killed (see host/ending_signals.h); Ctrl+Z and fg leave and
 // re-enter the full-screen mode; a resize or a continue wakes the key wait through a
 // self-pipe. The handlers use async-signal-safe calls only, so they work whatever the
 // program is doing.
 #include <signal.h>
 #include <termios.h>
 
-#include <array>
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quillmark {
 
@@ -40,11 +43,8 @@ class SignalHandlers {
   // and go on restoring the terminal, until the destructor.
   void StopWakeups();
 
-  static constexpr std::array<int, 12> kHandledSignals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,  SIGILL, SIGABRT,
-                                                          SIGBUS,  SIGFPE,  SIGSEGV, SIGWINCH, SIGCONT, SIGTSTP};
-
  private:
-  std::array<struct sigaction, kHandledSignals.size()> previous_actions_{};
+  std::vector<std::pair<int, struct sigaction>> previous_actions_;
   std::terminate_handler previous_terminate_ = nullptr;
   stack_t previous_stack_{};
   // Where the crash handlers run, so that even a stack overflow gets the terminal back.

@@ -1,0 +1,143 @@
+#include "host/ending_signals.h"
+
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace quillmark {
+
+namespace {
+
+// Signal handlers can reach only static storage: what they must undo is registered here
+// by the objects that make it, and unregistered as those objects go.
+struct EndingState {
+  std::atomic<pid_t> child{-1};
+  std::atomic<int> child_fd{-1};
+  std::atomic<int> line_fd{-1};
+  std::atomic<std::size_t> line_length{0};
+};
+EndingState ending_state;
+
+constexpr int kClassicEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,
+    SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSYS,
+};
+constexpr std::size_t kEndingStackSize = 64 * 1024;
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t wrote = ::write(fd, bytes, length);
+    if (wrote <= 0) return;
+    bytes += wrote;
+    length -= static_cast<std::size_t>(wrote);
+  }
+}
+
+void BlankTheLine() {
+  const int fd = ending_state.line_fd.load();
+  std::size_t left = ending_state.line_length.exchange(0);
+  if (fd < 0 || left == 0) return;
+  static constexpr char kBlanks[] = "                                                                ";
+  WriteAll(fd, "\r", 1);
+  while (left > 0) {
+    const std::size_t piece = left < sizeof kBlanks - 1 ? left : sizeof kBlanks - 1;
+    WriteAll(fd, kBlanks, piece);
+    left -= piece;
+  }
+  WriteAll(fd, "\r", 1);
+}
+
+void KillTheChild() {
+  const int fd = ending_state.child_fd.load();
+  if (fd >= 0) {
+    ::syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
+    return;
+  }
+  const pid_t pid = ending_state.child.load();
+  if (pid > 0) ::kill(pid, SIGKILL);
+}
+
+void SetAction(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_ONSTACK;
+  ::sigaction(signal_number, &action, nullptr);
+}
+
+// The ending actions, then the signal's own default action: the run ends as the signal
+// would have ended it (a core dump included, where the system keeps them).
+void EndAfterTheEndingActions(int signal_number) {
+  RunEndingActions();
+  SetAction(signal_number, SIG_DFL);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  ::raise(signal_number);
+}
+
+}  // namespace
+
+const std::vector<int>& SignalsThatEndTheProgram() {
+  static const std::vector<int> signals = [] {
+    std::vector<int> all(std::begin(kClassicEndingSignals), std::end(kClassicEndingSignals));
+    for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) all.push_back(real_time);
+    return all;
+  }();
+  return signals;
+}
+
+void RunEndingActions() {
+  KillTheChild();
+  BlankTheLine();
+}
+
+ChildKilledAtSignalEnd::ChildKilledAtSignalEnd(pid_t pid, int process_fd) {
+  ending_state.child_fd.store(process_fd);
+  ending_state.child.store(pid);
+}
+
+ChildKilledAtSignalEnd::~ChildKilledAtSignalEnd() {
+  ending_state.child.store(-1);
+  ending_state.child_fd.store(-1);
+}
+
+void RegisterLineToBlank(int fd) {
+  ending_state.line_length.store(0);
+  ending_state.line_fd.store(fd);
+}
+
+void SetLineToBlankLength(std::size_t length) { ending_state.line_length.store(length); }
+
+void ForgetLineToBlank() {
+  ending_state.line_fd.store(-1);
+  ending_state.line_length.store(0);
+}
+
+BatchSignalEnding::BatchSignalEnding() : ending_stack_(std::make_unique<char[]>(kEndingStackSize)) {
+  // A crash from a stack overflow still kills the spooler: its handler has a stack of its own.
+  stack_t ending_stack{};
+  ending_stack.ss_sp = ending_stack_.get();
+  ending_stack.ss_size = kEndingStackSize;
+  ::sigaltstack(&ending_stack, &previous_stack_);
+  for (const int signal_number : SignalsThatEndTheProgram()) {
+    struct sigaction action {};
+    if (::sigaction(signal_number, nullptr, &action) != 0) continue;
+    previous_actions_.emplace_back(signal_number, action);
+    if (action.sa_handler == SIG_IGN) continue;
+    SetAction(signal_number, EndAfterTheEndingActions);
+  }
+}
+
+BatchSignalEnding::~BatchSignalEnding() {
+  for (const auto& [signal_number, action] : previous_actions_) ::sigaction(signal_number, &action, nullptr);
+  // The handlers' stack is given up only once no handler can run on it.
+  ::sigaltstack(&previous_stack_, nullptr);
+}
+
+void BatchSignalEnding::EndOn(int signal_number) { SetAction(signal_number, EndAfterTheEndingActions); }
+
+}  // namespace quillmark

@@ -1,0 +1,62 @@
+#pragma once
+// What must happen before a signal ends the program, whatever it is doing: a running print
+// spooler is killed before its input is closed (the process's end closes that pipe, and a
+// spooler that sees the end of its input submits the half report it got as a job), and the
+// progress line on the terminal is blanked. The terminal's handlers and those of the batch
+// runs call RunEndingActions; it and the registrations are async-signal-safe.
+#include <signal.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace quillmark {
+
+// Every signal whose default action ends the process: the classic ones and the real-time
+// ones, in ascending order. SIGKILL and SIGSTOP, which nothing can catch, are left out.
+const std::vector<int>& SignalsThatEndTheProgram();
+
+// Kills the registered spooler, blanks the registered line. Async-signal-safe.
+void RunEndingActions();
+
+// A child that must not outlive the program when a signal ends it: killed (SIGKILL) by the
+// ending actions while this object lives. `process_fd` is its pidfd (-1 where the kernel
+// has none: `pid` is signalled then), which cannot reach another process once the child
+// has been reaped.
+class ChildKilledAtSignalEnd {
+ public:
+  ChildKilledAtSignalEnd(pid_t pid, int process_fd);
+  ~ChildKilledAtSignalEnd();
+  ChildKilledAtSignalEnd(const ChildKilledAtSignalEnd&) = delete;
+  ChildKilledAtSignalEnd& operator=(const ChildKilledAtSignalEnd&) = delete;
+};
+
+// A line of `length` characters on the terminal `fd`, written over with blanks by the
+// ending actions while registered (length 0: nothing shown).
+void RegisterLineToBlank(int fd);
+void SetLineToBlankLength(std::size_t length);
+void ForgetLineToBlank();
+
+// For runs without a terminal: every signal that ends the program, but the ones that
+// were ignored when this was made (as under nohup), runs the ending actions and then its
+// own default action, so the run still ends as the signal says. Put back on destruction.
+class BatchSignalEnding {
+ public:
+  BatchSignalEnding();
+  ~BatchSignalEnding();
+  BatchSignalEnding(const BatchSignalEnding&) = delete;
+  BatchSignalEnding& operator=(const BatchSignalEnding&) = delete;
+
+  // The same for one more signal from now on, whatever it was (SIGPIPE, once output goes
+  // down a pipeline).
+  static void EndOn(int signal_number);
+
+ private:
+  std::vector<std::pair<int, struct sigaction>> previous_actions_;
+  stack_t previous_stack_{};
+  std::unique_ptr<char[]> ending_stack_;  // where the handlers run, so a stack overflow is no exception
+};
+
+}  // namespace quillmark

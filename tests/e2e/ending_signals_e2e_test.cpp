@@ -1,0 +1,227 @@
+// Every signal that ends the program, seen from outside: the full-screen program gives the
+// shell its terminal back for each of them; a print job through lp is never submitted half
+// when a signal ends the program (the fake lp on PATH says "submitted" only once its input
+// has ended, as lp submits its job); the batch progress line is blanked; a file past the
+// size limit (ulimit -f) is a write fault, not a silent end.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "e2e_support.h"
+#include "program_run.h"
+
+namespace quillmark::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteScript(const fs::path& path, const std::string& body) {
+  WriteBytes(path, "#!/bin/sh\n" + body + "\n");
+  fs::permissions(path, fs::perms::owner_all);
+}
+
+bool HostHasPrinterPort() {
+  std::error_code error;
+  return fs::exists("/dev/lp0", error) || fs::exists("/dev/usb/lp0", error);
+}
+
+// Polls for a file's first line (a process id a script wrote), up to a deadline.
+std::optional<pid_t> WaitForPidIn(const fs::path& path, std::chrono::milliseconds deadline = 20s) {
+  const auto give_up = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    std::istringstream text(ReadWhole(path));
+    long pid = 0;
+    if (text >> pid && pid > 0) return static_cast<pid_t>(pid);
+    if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+const ProgramRunOptions InBoard(const fs::path& board, const std::optional<fs::path>& bin = std::nullopt) {
+  ProgramRunOptions options;
+  options.working_directory = board;
+  options.environment = {{"TERM", std::nullopt}, {"HOME", std::nullopt}};
+  if (bin) options.environment.push_back({"PATH", bin->string() + ":/usr/bin:/bin"});
+  return options;
+}
+
+// ---- The terminal back after every signal that ends the program ------------------------------
+
+struct EndingSignalCase {
+  const char* name;
+  int signal_number;
+};
+
+void PrintTo(const EndingSignalCase& c, std::ostream* out) { *out << c.name; }
+
+class EndingSignalEndToEnd : public ReportEndToEnd, public ::testing::WithParamInterface<EndingSignalCase> {};
+
+TEST_P(EndingSignalEndToEnd, LeavesTheShellsTerminalAsItWas) {
+  const EndingSignalCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartOnSampleBoard(true));
+  ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
+  const std::optional<pid_t> pid = session_.ProgramPid();
+  ASSERT_TRUE(pid);
+  ASSERT_EQ(::kill(*pid, c.signal_number), 0);
+  EXPECT_EQ(session_.WaitForExit(), 128 + c.signal_number);
+  ExpectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndingSignalEndToEnd,
+    ::testing::Values(EndingSignalCase{"Usr1", SIGUSR1}, EndingSignalCase{"Usr2", SIGUSR2},
+                      EndingSignalCase{"Alarm", SIGALRM}, EndingSignalCase{"CpuLimit", SIGXCPU},
+                      EndingSignalCase{"BadSystemCall", SIGSYS}, EndingSignalCase{"Trap", SIGTRAP},
+                      EndingSignalCase{"VirtualAlarm", SIGVTALRM}, EndingSignalCase{"Profiling", SIGPROF},
+                      EndingSignalCase{"Power", SIGPWR}, EndingSignalCase{"Io", SIGIO},
+                      EndingSignalCase{"StackFault", SIGSTKFLT}, EndingSignalCase{"FirstRealTime", SIGRTMIN},
+                      EndingSignalCase{"LastRealTime", SIGRTMAX}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- No half print job ------------------------------------------------------------------------
+
+// A fake lp that reads its job slowly (so the report is in the middle of its writes) and
+// logs the submission only after the end of its input, as lp submits a job then.
+class HalfJobEndToEnd : public ReportEndToEnd {
+ protected:
+  void SetUp() override {
+    ReportEndToEnd::SetUp();
+    if (IsSkipped()) return;
+    if (HostHasPrinterPort()) GTEST_SKIP() << "this host has a printer port, so lp would not be used";
+    ASSERT_NO_FATAL_FAILURE(MakeBoard(kHeldUsers));
+    fs::create_directories(bin_);
+    WriteScript(bin_ / "lp", "echo $PPID > '" + (work_ / "program.pid").string() + "'\n" +
+                                 "echo $$ > '" + (work_ / "lp.pid").string() + "'\n" +
+                                 "sleep 1\n" +
+                                 "cat > '" + (work_ / "job").string() + "'\n" +
+                                 "echo submitted >> '" + (work_ / "lp.log").string() + "'");
+  }
+
+  // After the program has ended: give a surviving lp the time to finish its job.
+  void ExpectNoJobSubmitted() {
+    std::this_thread::sleep_for(2s);
+    EXPECT_FALSE(fs::exists(work_ / "lp.log")) << "lp submitted the half report";
+    const std::optional<pid_t> lp = WaitForPidIn(work_ / "lp.pid", 0ms);
+    ASSERT_TRUE(lp);
+    EXPECT_NE(::kill(*lp, 0), 0) << "lp outlived the program";
+  }
+
+  fs::path bin_ = work_ / "bin";
+};
+
+TEST_F(HalfJobEndToEnd, TermDuringABatchPrintKillsLpBeforeItsInputEnds) {
+  ProgramRun run;
+  std::thread printing([&] {
+    run = RunWithoutTerminal({QUILLMARK_BINARY, "report", "users", "--printer"}, InBoard(board_, bin_));
+  });
+  const std::optional<pid_t> program = WaitForPidIn(work_ / "program.pid");
+  if (program) ::kill(*program, SIGTERM);
+  printing.join();
+  ASSERT_TRUE(program);
+  EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+  ExpectNoJobSubmitted();
+}
+
+TEST_F(HalfJobEndToEnd, HangupDuringAPrintFromTheMenuKillsLpBeforeItsInputEnds) {
+  StartOptions options;
+  options.environment.push_back({"PATH", bin_.string() + ":/usr/bin:/bin"});
+  ASSERT_NO_FATAL_FAILURE(StartProgram(true, options));
+  ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
+  session_.SendKeys({"p"});
+  ASSERT_TRUE(session_.WaitForText(9, 6, "Please make sure that the printer is online"));
+  session_.SendKeys({"Enter"});
+  const std::optional<pid_t> program = WaitForPidIn(work_ / "program.pid");
+  ASSERT_TRUE(program);
+  ASSERT_EQ(::kill(*program, SIGHUP), 0);
+  EXPECT_EQ(session_.WaitForExit(), 128 + SIGHUP);
+  ExpectTerminalRestored();
+  ExpectNoJobSubmitted();
+}
+
+// ---- The progress line after a signal ---------------------------------------------------------
+
+TEST(BatchSignalEnd, TermBlanksTheProgressLine) {
+  ScratchDirectory work;
+  const fs::path board = work / "board";
+  ASSERT_TRUE(RunGenerator(work.Path(), board.string(), 3000));
+  HeldReportPipe held(board / "held.txt");
+  ASSERT_TRUE(held.Valid());
+  held.SetCapacity(4096);
+  TerminalRun run;
+  std::thread reporting([&] {
+    run = RunOnPseudoTerminal({"/bin/sh", "-c", "echo $$ > program.pid; exec \"$0\" report users --output held.txt",
+                               QUILLMARK_BINARY},
+                              InBoard(board));
+  });
+  const std::optional<pid_t> program = WaitForPidIn(board / "program.pid");
+  // The progress line shows once the run has taken a second: hold it that long, then let
+  // it get on well into the report.
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(held.ReadUntil("User 1500 of 3000: "));
+  std::this_thread::sleep_for(300ms);
+  if (program) ::kill(*program, SIGTERM);
+  reporting.join();
+  ASSERT_TRUE(program);
+  EXPECT_EQ(run.status, 128 + SIGTERM);
+  const std::string& shown = run.written;
+  ASSERT_NE(shown.find("\rUSERS.DAT: "), std::string::npos) << shown;
+  // The last thing on the terminal: a carriage return, blanks, a carriage return.
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown.back(), '\r');
+  const std::size_t blanks_start = shown.rfind('\r', shown.size() - 2);
+  ASSERT_NE(blanks_start, std::string::npos);
+  const std::string blanks = shown.substr(blanks_start + 1, shown.size() - blanks_start - 2);
+  EXPECT_FALSE(blanks.empty());
+  EXPECT_EQ(blanks.find_first_not_of(' '), std::string::npos) << shown;
+}
+
+// ---- A file past the size limit ---------------------------------------------------------------
+
+TEST(FileSizeLimit, ABatchReportPastTheLimitIsAWriteFault) {
+  ScratchDirectory work;
+  const fs::path board = work / "board";
+  ASSERT_TRUE(RunGenerator(work.Path(), board.string(), 200));
+  const ProgramRun run = RunWithoutTerminal({"/bin/sh", "-c", "ulimit -f 20; exec \"$0\" report users", QUILLMARK_BINARY},
+                                            InBoard(board));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "quillmark: USERS.TXT could not be written: File too large\n");
+}
+
+using FileSizeLimitEndToEnd = ReportEndToEnd;
+
+TEST_F(FileSizeLimitEndToEnd, TheFileChoicePastTheLimitShowsTheWriteFault) {
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(200));
+  ASSERT_NO_FATAL_FAILURE(session_.Start({"/bin/sh", "-c", "ulimit -f 20; exec \"$0\"", QUILLMARK_BINARY}, board_));
+  ASSERT_TRUE(session_.WaitForText(25, 19, kBanner));
+  ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
+  session_.SendKeys({"f"});
+  ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
+  session_.SendKeys({"Enter"});
+  EXPECT_TRUE(session_.WaitFor(
+      [](const CapturedScreen& s) {
+        return s.RowText(20).find("USERS.TXT could not be written") != std::string::npos &&
+               s.RowText(22).find("File too large") != std::string::npos;
+      },
+      "the write fault's notice"));
+  EXPECT_TRUE(session_.ProgramRunning());
+  session_.SendKeys({"M-x"});
+  EXPECT_EQ(session_.WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace quillmark::e2e
