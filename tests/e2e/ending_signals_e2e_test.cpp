@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "e2e_support.h"
+#include "program_commands.h"
 #include "program_run.h"
 
 namespace quillmark::e2e {
@@ -28,11 +29,6 @@ using namespace std::chrono_literals;
 std::string ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteScript(const fs::path& path, const std::string& body) {
-  WriteBytes(path, "#!/bin/sh\n" + body + "\n");
-  fs::permissions(path, fs::perms::owner_all);
 }
 
 bool HostHasPrinterPort() {
@@ -56,7 +52,7 @@ const ProgramRunOptions InBoard(const fs::path& board, const std::optional<fs::p
   ProgramRunOptions options;
   options.working_directory = board;
   options.environment = {{"TERM", std::nullopt}, {"HOME", std::nullopt}};
-  if (bin) options.environment.push_back({"PATH", bin->string() + ":/usr/bin:/bin"});
+  if (bin) options.commands = *bin;
   return options;
 }
 
@@ -104,8 +100,7 @@ class HalfJobEndToEnd : public ReportEndToEnd {
     if (IsSkipped()) return;
     if (HostHasPrinterPort()) GTEST_SKIP() << "this host has a printer port, so lp would not be used";
     ASSERT_NO_FATAL_FAILURE(MakeBoard(kHeldUsers));
-    fs::create_directories(bin_);
-    WriteScript(bin_ / "lp", "echo $PPID > '" + (work_ / "program.pid").string() + "'\n" +
+    WriteFakeCommand(bin_, "lp", "echo $PPID > '" + (work_ / "program.pid").string() + "'\n" +
                                  "echo $$ > '" + (work_ / "lp.pid").string() + "'\n" +
                                  "sleep 1\n" +
                                  "cat > '" + (work_ / "job").string() + "'\n" +
@@ -139,7 +134,7 @@ TEST_F(HalfJobEndToEnd, TermDuringABatchPrintKillsLpBeforeItsInputEnds) {
 
 TEST_F(HalfJobEndToEnd, HangupDuringAPrintFromTheMenuKillsLpBeforeItsInputEnds) {
   StartOptions options;
-  options.environment.push_back({"PATH", bin_.string() + ":/usr/bin:/bin"});
+  options.commands = bin_;
   ASSERT_NO_FATAL_FAILURE(StartProgram(true, options));
   ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
   session_.SendKeys({"p"});
