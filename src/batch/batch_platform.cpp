@@ -14,17 +14,10 @@ PrinterHostSettings PrinterSettingsIn(const std::filesystem::path& current_direc
 }
 }  // namespace
 
-OutputWait BatchConsole::WaitForOutput(const TextScreen& screen, int fd, short events, int timeout_ms,
-                                       bool stalled) {
-  if (!stalled) {
-    told_of_stall_ = false;
-  } else if (!told_of_stall_) {
-    constexpr std::string_view kStallLine =
-        "quillmark: The printer is not taking data; the report waits for it (Ctrl+C ends the run)\n";
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kStallLine.data(), kStallLine.size());
-    told_of_stall_ = true;
-  }
-  return KeylessConsole::WaitForOutput(screen, fd, events, timeout_ms, false);
+void BatchConsole::OutputStalled() {
+  constexpr std::string_view kStallLine =
+      "quillmark: The printer is not taking data; the report waits for it (Ctrl+C ends the run)\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kStallLine.data(), kStallLine.size());
 }
 
 BatchPlatform::BatchPlatform(const std::filesystem::path& current_directory)

@@ -136,7 +136,7 @@ int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
             writer->Write(values);
           },
           [&](const DamagedRecord& fault) {
-            if (!command.skip_damaged) throw;
+            if (!command.skip_damaged) throw fault;
             progress.Clear();
             PrintFault(fault, "skipped");
           },

@@ -23,6 +23,9 @@ class Console {
   // other key typed meanwhile stays typed ahead for the next WaitForKey.
   virtual OutputWait WaitForOutput(const TextScreen& screen, int fd, short events, int timeout_ms,
                                    bool escape_ends) = 0;
+  // The printer has taken nothing for a while: told once for each stall, as the stall
+  // notice goes up on page 0. A console that shows no screen tells of it its own way.
+  virtual void OutputStalled() {}
 };
 
 }  // namespace quillmark

@@ -56,6 +56,7 @@ void OutputWatch::ShowStallNotice() {
   DrawNotice(screen_, {"The printer is not taking data. Esc abandons the report.",
                        output_name_ + " has taken nothing for 3 seconds; the report waits for it."});
   notice_up_ = true;
+  console_.OutputStalled();
 }
 
 void OutputWatch::RemoveStallNotice() {
