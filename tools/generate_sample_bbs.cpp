@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/board_files.h"
 #include "sample_bbs/board_tables.h"
 #include "sample_bbs/record_buffer.h"
 #include "sample_bbs/users.h"
@@ -21,15 +22,25 @@ using namespace quillmark::sample;
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: generate-sample-bbs DIR [--seed N] [--users N]\n"
+    "Usage: generate-sample-bbs DIR [--seed N] [--users N] [--force]\n"
     "Writes a sample Velbox BBS into DIR and DIR/QUILMARK.CFG naming DIR as its home.\n"
-    "  --seed N   vary the generated users (the same seed gives the same bytes)\n"
-    "  --users N  number of users (default 25); written one at a time, so millions are fine\n";
+    "\n"
+    "  --seed N     vary the generated users (the same seed gives the same bytes)\n"
+    "  --users N    number of users (default 25); written one at a time, so millions are fine\n"
+    "  --force      write over a board that DIR already holds\n"
+    "  -h, --help   print this help and exit\n"
+    "\n"
+    "A DIR that already holds QUILMARK.CFG or any of the board's data files is refused\n"
+    "without --force, so that a real board named by mistake is left as it is.\n";
+
+constexpr std::string_view kUsageHint = "Try 'generate-sample-bbs --help' for more information.\n";
 
 struct Options {
   fs::path directory;
   std::uint64_t seed = kDefaultSeed;
   std::uint64_t user_count = kDefaultUserCount;
+  bool force = false;
+  bool help = false;
 };
 
 std::optional<std::uint64_t> ParseCount(std::string_view text) {
@@ -44,7 +55,13 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   bool have_directory = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--seed" || argument == "--users") {
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+      return options;
+    }
+    if (argument == "--force") {
+      options.force = true;
+    } else if (argument == "--seed" || argument == "--users") {
       if (i + 1 >= argc) return std::nullopt;
       const auto value = ParseCount(argv[++i]);
       if (!value) return std::nullopt;
@@ -139,9 +156,24 @@ void WriteConfiguration(const fs::path& home) {
   file.Close();
 }
 
+// The first of the board's files (as the program itself finds them) that `home` holds.
+std::optional<std::string> BoardFileIn(const fs::path& home) {
+  std::error_code error;
+  if (!fs::is_directory(home, error)) return std::nullopt;
+  const auto files = quillmark::BoardFiles(home.string(), home);
+  if (files.empty()) return std::nullopt;
+  return files.front().description;
+}
+
 void WriteBoard(const Options& options) {
   fs::create_directories(options.directory);
   const fs::path home = fs::canonical(options.directory);
+  if (!options.force) {
+    if (const auto found = BoardFileIn(home)) {
+      throw std::runtime_error(home.string() + " already holds a board (" + *found +
+                               "); nothing was written. Give --force to write over it.");
+    }
+  }
   fs::create_directories(home / "MWORK");
   fs::create_directories(home / "NWORK");
 
@@ -160,8 +192,16 @@ void WriteBoard(const Options& options) {
 int main(int argc, char** argv) {
   const auto options = ParseOptions(argc, argv);
   if (!options) {
-    std::cerr << kUsage;
+    std::cerr << "generate-sample-bbs: a directory, and nothing but the options below, is needed\n" << kUsageHint;
     return 2;
+  }
+  if (options->help) {
+    std::cout << kUsage << std::flush;
+    if (!std::cout) {
+      std::cerr << "generate-sample-bbs: the help could not be written\n";
+      return 1;
+    }
+    return 0;
   }
   try {
     WriteBoard(*options);

@@ -1,0 +1,97 @@
+// The sample-board generator never writes over a board unless told to, and its help is
+// ordinary output.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "tmux_session.h"
+
+namespace quillmark::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+ProgramRun Generate(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), QUILLMARK_SAMPLE_GENERATOR);
+  return RunWithoutTerminal(arguments);
+}
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(SampleGenerator, RefusesADirectoryThatHoldsABoardUnlessForced) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> files;  // what the directory holds already, as named there
+  };
+  const Case cases[] = {
+      {"a whole board", {}},  // made by the generator itself, below
+      {"its configuration only", {"QUILMARK.CFG"}},
+      {"one data file, named in lower case", {"mwork/users.dat"}},
+      {"the system record only", {"SYSDAT1.DAT"}},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory scratch;
+    const fs::path board = scratch / "board";
+    if (c.files.empty()) {
+      ASSERT_EQ(Generate({board.string(), "--users", "3"}).status, 0) << c.name;
+    } else {
+      for (const char* file : c.files) WriteBytes(board / file, "kept");
+    }
+    std::vector<std::pair<fs::path, std::string>> before;
+    for (const auto& entry : fs::recursive_directory_iterator(board)) {
+      if (entry.is_regular_file()) before.emplace_back(entry.path(), Bytes(entry.path()));
+    }
+
+    const ProgramRun refused = Generate({board.string(), "--users", "0"});
+    EXPECT_EQ(refused.status, 1) << c.name;
+    EXPECT_EQ(refused.out, "") << c.name;
+    EXPECT_NE(refused.err.find(fs::canonical(board).string() + " already holds a board ("), std::string::npos)
+        << c.name << ": " << refused.err;
+    EXPECT_NE(refused.err.find("Give --force to write over it."), std::string::npos) << c.name;
+    for (const auto& [path, bytes] : before) EXPECT_EQ(Bytes(path), bytes) << c.name << ": " << path;
+    std::size_t files_now = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(board)) files_now += entry.is_regular_file();
+    EXPECT_EQ(files_now, before.size()) << c.name << ": nothing new is written";
+
+    const ProgramRun forced = Generate({board.string(), "--users", "0", "--force"});
+    EXPECT_EQ(forced.status, 0) << c.name << ": " << forced.err;
+    EXPECT_TRUE(fs::exists(board / "QUILMARK.CFG")) << c.name;
+    EXPECT_EQ(fs::file_size(board / "MWORK" / "USERS.DAT"), 0u) << c.name;
+  }
+}
+
+TEST(SampleGenerator, WritesIntoADirectoryWithoutABoard) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch / "board" / "NOTES.TXT", "not the board's");
+  const ProgramRun run = Generate({(scratch / "board").string(), "--users", "2"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(fs::file_size(scratch / "board" / "MWORK" / "USERS.DAT"), 2u * 256u);
+}
+
+TEST(SampleGenerator, HelpIsOutputAndAWrongArgumentAUsageError) {
+  for (const char* flag : {"--help", "-h"}) {
+    const ProgramRun help = Generate({flag});
+    EXPECT_EQ(help.status, 0) << flag;
+    EXPECT_EQ(help.err, "") << flag;
+    EXPECT_EQ(help.out.rfind("Usage: generate-sample-bbs DIR", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--force"), std::string::npos);
+  }
+  for (const std::vector<std::string>& wrong :
+       std::vector<std::vector<std::string>>{{}, {"DIR", "--users"}, {"DIR", "--users", "many"}, {"DIR", "--frce"}}) {
+    const ProgramRun run = Generate(wrong);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Try 'generate-sample-bbs --help' for more information."), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace quillmark::e2e
