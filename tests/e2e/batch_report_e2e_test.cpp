@@ -361,7 +361,7 @@ TEST_F(BatchPrinter, NoPrinterIsARunTimeFault) {
 // once the printer reads again. The printer is a FIFO that the test holds unread for
 // longer than the program's patience.
 TEST_F(BatchReportFaults, APrinterThatStallsIsWaitedForAndSaidSo) {
-  ASSERT_TRUE(RunGenerator(work_.Path(), board_.string(), 400));  // more than a pipe holds
+  ASSERT_TRUE(RunGenerator(work_.Path(), board_.string(), 400, true));  // more than a pipe holds
   ASSERT_EQ(Report({"users"}, board_).status, 0);
   const std::filesystem::path fifo = work_ / "printer.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -48,12 +48,14 @@ inline std::string StatusLine(std::string_view text) {
   return Padded(std::string(column - 1, ' ') + std::string(text), 80);
 }
 
-// Runs `generate-sample-bbs DIRECTORY_ARGUMENT [--users N]` in `working_directory`.
+// Runs `generate-sample-bbs DIRECTORY_ARGUMENT [--users N] [--force]` in
+// `working_directory`; `over_a_board` writes over the board the directory holds.
 inline ::testing::AssertionResult RunGenerator(const std::filesystem::path& working_directory,
                                                const std::string& directory_argument,
-                                               std::optional<long> users = std::nullopt) {
+                                               std::optional<long> users = std::nullopt, bool over_a_board = false) {
   std::vector<std::string> arguments = {QUILLMARK_SAMPLE_GENERATOR, directory_argument};
   if (users) arguments.insert(arguments.end(), {"--users", std::to_string(*users)});
+  if (over_a_board) arguments.push_back("--force");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
