@@ -74,6 +74,43 @@ void AppendCp437AsUtf8(std::string& text, std::string_view bytes) {
   }
 }
 
+void Cp437TextForm::Append(std::string& text, std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (carriage_return_waits_) {
+    carriage_return_waits_ = false;
+    if (bytes.front() == '\n') {
+      text += "\r\n";
+      bytes.remove_prefix(1);
+    } else {
+      AppendCp437AsUtf8(text, "\r");
+    }
+  }
+  while (!bytes.empty()) {
+    const std::size_t control = bytes.find_first_of("\r\f");
+    AppendCp437AsUtf8(text, bytes.substr(0, control));
+    if (control == std::string_view::npos) return;
+    bytes.remove_prefix(control);
+    if (bytes.front() == '\f') {
+      text += '\f';
+      bytes.remove_prefix(1);
+    } else if (bytes.size() == 1) {
+      carriage_return_waits_ = true;
+      return;
+    } else if (bytes[1] == '\n') {
+      text += "\r\n";
+      bytes.remove_prefix(2);
+    } else {
+      AppendCp437AsUtf8(text, "\r");
+      bytes.remove_prefix(1);
+    }
+  }
+}
+
+void Cp437TextForm::Finish(std::string& text) {
+  if (carriage_return_waits_) AppendCp437AsUtf8(text, "\r");
+  carriage_return_waits_ = false;
+}
+
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());

@@ -15,4 +15,19 @@ int UnicodeToCp437(char32_t character);
 std::string Cp437ToUtf8(std::string_view bytes);
 void AppendCp437AsUtf8(std::string& text, std::string_view bytes);
 
+// Report text for readers that take UTF-8 (a print spooler, a pager, a terminal): every
+// byte as its glyph, as above, but a CR LF pair stays a line end and a form feed a page
+// break, so the pages come out as on a printer port. Lone CRs and LFs, and every other
+// control byte, are glyphs. The text may come in pieces: a CR at the end of one waits
+// for the next to see whether an LF follows.
+class Cp437TextForm {
+ public:
+  void Append(std::string& text, std::string_view bytes);
+  // The end of the text: a CR still waiting is a glyph.
+  void Finish(std::string& text);
+
+ private:
+  bool carriage_return_waits_ = false;
+};
+
 }  // namespace quillmark

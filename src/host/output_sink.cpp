@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -96,14 +97,34 @@ std::string SpoolerName(const std::string& command) {
   return slash == std::string::npos ? command : command.substr(slash + 1);
 }
 
+// The spooler's standard error is a file in memory of this size: it never blocks the
+// spooler, nor grows past it. Only the start of it is ever read.
+constexpr off_t kSpoolerErrorRoom = 64 * 1024;
+constexpr std::size_t kSpoolerErrorBytesRead = 200;
+
+// The first line of what the spooler said, with every control byte a '?', since the
+// text reaches the screen and standard error.
+std::string FirstLineOf(std::string_view said) {
+  said = said.substr(0, said.find_first_of(std::string_view("\n\0", 2)));
+  while (!said.empty() && (said.back() == '\r' || said.back() == ' ' || said.back() == '\t')) said.remove_suffix(1);
+  while (!said.empty() && (said.front() == ' ' || said.front() == '\t')) said.remove_prefix(1);
+  std::string line(said);
+  for (char& byte : line) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x20 || code == 0x7F) byte = '?';
+  }
+  return line;
+}
+
 class SpoolerSink : public DescriptorSink {
  public:
-  SpoolerSink(UniqueFd pipe_input, pid_t child, const std::string& command)
+  SpoolerSink(UniqueFd pipe_input, pid_t child, const std::string& command, UniqueFd errors)
       : DescriptorSink(std::move(pipe_input), "Printing through " + SpoolerName(command) + " failed"),
         child_(child),
         name_(SpoolerName(command)),
         process_(static_cast<int>(::syscall(SYS_pidfd_open, child, 0))),
-        killed_at_signal_end_(std::in_place, child, process_.Get()) {}
+        killed_at_signal_end_(std::in_place, child, process_.Get()),
+        errors_(std::move(errors)) {}
   ~SpoolerSink() override {
     SetWatcher(nullptr);
     try {
@@ -124,7 +145,9 @@ class SpoolerSink : public DescriptorSink {
     WaitForTheSpooler();
     int status = 0;
     if (!Reap(false, &status)) throw RuntimeFault(WriteFailedText(), "its process could not be waited for");
-    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) throw RuntimeFault(WriteFailedText(), EndText(status));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    const std::string said = WhatItSaid(status);
+    throw RuntimeFault(WriteFailedText(), said.empty() ? EndText(status) : said);
   }
 
   // A spooler that stops reading has usually ended: its end says more than the pipe does.
@@ -139,10 +162,21 @@ class SpoolerSink : public DescriptorSink {
     if (::waitpid(child_, &status, WNOHANG) != child_) return name_ + " stopped reading the report";
     finished_ = true;
     finished_status_ = status;
-    return EndText(status) + " before it took the whole report";
+    const std::string said = WhatItSaid(status);
+    return said.empty() ? EndText(status) + " before it took the whole report" : said;
   }
 
  private:
+  // The first line of the spooler's standard error, for a spooler that ended with a
+  // status other than 0; empty when it said nothing.
+  std::string WhatItSaid(int status) const {
+    if (!errors_.Valid() || !WIFEXITED(status) || WEXITSTATUS(status) == 0) return {};
+    char said[kSpoolerErrorBytesRead];
+    const ssize_t got = ::pread(errors_.Get(), said, sizeof said, 0);
+    if (got <= 0) return {};
+    return FirstLineOf(std::string_view(said, static_cast<std::size_t>(got)));
+  }
+
   std::string EndText(int status) const {
     if (WIFSIGNALED(status)) {
       return name_ + " was ended by signal " + std::to_string(WTERMSIG(status)) + " (" + ::strsignal(WTERMSIG(status)) + ")";
@@ -202,6 +236,7 @@ class SpoolerSink : public DescriptorSink {
   // ends the program kills through it, which can never reach another process.
   UniqueFd process_;
   std::optional<ChildKilledAtSignalEnd> killed_at_signal_end_;
+  UniqueFd errors_;  // the spooler's standard error
   bool finished_ = false;
   int finished_status_ = 0;
 };
@@ -307,19 +342,36 @@ std::unique_ptr<OutputSink> OpenStandardOutput() {
   return std::make_unique<DescriptorSink>(std::move(fd), "Standard output could not be written", true);
 }
 
-std::unique_ptr<OutputSink> StartSpoolerJob(const std::string& spooler_command) {
+namespace {
+
+// A file in memory for the spooler's standard error, which stops growing at
+// kSpoolerErrorRoom (where the kernel cannot seal it, it just grows).
+UniqueFd SpoolerErrorFile(const std::string& could_not) {
+  UniqueFd errors(::memfd_create("spooler-errors", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  if (!errors.Valid()) throw RuntimeFault(could_not, ErrorText(errno));
+  if (::ftruncate(errors.Get(), kSpoolerErrorRoom) == 0) {
+    ::fcntl(errors.Get(), F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL);
+  }
+  return errors;
+}
+
+}  // namespace
+
+std::unique_ptr<OutputSink> StartSpoolerJob(const std::string& spooler_command,
+                                            const std::vector<std::string>& arguments) {
   const std::string name = SpoolerName(spooler_command);
   const std::string could_not = "The print spooler " + name + " could not be started";
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) throw RuntimeFault(could_not, ErrorText(errno));
   UniqueFd read_end(ends[0]);
   UniqueFd write_end(ends[1]);
+  UniqueFd errors = SpoolerErrorFile(could_not);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, read_end.Get(), STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, errors.Get(), STDERR_FILENO);
   // The child starts as any program started from a shell would: every signal at its
   // default action (the program ignores SIGPIPE, the terminal's job signals may be
   // ignored) and none blocked.
@@ -332,15 +384,19 @@ std::unique_ptr<OutputSink> StartSpoolerJob(const std::string& spooler_command) 
   posix_spawnattr_setsigdefault(&attributes, &all_signals);
   posix_spawnattr_setsigmask(&attributes, &no_signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  std::string program = spooler_command;
-  char* arguments[] = {program.data(), nullptr};
+  std::vector<std::string> words = {spooler_command};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argument_vector;
+  for (std::string& word : words) argument_vector.push_back(word.data());
+  argument_vector.push_back(nullptr);
   pid_t child = -1;
-  const int spawned = ::posix_spawnp(&child, program.c_str(), &actions, &attributes, arguments, environ);
+  const int spawned =
+      ::posix_spawnp(&child, words[0].c_str(), &actions, &attributes, argument_vector.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) throw RuntimeFault(could_not, ErrorText(spawned));
   read_end.Reset();
-  return std::make_unique<SpoolerSink>(std::move(write_end), child, spooler_command);
+  return std::make_unique<SpoolerSink>(std::move(write_end), child, spooler_command, std::move(errors));
 }
 
 }  // namespace quillmark

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/output_watcher.h"
 
@@ -22,8 +23,9 @@ class OutputSink {
   virtual void Close() = 0;
 
   // Who is told before each write and waits when the output takes nothing; without one
-  // the output is simply waited for.
-  void SetWatcher(OutputWatcher* watcher) { watcher_ = watcher; }
+  // the output is simply waited for. A sink that hands its text on to another passes the
+  // watcher on.
+  virtual void SetWatcher(OutputWatcher* watcher) { watcher_ = watcher; }
 
  protected:
   OutputWatcher& Watcher() { return watcher_ ? *watcher_ : patient_; }
@@ -59,9 +61,11 @@ std::unique_ptr<OutputSink> OpenExistingForAppend(const std::filesystem::path& h
 // Writes to the program's standard output (a copy of its descriptor), for reports and
 // exports sent down a pipe.
 std::unique_ptr<OutputSink> OpenStandardOutput();
-// Starts the spooler command (no shell, default signal actions, no signal blocked) with
-// the text on its input; the job is submitted when the sink closes, and a spooler that
-// fails is a fault then.
-std::unique_ptr<OutputSink> StartSpoolerJob(const std::string& spooler_command);
+// Starts the spooler command with `arguments` (no shell, default signal actions, no signal
+// blocked) with the text on its input; the job is submitted when the sink closes, and a
+// spooler that fails is a fault then, whose reason is the first line the spooler wrote
+// on its standard error (when it wrote one).
+std::unique_ptr<OutputSink> StartSpoolerJob(const std::string& spooler_command,
+                                            const std::vector<std::string>& arguments = {});
 
 }  // namespace quillmark

@@ -9,6 +9,7 @@
 #include "base/runtime_fault.h"
 #include "host/dos_path.h"
 #include "host/host_error.h"
+#include "host/utf8_text_sink.h"
 
 namespace quillmark {
 
@@ -85,7 +86,11 @@ std::unique_ptr<OutputSink> HostPrinter::Open(const std::string& device, std::sp
         refused += candidate.string() + ": " + fault.Reason();
       }
     }
-    if (CommandExists(settings_.spooler_command)) return StartSpoolerJob(settings_.spooler_command);
+    // The spooler reads text as UTF-8 and, told nothing, types a report holding NUL bytes
+    // as data it cannot convert; a port's printer takes the page's bytes as they are.
+    if (CommandExists(settings_.spooler_command)) {
+      return AsUtf8Text(StartSpoolerJob(settings_.spooler_command, {"-o", "document-format=text/plain"}));
+    }
     missing.push_back(settings_.spooler_command + " command");
     std::string reason = refused;
     if (!reason.empty()) reason += "; ";

@@ -54,6 +54,9 @@ TEST(Printer, WhichNamesArePrinterPorts) {
   for (const char* other : {"LPT4:", "LPT1", "COM1:", "printer.out:", ""}) EXPECT_FALSE(IsPrinterPort(other)) << other;
 }
 
+// Code page 437 letters, a NUL, a box corner and a page break, as the board stores them.
+const std::string kBoardBytes = std::string("J\x81rgen Stra\xE1" "e\0\xC9\r\n\f\r\n", 20);
+
 TEST(Printer, PortsOpenTheFirstDeviceThatExists) {
   struct Case {
     std::string device;
@@ -70,9 +73,9 @@ TEST(Printer, PortsOpenTheFirstDeviceThatExists) {
     SCOPED_TRACE(c.device);
     Host host;
     for (const std::string& name : c.existing) WriteFile(host.dir / name, "before|");
-    Print(host.Printer().Open(c.device), "page\r\n");
+    Print(host.Printer().Open(c.device), kBoardBytes);
     for (const std::string& name : c.existing) {
-      EXPECT_EQ(ReadFile(host.dir / name), name == c.written ? "before|page\r\n" : "before|") << name;
+      EXPECT_EQ(ReadFile(host.dir / name), name == c.written ? "before|" + kBoardBytes : "before|") << name;
     }
   }
 }
@@ -105,8 +108,8 @@ TEST(Printer, PortWithoutDeviceUsesTheSpoolerOrFails) {
 TEST(Printer, OtherNamesAreExistingHostFilesOpenedForAppending) {
   Host host;
   WriteFile(host.dir / "out" / "printer.txt", "old\r\n");
-  Print(host.Printer().Open("OUT\\PRINTER.TXT:"), "new\r\n");
-  EXPECT_EQ(ReadFile(host.dir / "out" / "printer.txt"), "old\r\nnew\r\n");
+  Print(host.Printer().Open("OUT\\PRINTER.TXT:"), kBoardBytes);
+  EXPECT_EQ(ReadFile(host.dir / "out" / "printer.txt"), "old\r\n" + kBoardBytes);
 
   EXPECT_THROW(host.Printer().Open("MISSING:"), RuntimeFault);
   EXPECT_FALSE(std::filesystem::exists(host.dir / "MISSING"));
@@ -116,6 +119,57 @@ TEST(Printer, OtherNamesAreExistingHostFilesOpenedForAppending) {
   // A FIFO that nobody reads is a fault at once, not a hang.
   ASSERT_EQ(::mkfifo((host.dir / "fifo").c_str(), 0600), 0);
   EXPECT_THROW(host.Printer().Open("FIFO:"), RuntimeFault);
+}
+
+// The spooler reads text as UTF-8 and types a job by its bytes unless told: it gets each
+// byte as its glyph and is told the job is plain text.
+TEST(Printer, TheSpoolerGetsUtf8TextAndIsToldItIsText) {
+  IgnoreBrokenPipes ignore;
+  Host host;
+  WriteScript(host.dir / "lp", "for word in \"$@\"; do echo \"[$word]\"; done > '" + (host.dir / "words").string() +
+                                   "'\ncat > '" + (host.dir / "spooled").string() + "'");
+  Print(host.Printer("lp").Open("LPT1:"), kBoardBytes);
+  EXPECT_EQ(ReadFile(host.dir / "spooled"), "Jürgen Straße ╔\r\n\f\r\n");
+  EXPECT_EQ(ReadFile(host.dir / "words"), "[-o]\n[document-format=text/plain]\n");
+}
+
+// A failing spooler's own first line is the fault's reason, whether it fails after taking
+// the whole report or before; a spooler that says nothing leaves its status. What it says
+// is read no further than its first 200 bytes, and no control byte of it is kept.
+TEST(Printer, AFailingSpoolersFirstLineIsTheReason) {
+  IgnoreBrokenPipes ignore;
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string report;
+    std::string reason;
+  };
+  const std::string whole_report = "cat > /dev/null; ";
+  const std::string long_line(300, 'x');
+  const Case cases[] = {
+      {"after the job", whole_report + "echo 'lp: No default destination.' >&2; echo more >&2; exit 1", "page\r\n",
+       "lp: No default destination."},
+      {"before the job", "echo 'lp: The printer or class does not exist.' >&2; exec 0<&-; exit 1",
+       std::string(1 << 20, 'x'), "lp: The printer or class does not exist."},
+      {"nothing said", whole_report + "exit 3", "page\r\n", "lp ended with status 3"},
+      {"only a blank line", whole_report + "echo >&2; echo later >&2; exit 1", "page\r\n", "lp ended with status 1"},
+      {"a long line", whole_report + "echo " + long_line + " >&2; exit 1", "page\r\n", long_line.substr(0, 200)},
+      {"control bytes", whole_report + "printf ' lp:\\033[2Jgone\\r\\n' >&2; exit 1", "page\r\n", "lp:?[2Jgone"},
+      {"success says nothing", whole_report + "echo 'lp: a warning' >&2; exit 0", "page\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host host;
+    WriteScript(host.dir / "lp", c.script);
+    std::string reason;
+    try {
+      Print(host.Printer("lp").Open("LPT1:"), c.report);
+    } catch (const RuntimeFault& fault) {
+      EXPECT_EQ(fault.WhatFailed(), "Printing through lp failed");
+      reason = fault.Reason();
+    }
+    EXPECT_EQ(reason, c.reason);
+  }
 }
 
 // The whole program: ProgramUnderTest hands "no-spooler" in its directory as the spooler.
@@ -136,6 +190,11 @@ TEST(Printer, SystemReportThroughTheSpooler) {
   const auto failed = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter, keys::kAltP, keys::kEscape});
   ASSERT_EQ(failed.size(), 7u);
   ExpectFaultNoticeBack(failed[4], "Printing through no-spooler failed", "no-spooler ended with status 1");
+
+  WriteScript(dir / "no-spooler", "cat > /dev/null; echo 'lp: No default destination.' >&2; exit 1");
+  const auto said = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter, keys::kAltP, keys::kEscape});
+  ASSERT_EQ(said.size(), 7u);
+  ExpectFaultNoticeBack(said[4], "Printing through no-spooler failed", "lp: No default destination.");
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// An output that takes report text as UTF-8 rather than as the board's code page 437
+// bytes: the print spooler, which reads text as UTF-8, and pagers, pipes and terminals.
+#include <memory>
+
+#include "host/output_sink.h"
+
+namespace quillmark {
+
+// Hands `output` the text of every write in the form of Cp437TextForm (base/cp437.h):
+// each byte as its glyph, NUL as a blank, line ends and form feeds kept.
+std::unique_ptr<OutputSink> AsUtf8Text(std::unique_ptr<OutputSink> output);
+
+}  // namespace quillmark

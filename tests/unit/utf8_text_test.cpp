@@ -1,0 +1,81 @@
+// Report text as UTF-8 for readers other than a printer port: each byte as its glyph, the
+// page's line ends and form feeds kept, in whatever pieces the channel hands it on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/cp437.h"
+#include "host/utf8_text_sink.h"
+#include "write_recorder.h"
+
+namespace quillmark {
+namespace {
+
+using testing::WriteRecorder;
+
+std::string TextFormOf(const std::vector<std::string>& pieces) {
+  Cp437TextForm form;
+  std::string text;
+  for (const std::string& piece : pieces) form.Append(text, piece);
+  form.Finish(text);
+  return text;
+}
+
+TEST(Cp437TextForm, KeepsLineEndsAndFormFeedsAndGivesEveryOtherByteItsGlyph) {
+  struct Case {
+    std::vector<std::string> pieces;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{"J\x81rgen Stra\xE1" "e\r\n"}, "Jürgen Straße\r\n"},
+      {{std::string("09-02-58\0\x01", 10) + "\r\n"}, "09-02-58 ☺\r\n"},  // NUL as a blank
+      {{"\xC9\xCD\xBB\r\n\xC8\xCD\xBC\r\n"}, "╔═╗\r\n╚═╝\r\n"},
+      {{"\f\r\n"}, "\f\r\n"},
+      {{"a\rb\nc\r"}, "a♪b◙c♪"},  // lone CRs and LFs are data, not line ends
+      {{"\t\x1B[2J"}, "○←[2J"},   // no control byte survives
+      {{"line\r", "\nnext\r", "", "\n"}, "line\r\nnext\r\n"},  // a line end split between pieces
+      {{"line\r", "x"}, "line♪x"},
+      {{"\r", "\r", "\n"}, "♪\r\n"},
+      {{}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextFormOf(c.pieces), c.text) << c.text;
+}
+
+TEST(Cp437TextForm, AgreesWithTheGlyphTableForEveryOtherByte) {
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte == '\r' || byte == '\f') continue;
+    const std::string one(1, static_cast<char>(byte));
+    EXPECT_EQ(TextFormOf({one}), Cp437ToUtf8(one)) << byte;
+  }
+}
+
+TEST(Utf8TextSink, HandsOnEachWriteConvertedAndAWaitingCarriageReturnAtTheClose) {
+  std::vector<std::string> writes;
+  auto sink = AsUtf8Text(std::make_unique<WriteRecorder>(writes));
+  sink->Write("M\x81hle\r\n\f\r");
+  sink->Write("\nend\r");
+  sink->Close();
+  const std::vector<std::string> expected = {"Mühle\r\n\f", "\r\nend", "♪", "<closed>"};
+  EXPECT_EQ(writes, expected);
+}
+
+// The watcher the channel sets reaches the output that does the waiting.
+TEST(Utf8TextSink, PassesTheWatcherOn) {
+  class Output : public OutputSink {
+   public:
+    void Write(std::string_view) override { watched = &Watcher(); }
+    void Close() override {}
+    OutputWatcher* watched = nullptr;
+  };
+  PatientWatcher watcher;
+  auto output = std::make_unique<Output>();
+  Output& inner = *output;
+  auto sink = AsUtf8Text(std::move(output));
+  sink->SetWatcher(&watcher);
+  sink->Write("x");
+  EXPECT_EQ(inner.watched, &watcher);
+}
+
+}  // namespace
+}  // namespace quillmark
