@@ -101,7 +101,6 @@ std::optional<DosKey> LetterSequenceKey(char final, Modifier modifier) {
     case 'Q': return FunctionKey(2, modifier);
     case 'R': return FunctionKey(3, modifier);
     case 'S': return FunctionKey(4, modifier);
-    case 'M': return keys::kEnter;  // keypad Enter in application mode
     default: return std::nullopt;
   }
 }
@@ -122,9 +121,16 @@ std::optional<DosKey> TildeSequenceKey(int number, Modifier modifier) {
   }
 }
 
+// An X10 mouse report: ESC [ M and three bytes (button, column, row), whatever they are.
+constexpr std::size_t kX10MouseReportLength = 6;
+
 // CSI: ESC [ parameters intermediates final. Returns the key of a complete sequence.
 DecodedKey DecodeCsi(std::string_view bytes, bool more_may_follow) {
   std::size_t i = 2;
+  if (i < bytes.size() && bytes[i] == 'M') {
+    if (bytes.size() >= kX10MouseReportLength) return Ignored(kX10MouseReportLength);
+    return more_may_follow ? NeedMore() : Ignored(bytes.size());
+  }
   // The Linux console sends F1..F5 as ESC [ [ A .. E.
   if (i < bytes.size() && bytes[i] == '[') {
     if (i + 1 >= bytes.size()) return more_may_follow ? NeedMore() : Ignored(bytes.size());
@@ -151,6 +157,9 @@ DecodedKey DecodeCsi(std::string_view bytes, bool more_may_follow) {
     } else if (c >= 0x20 && c <= 0x3F) {
       // other parameter or intermediate bytes: part of a sequence we do not know
     } else if (c >= 0x40 && c <= 0x7E) {
+      // M and m end the SGR (ESC [ < ...) and urxvt (ESC [ digits ; ...) mouse reports;
+      // no key ends in them.
+      if (c == 'M' || c == 'm') return Ignored(i + 1);
       if (have_digit || count > 0) ++count;
       const Modifier modifier = count >= 2 ? ModifierFrom(parameters[1]) : Modifier::kNone;
       std::optional<DosKey> key;
@@ -183,6 +192,7 @@ DecodedKey DecodeEscape(std::string_view bytes, bool more_may_follow) {
       ++i;
       if (i >= bytes.size()) return more_may_follow ? NeedMore() : Ignored(bytes.size());
     }
+    if (bytes[i] == 'M') return Key(keys::kEnter, i + 1);  // keypad Enter in application mode
     if (auto key = LetterSequenceKey(bytes[i], modifier)) return Key(*key, i + 1);
     return Ignored(i + 1);
   }
@@ -212,8 +222,18 @@ bool IsWellFormed(char32_t code, std::size_t length) {
   return code <= 0x10FFFF;
 }
 
-DecodedKey DecodeHighByte(std::string_view bytes, bool more_may_follow) {
+// A byte with the eighth bit set as Alt and the key of its lower seven bits.
+DecodedKey EightBitAlt(unsigned char byte) {
+  if (auto scan = AltScanFor(byte & 0x7F)) return Key(ExtendedKey(*scan), 1);
+  return Ignored(1);
+}
+
+// xterm's default Alt+letter in UTF-8: the letter with its eighth bit set, U+00E1 to U+00FA.
+constexpr char32_t kFirstEightBitAlt = 0xE1, kLastEightBitAlt = 0xFA;
+
+DecodedKey DecodeHighByte(std::string_view bytes, bool more_may_follow, InputEncoding encoding) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (encoding == InputEncoding::kEightBit) return EightBitAlt(lead);
   const std::size_t length = Utf8Length(lead);
   bool valid = length > 0;
   std::size_t available = 1;
@@ -228,23 +248,25 @@ DecodedKey DecodeHighByte(std::string_view bytes, bool more_may_follow) {
     char32_t code = lead & (0xFF >> (length + 1));
     for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (bytes[i] & 0x3F);
     if (!IsWellFormed(code, length)) return Ignored(length);
+    if (code >= kFirstEightBitAlt && code <= kLastEightBitAlt) {
+      return Key(ExtendedKey(*AltScanFor(static_cast<unsigned char>(code - 0x80))), length);
+    }
     const int byte = UnicodeToCp437(code);
     if (byte < 0) return Ignored(length);
     return Key(OrdinaryKey(static_cast<char>(byte)), length);
   }
   // Not UTF-8: a terminal that sends Alt as the eighth bit.
-  if (auto scan = AltScanFor(lead & 0x7F)) return Key(ExtendedKey(*scan), 1);
-  return Ignored(1);
+  return EightBitAlt(lead);
 }
 
 }  // namespace
 
-DecodedKey DecodeKey(std::string_view bytes, bool more_may_follow) {
+DecodedKey DecodeKey(std::string_view bytes, bool more_may_follow, InputEncoding encoding) {
   if (bytes.empty()) return NeedMore();
   const auto first = static_cast<unsigned char>(bytes[0]);
   if (first == keys::kEscape.Character()) return DecodeEscape(bytes, more_may_follow);
   if (first == 127) return Key(keys::kBackspace, 1);  // the Backspace of most terminals
-  if (first >= 0x80) return DecodeHighByte(bytes, more_may_follow);
+  if (first >= 0x80) return DecodeHighByte(bytes, more_may_follow, encoding);
   if (first == 0) return Ignored(1);  // Ctrl+Space: DOS has no such key
   return Key(OrdinaryKey(static_cast<char>(first)), 1);
 }

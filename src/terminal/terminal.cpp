@@ -122,14 +122,13 @@ struct Terminal::Impl {
   std::optional<WakeupsStopper> wakeups;
   bool sixteen_colours = false;
   bool too_small = false;
-  KeyStream input_keys;  // what the terminal sent, decoded as it comes
+  // What the terminal sent, decoded as it comes; a lone Esc waits ESCDELAY for what may
+  // follow it.
+  KeyStream input_keys{EscapeDelayFrom(std::getenv("ESCDELAY"))};
   // Keys decoded while an output was waited for, in the order typed, for the key waits
   // that come after it; a paste meanwhile keeps only so many.
   std::deque<DosKey> typed_ahead;
   static constexpr std::size_t kMostKeysTypedAhead = 256;
-  // Terminals send a whole escape sequence in one burst; a lone Esc waits this long for
-  // the key that may follow it.
-  const int escape_delay_ms = static_cast<int>(EscapeDelayFrom(std::getenv("ESCDELAY")).count());
   std::optional<DisplayPage> shown;
   std::uint64_t shown_generation = ~0ULL;
   // Writes the changed cells itself, where the terminal wraps as xterm does (so the last
@@ -360,7 +359,7 @@ struct Terminal::Impl {
         if (errno == EINTR || errno == EAGAIN) return false;
         throw InputEnded();
       }
-      input_keys.Append(std::string_view(bytes, static_cast<std::size_t>(got)));
+      input_keys.Append(std::string_view(bytes, static_cast<std::size_t>(got)), KeyStream::Clock::now());
       return true;
     }
     if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw InputEnded();
@@ -378,6 +377,15 @@ struct Terminal::Impl {
     CheckSize();
   }
 
+  // The poll timeout until the key stream takes an unfinished sequence as it is, or -1 (no
+  // limit) when nothing waits; never shorter than the time left, so no poll returns early.
+  int MillisecondsUntilInputSettles() const {
+    const std::optional<KeyStream::Clock::time_point> settles = input_keys.SettlesAt();
+    if (!settles) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*settles - KeyStream::Clock::now()).count();
+    return static_cast<int>(std::max<decltype(left)>(left, 0));
+  }
+
   DosKey NextKey(const TextScreen& screen) {
     for (;;) {
       std::optional<DosKey> key;
@@ -385,9 +393,8 @@ struct Terminal::Impl {
         key = typed_ahead.front();
         typed_ahead.pop_front();
       } else {
-        key = input_keys.Next(true);
+        key = input_keys.Next(KeyStream::Clock::now());
       }
-      if (!key && input_keys.WaitsForMore() && !ReadInput(escape_delay_ms)) key = input_keys.Next(false);
       if (key) {
         if (!too_small) return *key;
         // Keys typed while the window is too small to show the screen are dropped, all but
@@ -395,7 +402,11 @@ struct Terminal::Impl {
         if (*key == keys::kAltX) throw LeaveRequested();
         continue;
       }
-      if (input_keys.WaitsForMore()) continue;
+      const int settle_ms = MillisecondsUntilInputSettles();
+      if (settle_ms >= 0) {
+        ReadInput(settle_ms);
+        continue;
+      }
       Present(screen);
       ReadInput(-1);
       if (shown_generation == ~0ULL) Present(screen);
@@ -413,19 +424,14 @@ DosKey Terminal::WaitForKey(const TextScreen& screen) {
 
 OutputWait Terminal::WaitForOutput(const TextScreen& screen, int fd, short events, int timeout_ms,
                                    bool escape_ends) {
-  using Clock = std::chrono::steady_clock;
+  using Clock = KeyStream::Clock;
   Impl& terminal = *impl_;
   terminal.Present(screen);
   const Clock::time_point start = Clock::now();
-  // Whether the last input is older than the Esc delay, so a trailing ESC is the Esc key.
-  bool settled = false;
   for (;;) {
     if (escape_ends) {
       // Every key typed so far is decoded: an Esc ends the wait, the others wait their turn.
-      for (;;) {
-        std::optional<DosKey> key = terminal.input_keys.Next(true);
-        if (!key && settled && terminal.input_keys.WaitsForMore()) key = terminal.input_keys.Next(false);
-        if (!key) break;
+      while (std::optional<DosKey> key = terminal.input_keys.Next(Clock::now())) {
         if (*key == keys::kEscape) return OutputWait::kEscape;
         if (terminal.typed_ahead.size() < Impl::kMostKeysTypedAhead) terminal.typed_ahead.push_back(*key);
       }
@@ -436,8 +442,9 @@ OutputWait Terminal::WaitForOutput(const TextScreen& screen, int fd, short event
       if (passed >= timeout_ms) return OutputWait::kTimedOut;
       wait_ms = static_cast<int>(timeout_ms - passed);
     }
-    if (escape_ends && !settled && terminal.input_keys.WaitsForMore()) {
-      wait_ms = wait_ms < 0 ? terminal.escape_delay_ms : std::min(wait_ms, terminal.escape_delay_ms);
+    if (escape_ends) {
+      const int settle_ms = terminal.MillisecondsUntilInputSettles();
+      if (settle_ms >= 0) wait_ms = wait_ms < 0 ? settle_ms : std::min(wait_ms, settle_ms);
     }
     // The keyboard is read only when an Esc can end the wait; otherwise keys stay in the
     // terminal, typed ahead, and cannot wake this loop in vain.
@@ -447,17 +454,14 @@ OutputWait Terminal::WaitForOutput(const TextScreen& screen, int fd, short event
       if (errno == EINTR) continue;
       throw InputEnded();
     }
-    if (ready == 0) {
-      settled = true;
-      continue;
-    }
+    if (ready == 0) continue;
     // An error or hang-up of the output counts as ready: the write that follows tells it.
     if (watched[0].revents != 0) return OutputWait::kReady;
     if (watched[1].revents & POLLIN) {
       terminal.DrainWakeups();
       terminal.Present(screen);
     }
-    if (escape_ends && watched[2].revents != 0 && terminal.ReadInput(0)) settled = false;
+    if (escape_ends && watched[2].revents != 0) terminal.ReadInput(0);
   }
 }
 

@@ -226,6 +226,40 @@ TEST_F(ReportViewEndToEnd, PastedOverlongSequenceIsDroppedWhole) {
   ASSERT_TRUE(WaitForBareDesktop());
 }
 
+// Clicks, releases and wheel turns from a terminal left in a mouse mode by another program:
+// X10, SGR and urxvt reports, each read whole and dropped.
+const char* const kMouseReports[] = {"\x1b[M !!", "\x1b[M#!!", "\x1b[<0;10;5M", "\x1b[<0;10;5m", "\x1b[<64;3;3M",
+                                     "\x1b[32;10;5M"};
+
+// On the pull-down menu a click is not Enter: the highlight stays on Users and the next key
+// moves it.
+TEST_F(ReportViewEndToEnd, MouseReportsAtTheMenuChooseNothing) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSampleBoard());
+  session_.SendKeys({"M-p"});
+  ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  session_.SendKeys({"Down", "Down"});
+  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return s.At(5, 2).DosBackground() == 2; }, "Users lit"));
+  for (const char* report : kMouseReports) session_.SendBytes(report);
+  session_.SendKeys({"Up"});
+  ASSERT_TRUE(session_.WaitFor(
+      [](const CapturedScreen& s) { return s.At(4, 2).DosBackground() == 2 && s.At(5, 2).DosBackground() == 7; },
+      "the highlight on Node"));
+  EXPECT_FALSE(session_.Capture().Contains("<S>creen"));
+}
+
+// In a view no report turns a page: the key after them turns just one.
+TEST_F(ReportViewEndToEnd, MouseReportsInAViewTurnNoPage) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSampleBoard());
+  ASSERT_NO_FATAL_FAILURE(OpenReport(kSystemReport));
+  session_.SendKeys({"s"});
+  ASSERT_TRUE(WaitForPage(kSystemPage1));
+  for (const char* report : kMouseReports) session_.SendBytes(report);
+  session_.SendKeys({"x"});
+  ASSERT_TRUE(WaitForPage(kSystemPage2));
+  session_.SendKeys({"x"});
+  ASSERT_TRUE(WaitForPage(kSystemPage3));
+}
+
 // Esc, then 0 typed 200 ms later, is F10 under the program's own Esc delay: the view ends
 // on its first page.
 TEST_F(ReportViewEndToEnd, EscThenZeroAtTypingSpeedEndsTheView) {

@@ -140,6 +140,19 @@ TEST_F(ShellEndToEnd, AltPOpensThePullDownMenu) {
   EXPECT_TRUE(screen.HasRun(12, 26, "░", 15, 1));
 }
 
+// xterm's default Alt (eight-bit input, no Esc prefix) sends Alt+P as U+00F0 and Alt+X as
+// U+00F8 in UTF-8.
+TEST_F(ShellEndToEnd, XtermDefaultAltOpensTheMenuAndLeaves) {
+  StartProgram();
+  ASSERT_TRUE(WaitForDesktop());
+  session_.SendBytes("\xC3\xB0");
+  ASSERT_TRUE(WaitForHighlight(1));
+  session_.SendEscapeAlone();
+  ASSERT_TRUE(WaitForMenuClosed());
+  session_.SendBytes("\xC3\xB8");
+  EXPECT_EQ(session_.WaitForExit(), 0);
+}
+
 TEST_F(ShellEndToEnd, ArrowsHomeAndEndMoveTheHighlightWithWrapAround) {
   StartProgram();
   ASSERT_TRUE(WaitForDesktop());

@@ -128,6 +128,80 @@ TEST(KeyDecoder, AltLettersEscZeroAndEightBitMeta) {
   EXPECT_EQ(meta_p.key, ExtendedKey(25));
 }
 
+// A terminal left in a mouse mode by another program reports clicks, moves and wheel turns
+// even though this program asks for none: every form is read whole and means no key.
+TEST(KeyDecoder, MouseReportsAreReadWholeAndIgnored) {
+  struct Report {
+    std::string bytes;
+    std::size_t consumed;
+  };
+  const Report reports[] = {
+      // X10: ESC [ M and three bytes of 32 plus button, column and row, whatever they are.
+      {"\x1b[M !!", 6},              {"\x1b[M#*%", 6},                 {"\x1b[M`\xFF\xFF", 6},
+      {"\x1b[M \x1b[", 6},           {"\x1b[M !!\r", 6},               {"\x1b[MMMM", 6},
+      // SGR (1006): ESC [ < button ; column ; row, M for a press, m for a release.
+      {"\x1b[<0;10;5M", 10},         {"\x1b[<0;10;5m", 10},            {"\x1b[<64;200;40000M", 16},
+      {"\x1b[<35;1;1M\x1b[A", 10},
+      // urxvt (1015): ESC [ button ; column ; row M.
+      {"\x1b[32;10;5M", 10},         {"\x1b[35;300;200M", 13},
+  };
+  for (const Report& report : reports) {
+    SCOPED_TRACE("bytes " + Printable(report.bytes));
+    for (const bool more_may_follow : {true, false}) {
+      const DecodedKey decoded = DecodeKey(report.bytes, more_may_follow);
+      EXPECT_EQ(decoded.status, Status::kIgnored);
+      EXPECT_EQ(decoded.consumed, report.consumed);
+    }
+  }
+  // An X10 report cut short waits for its bytes, and is dropped whole when none come.
+  for (const std::string bytes : {"\x1b[M", "\x1b[M ", "\x1b[M !"}) {
+    SCOPED_TRACE("bytes " + Printable(bytes));
+    EXPECT_EQ(DecodeKey(bytes, true).status, Status::kNeedMore);
+    const DecodedKey dropped = DecodeKey(bytes, false);
+    EXPECT_EQ(dropped.status, Status::kIgnored);
+    EXPECT_EQ(dropped.consumed, bytes.size());
+  }
+  // Keypad Enter in application mode is SS3 M, not a mouse report.
+  ExpectKeys({{"\x1bOM", keys::kEnter, 0}, {"\x1bOMx", keys::kEnter, 3}});
+}
+
+// xterm by default sends Alt+letter as the letter with its eighth bit set, which a UTF-8
+// terminal sends as the character U+00E1 to U+00FA; a terminal in a locale that is not
+// UTF-8 sends the byte itself.
+TEST(KeyDecoder, XtermDefaultAltAsTheLetterWithTheEighthBit) {
+  ExpectKeys({
+      {"\xC3\xB0", keys::kAltP, 0},          // U+00F0 eth: Alt+P
+      {"\xC3\xB8", keys::kAltX, 0},          // U+00F8: Alt+X
+      {"\xC3\xA5", keys::kAltE, 0},          // U+00E5: Alt+E
+      {"\xC3\xB3", keys::kAltS, 0},          // U+00F3: Alt+S
+      {"\xC3\xA1", ExtendedKey(30), 0},      // U+00E1: Alt+A, the first
+      {"\xC3\xBA", ExtendedKey(44), 0},      // U+00FA: Alt+Z, the last
+      {"\xC3\xB0p", keys::kAltP, 2},
+      // Just outside the range: the characters themselves.
+      {"\xC3\xA0", OrdinaryKey(static_cast<char>(133)), 0},  // U+00E0 a grave
+      {"\xC3\xBB", OrdinaryKey(static_cast<char>(150)), 0},  // U+00FB u circumflex
+  });
+  // One byte a key where the locale is not UTF-8: nothing waits for a second byte.
+  struct EightBit {
+    std::string bytes;
+    DosKey key;
+  };
+  const EightBit eight_bit[] = {
+      {"\xF0", keys::kAltP}, {"\xF8", keys::kAltX}, {"\xE1", ExtendedKey(30)}, {"\xFA", ExtendedKey(44)},
+      {"\xF0\xB0", keys::kAltP}, {"\xC3\xB0", ExtendedKey(46)},  // 0xC3 is Alt+C there
+  };
+  for (const EightBit& c : eight_bit) {
+    SCOPED_TRACE("bytes " + Printable(c.bytes));
+    const DecodedKey decoded = DecodeKey(c.bytes, true, InputEncoding::kEightBit);
+    ASSERT_EQ(decoded.status, Status::kKey);
+    EXPECT_EQ(decoded.key, c.key);
+    EXPECT_EQ(decoded.consumed, 1u);
+  }
+  const DecodedKey no_alt_form = DecodeKey("\xA0", true, InputEncoding::kEightBit);
+  EXPECT_EQ(no_alt_form.status, Status::kIgnored);
+  EXPECT_EQ(no_alt_form.consumed, 1u);
+}
+
 TEST(KeyDecoder, LoneEscWaitsForMoreThenIsEsc) {
   EXPECT_EQ(DecodeKey("\x1b", true).status, Status::kNeedMore);
   const DecodedKey escape = DecodeKey("\x1b", false);
@@ -192,10 +266,10 @@ TEST(KeyDecoder, OrdinaryKeysAndUtf8Characters) {
       {"\r", OrdinaryKey(13), 0},   {"\t", OrdinaryKey(9), 0},
       {"\x08", OrdinaryKey(8), 0},  {"\x7f", OrdinaryKey(8), 0},  // DEL is the Backspace key
       {"\x01", OrdinaryKey(1), 0},  {"\x1bOM", OrdinaryKey(13), 0},  // keypad Enter
-      {"\xC3\xA9", OrdinaryKey(static_cast<char>(130)), 0},   // é
+      {"\xC3\xBC", OrdinaryKey(static_cast<char>(129)), 0},   // ü (é and the like are Alt: see below)
       {"\xC2\xA3", OrdinaryKey(static_cast<char>(156)), 0},   // £
       {"\xE2\x96\x91", OrdinaryKey(static_cast<char>(176)), 0},  // light shade
-      {"\xC3\xA9z", OrdinaryKey(static_cast<char>(130)), 2},
+      {"\xC3\xBCz", OrdinaryKey(static_cast<char>(129)), 2},
       // The shortest forms at the edges of each length.
       {"\xC2\xA0", OrdinaryKey(static_cast<char>(255)), 0},       // U+00A0
       {"\xE2\x8C\x82", OrdinaryKey(static_cast<char>(127)), 0},  // U+2302, the house
