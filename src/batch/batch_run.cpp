@@ -65,12 +65,14 @@ std::unique_ptr<OutputSink> OpenStandardOutputForAPipeline() {
 }
 
 void OpenReportOutput(ProgramState& state, const ReportCommand& command) {
+  const ReportText text = command.utf8 ? ReportText::kUtf8 : ReportText::kBoardBytes;
   if (command.to_printer) {
     OpenPrinterChannel(state);
   } else if (command.output && *command.output == kStandardOutput) {
-    state.report_channel.emplace(OpenStandardOutputForAPipeline(), 0);
+    state.report_channel.emplace(InTextForm(OpenStandardOutputForAPipeline(), text), 0);
   } else {
-    OpenReportFileChannel(state, command.output ? std::optional<std::filesystem::path>(*command.output) : std::nullopt);
+    OpenReportFileChannel(state, command.output ? std::optional<std::filesystem::path>(*command.output) : std::nullopt,
+                          text);
   }
 }
 

@@ -28,6 +28,7 @@ struct ReportCommand {
   const ReportDescription* report = nullptr;
   std::optional<std::string> output;  // a host path or "-"; none: the report's own file here
   bool to_printer = false;            // the configured printer instead
+  bool utf8 = false;                  // the text in UTF-8, not the board's code page 437 bytes
 };
 
 struct ExportCommand {

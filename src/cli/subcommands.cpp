@@ -43,7 +43,8 @@ void AddBoardOptions(CLI::App& command, BoardOptions& board) {
 
 constexpr const char* kReportFooter =
     "Writes exactly what the File choice of the full-screen program writes (with\n"
-    "--printer, what its Printer choice prints), with no terminal at all.\n"
+    "--printer, what its Printer choice prints), with no terminal at all; --utf8\n"
+    "writes the same text in UTF-8, each letter as itself and a NUL as a blank.\n"
     "NAME: system, node, users, conferences, file-areas, events or daily-limits\n"
     "(letters in either case; a prefix of only one name will do).\n"
     "Exit status: 0 written whole; 1 a run-time fault, said on standard error (what\n"
@@ -70,6 +71,7 @@ void AddReport(CommandLine& command_line) {
   CLI::Option* printer =
       report->add_flag("--printer", arguments->command.to_printer, "Print it on the printer of line 2 instead");
   output->excludes(printer);
+  report->add_flag("--utf8", arguments->command.utf8, "The same text in UTF-8, for pagers and pipes")->excludes(printer);
   report->callback([&command_line, arguments] {
     arguments->command.report = FindNamedReport(arguments->name)->report;
     command_line.Choose([arguments] { return RunReportCommand(arguments->board, arguments->command); });

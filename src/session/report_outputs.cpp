@@ -5,6 +5,7 @@
 
 #include "host/board_files.h"
 #include "host/printer.h"
+#include "host/utf8_text_sink.h"
 
 namespace quillmark {
 
@@ -32,8 +33,13 @@ std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, const std::o
   return CreateReportFile(state.platform.current_directory / state.OutputFileName, board_files);
 }
 
-void OpenReportFileChannel(ProgramState& state, const std::optional<std::filesystem::path>& host_path) {
-  std::unique_ptr<OutputSink> sink = CreateReportOutput(state, host_path);
+std::unique_ptr<OutputSink> InTextForm(std::unique_ptr<OutputSink> output, ReportText text) {
+  return text == ReportText::kUtf8 ? AsUtf8Text(std::move(output)) : std::move(output);
+}
+
+void OpenReportFileChannel(ProgramState& state, const std::optional<std::filesystem::path>& host_path,
+                           ReportText text) {
+  std::unique_ptr<OutputSink> sink = InTextForm(CreateReportOutput(state, host_path), text);
   state.output_watch.Begin(host_path ? host_path->string() : state.OutputFileName, false);
   sink->SetWatcher(&state.output_watch);
   state.report_channel.emplace(std::move(sink), 0);

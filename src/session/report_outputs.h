@@ -13,10 +13,17 @@ namespace quillmark {
 
 // The printer: the configured device, once the sysop has said it is online.
 void OpenPrinterChannel(ProgramState& state);
+// How a report file holds the text: the board's own bytes, as the File choice writes
+// them, or as UTF-8 text (AsUtf8Text) for pagers, mail and other programs.
+enum class ReportText { kBoardBytes, kUtf8 };
+
 // The report file: OutputFileName in the directory the program started in, or the file
 // at `host_path` (relative to the current directory). Neither may be one of the board's
 // own files.
-void OpenReportFileChannel(ProgramState& state, const std::optional<std::filesystem::path>& host_path = std::nullopt);
+void OpenReportFileChannel(ProgramState& state, const std::optional<std::filesystem::path>& host_path = std::nullopt,
+                           ReportText text = ReportText::kBoardBytes);
+// The output in the form `text` asks for.
+std::unique_ptr<OutputSink> InTextForm(std::unique_ptr<OutputSink> output, ReportText text);
 // The same file as a bare output, for text that does not go through the report channel.
 std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, const std::optional<std::filesystem::path>& host_path);
 

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -284,6 +285,48 @@ TEST_F(BatchReportFaults, UsageErrorsExitTwo) {
   const ProgramRun unknown = Report({"user-list"}, board_);
   EXPECT_NE(unknown.err.find("system, node, users, conferences, file-areas, events, daily-limits"), std::string::npos)
       << unknown.err;
+}
+
+// --utf8: the File choice's text for people and other programs. Each code page 437 letter
+// is itself and a NUL a blank, with the lines and pages as they are: what iconv's CP437
+// makes of the file once its NULs are blanks. Without --utf8, the bytes stay the board's.
+using BatchUtf8Text = BatchReportFaults;
+
+TEST_F(BatchUtf8Text, IsTheFileChoicesTextWithEachLetterAsItself) {
+  WriteCodePageLetters(board_);
+  struct Case {
+    const char* name;
+    const char* file;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"system", "SYSTEM.TXT", {kBoardNameLine}},
+      {"users", "USERS.TXT", {kUserNameLine, kUserCityLine}},
+      {"file-areas", "FAREA.TXT", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Report({c.name}, board_).status, 0);
+    const std::optional<std::string> file = ReadFile(board_ / c.file);
+    ASSERT_TRUE(file.has_value());
+    std::string blanked = *file;
+    std::replace(blanked.begin(), blanked.end(), '\0', ' ');
+    ProgramRunOptions iconv;
+    iconv.input = blanked;
+    const ProgramRun expected = RunWithoutTerminal({"/usr/bin/iconv", "-f", "CP437", "-t", "UTF-8"}, iconv);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+
+    const ProgramRun piped = Report({c.name, "--utf8", "--output", "-"}, board_);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, expected.out);
+    for (const std::string& line : c.lines) EXPECT_NE(piped.out.find(line + "\r\n"), std::string::npos) << line;
+    ASSERT_EQ(Report({c.name, "--utf8", "-o", "text.txt"}, board_).status, 0);
+    EXPECT_EQ(ReadFile(board_ / "text.txt"), expected.out);
+    ASSERT_EQ(Report({c.name, "--utf8"}, board_).status, 0);
+    EXPECT_EQ(ReadFile(board_ / c.file), expected.out);
+    EXPECT_EQ(Report({c.name, "--output", "-"}, board_).out, *file);
+  }
+  EXPECT_EQ(Report({"system", "--utf8", "--printer"}, board_).status, 2);
 }
 
 // --printer prints what the Printer choice prints: on a printer port, lines of at most 80

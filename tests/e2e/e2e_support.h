@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -286,5 +287,22 @@ class ReportEndToEnd : public EndToEnd {
   std::filesystem::path board_ = work_ / "board";  // the home path and the program's directory
   std::optional<HeldReportPipe> held_report_;
 };
+
+// Letters of code page 437 in a sample board's texts, as the BBS stores them: the board's
+// name, and the second user's name and city. The lines the reports print them on, in
+// UTF-8, follow.
+inline void WriteCodePageLetters(const std::filesystem::path& board) {
+  const auto put = [](const std::filesystem::path& file, std::size_t offset, const std::string& text) {
+    std::fstream data(file, std::ios::binary | std::ios::in | std::ios::out);
+    data.seekp(static_cast<std::streamoff>(offset));
+    data.write(text.c_str(), static_cast<std::streamsize>(text.size() + 1));  // with its NUL
+  };
+  put(board / "SYSDAT1.DAT", 0, "\xC9\xCD M\x81hlenstra\xE1" "e BBS \xCD\xBB");
+  put(board / "MWORK" / "USERS.DAT", 256 + 0, "J\x81rgen Stra\xE1" "er");
+  put(board / "MWORK" / "USERS.DAT", 256 + 47, "\xDA\xC4\xBF Gr\x81nwald");
+}
+inline constexpr const char* kBoardNameLine = "         Board Name.............. : ╔═ Mühlenstraße BBS ═╗";
+inline constexpr const char* kUserNameLine = "         Name.................... : Jürgen Straßer";
+inline constexpr const char* kUserCityLine = "         City, State............. : ┌─┐ Grünwald";
 
 }  // namespace quillmark::e2e
