@@ -77,10 +77,19 @@ TEST(ExportColumns, FollowTheRecordAndLeaveThePasswordOut) {
                                            "BytesPerDay"}));
 }
 
-TEST(ExportColumns, EveryRecordReportNamesItsFields) {
+// The names are the CSV header and the JSON keys: none empty, none twice in a report.
+TEST(ExportColumns, EveryReportNamesEachColumnOnce) {
   for (const NamedReport& named : NamedReports()) {
-    if (named.report->data.shape == DataShape::kCommaTable) continue;
-    EXPECT_FALSE(named.report->data.fields.empty()) << named.name;
+    SCOPED_TRACE(named.name);
+    if (named.report->data.shape != DataShape::kCommaTable) {
+      EXPECT_FALSE(named.report->data.fields.empty());
+    }
+    std::vector<std::string_view> names = ExportColumnsOf(*named.report).names;
+    EXPECT_FALSE(names.empty());
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string_view()), 0);
+    std::sort(names.begin(), names.end());
+    const auto twice = std::adjacent_find(names.begin(), names.end());
+    EXPECT_EQ(twice, names.end()) << "named twice: " << *twice;
   }
 }
 

@@ -7,16 +7,13 @@
 
 #include "base/cp437.h"
 #include "batch/export_writer.h"
+#include "write_recorder.h"
 
 namespace quillmark {
 namespace {
 
-class StringSink : public OutputSink {
- public:
-  void Write(std::string_view text) override { written += text; }
-  void Close() override {}
-  std::string written;
-};
+using testing::Joined;
+using testing::WriteRecorder;
 
 TEST(Cp437ToUtf8, GivesEachByteItsGlyph) {
   struct Case {
@@ -78,20 +75,22 @@ const std::vector<ExportValue> kRecord = {ExportValue::Text("Pell, \"Gordon\" ß
                                           ExportValue::Flag(true)};
 
 TEST(ExportWriter, CsvHasAHeaderRowAndCrLfLines) {
-  StringSink sink;
+  std::vector<std::string> writes;
+  WriteRecorder sink(writes);
   auto writer = MakeExportWriter(ExportFormat::kCsv, sink);
   writer->Begin(kNames);
   writer->Write(kRecord);
   writer->Write(std::vector<ExportValue>{ExportValue::Text(""), ExportValue::Number(0), ExportValue::Flag(false)});
   writer->Finish();
-  EXPECT_EQ(sink.written,
+  EXPECT_EQ(Joined(writes),
             "UserName,SecurityLevel,LockedOut\r\n"
             "\"Pell, \"\"Gordon\"\" ß\",-12,true\r\n"
             ",0,false\r\n");
 }
 
 TEST(ExportWriter, JsonLinesHaveOneObjectARecordInFieldOrder) {
-  StringSink sink;
+  std::vector<std::string> writes;
+  WriteRecorder sink(writes);
   auto writer = MakeExportWriter(ExportFormat::kJsonLines, sink);
   writer->Begin(kNames);
   writer->Write(kRecord);
@@ -99,7 +98,7 @@ TEST(ExportWriter, JsonLinesHaveOneObjectARecordInFieldOrder) {
   writer->Finish();
   const std::string line = R"({"UserName":"Pell, \"Gordon\" ß","SecurityLevel":-12,"LockedOut":true})"
                            "\n";
-  EXPECT_EQ(sink.written, line + line);
+  EXPECT_EQ(Joined(writes), line + line);
 }
 
 }  // namespace

@@ -9,23 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "host/output_sink.h"
 #include "reports/record_printing.h"
 #include "reports/reports.h"
 #include "session/report_channel.h"
+#include "write_recorder.h"
 
 namespace quillmark {
 namespace {
-
-class StringSink : public OutputSink {
- public:
-  explicit StringSink(std::string& text) : text_(text) {}
-  void Write(std::string_view text) override { text_.append(text); }
-  void Close() override {}
-
- private:
-  std::string& text_;
-};
 
 // Random bytes; every other record has so few NULs that some text fields lack one.
 std::string RandomRecord(std::mt19937& random, std::size_t length, int n) {
@@ -43,7 +33,8 @@ struct Printed {
 template <typename Print>
 Printed PrintOne(Print print) {
   Printed printed;
-  ReportChannel channel(std::make_unique<StringSink>(printed.text), 0);
+  std::vector<std::string> writes;
+  ReportChannel channel(std::make_unique<testing::WriteRecorder>(writes), 0);
   try {
     ReportChannel::PageScope page(channel);
     print(channel);
@@ -51,6 +42,7 @@ Printed PrintOne(Print print) {
     printed.damage = damage.Reason();
   }
   channel.Close();
+  printed.text = testing::Joined(writes);
   return printed;
 }
 

@@ -7,39 +7,26 @@
 #include "screen/toolkit.h"
 #include "session/report_channel.h"
 #include "test_support.h"
+#include "write_recorder.h"
 
 namespace quillmark {
 namespace {
 
+using testing::Joined;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-// Keeps what was written; can be told to fail from some write on.
-class MemorySink : public OutputSink {
- public:
-  MemorySink(std::string& text, int failing_write) : text_(text), failing_write_(failing_write) {}
-  void Write(std::string_view text) override {
-    if (++writes_ == failing_write_) throw RuntimeFault("printer off line");
-    text_.append(text);
-  }
-  void Close() override {}
-
- private:
-  std::string& text_;
-  int failing_write_;
-  int writes_ = 0;
-};
+using testing::WriteRecorder;
 
 struct Channel {
   explicit Channel(int line_width, int failing_write = 0)
-      : channel(std::make_unique<MemorySink>(written, failing_write), line_width) {}
+      : channel(std::make_unique<WriteRecorder>(writes, failing_write), line_width) {}
   // Everything written so far, through the channel's flush.
-  const std::string& Text() {
+  std::string Text() {
     channel.Flush();
-    return written;
+    return Joined(writes);
   }
-  std::string written;  // what reached the output
+  std::vector<std::string> writes;  // what reached the output
   ReportChannel channel;
 };
 
@@ -112,10 +99,10 @@ TEST(ReportChannel, FailedWriteIsAFaultAndEarlierTextStays) {
   out.channel.Flush();
   out.channel.WriteText("two");
   EXPECT_THROW(out.channel.Flush(), RuntimeFault);
-  EXPECT_EQ(out.written, "one\r\n");
+  EXPECT_EQ(out.writes, std::vector<std::string>{"one\r\n"});
   // What the failed write held is not tried again: the report ends without it.
   out.channel.Close();
-  EXPECT_EQ(out.written, "one\r\n");
+  EXPECT_EQ(out.writes, (std::vector<std::string>{"one\r\n", "<closed>"}));
 }
 
 TEST(ReportChannel, ReportFileFaults) {
