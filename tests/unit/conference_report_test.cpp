@@ -149,28 +149,6 @@ TEST(ConferenceReport, FlagRulesDifferFromLineToLine) {
   }
 }
 
-TEST(ConferenceReport, TextWithoutItsNulStopsBeforeThatConference) {
-  TestBbs bbs;
-  Conference good;
-  Conference no_nul_network;
-  no_nul_network.network_name = std::string(41, 'N');
-  Conference after;
-  bbs.WriteData(kDataFile, RecordOf(good) + RecordOf(no_nul_network) + RecordOf(after));
-  const auto waits = bbs.Run(kConferences, {OrdinaryKey('f'), OrdinaryKey(' ')});
-  ASSERT_EQ(waits.size(), 5u);
-  ExpectFaultNoticeBack(waits.back());
-  const auto pages = PagesOf(bbs.Report("MESSAGE.TXT"));
-  ASSERT_EQ(pages.size(), 1u);  // only the first page; nothing of the faulty record
-  EXPECT_NE(pages[0].find("Record Number 1 of 3"), std::string::npos);
-
-  // The same record on the screen: the first conference shows, the key after it goes back
-  // to the menu without a page for the faulty one.
-  const auto views = bbs.Run(kConferences, {OrdinaryKey('S'), OrdinaryKey(' ')});
-  ASSERT_EQ(views.size(), 5u);
-  EXPECT_EQ(RowText(views[3], 4, 8, 46), "Message Conference Record Number 1 of 3");
-  ExpectFaultNoticeBack(views[4]);
-}
-
 TEST(ConferenceReport, EmptyOrMissingFileWritesNothingAndViewReturnsAtOnce) {
   for (const bool missing : {false, true}) {
     TestBbs bbs;

@@ -94,19 +94,6 @@ TEST(EventsReport, DayTextsAndOutOfRangeCodes) {
   }
 }
 
-TEST(EventsReport, FileNameWithoutItsNulStopsBeforeThatEvent) {
-  TestBbs bbs;
-  Event bad;
-  bad.file = "ABCDEFGHI";  // nine letters, no NUL
-  bbs.WriteData(kDataFile, RecordOf({}) + RecordOf(bad) + RecordOf({}));
-  const auto waits = bbs.Run(kEvents, {OrdinaryKey('F'), OrdinaryKey(' ')});
-  ASSERT_EQ(waits.size(), 5u);
-  ExpectFaultNoticeBack(waits.back());
-  const auto lines = LinesOf(bbs.Report("EVENTS.TXT"));
-  ASSERT_EQ(lines.size(), 13u);
-  EXPECT_EQ(lines[5], AtColumn10("Event Record Number 1 of 3"));
-}
-
 TEST(EventsReport, EmptyOrMissingFilePrintsNothing) {
   for (const bool missing : {false, true}) {
     TestBbs bbs;

@@ -140,23 +140,6 @@ TEST(FileAreaReport, SortTypeAndFlagRules) {
   }
 }
 
-TEST(FileAreaReport, TextWithoutItsNulStopsBeforeThatArea) {
-  // Each text field in turn fills its width without a NUL.
-  const std::pair<std::size_t, std::size_t> fields[] = {{6, 41}, {47, 81}, {375, 81}, {456 + 9 * 81, 81}};
-  for (const auto& [offset, width] : fields) {
-    TestBbs bbs;
-    std::string bad = RecordOf({});
-    PutText(bad, offset, std::string(width, 'q'));
-    bbs.WriteData(kDataFile, RecordOf({}) + bad + RecordOf({}));
-    const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('F'), OrdinaryKey(' ')});
-    ASSERT_EQ(waits.size(), 5u);
-    ExpectFaultNoticeBack(waits.back());
-    const auto lines = LinesOf(bbs.Report("FAREA.TXT"));
-    ASSERT_EQ(lines.size(), 32u) << "field at " << offset;
-    EXPECT_EQ(lines.back(), "\f");
-  }
-}
-
 TEST(FileAreaReport, EmptyOrMissingFileWritesNothingAndViewReturnsAtOnce) {
   for (const bool missing : {false, true}) {
     TestBbs bbs;

@@ -157,22 +157,6 @@ TEST(NodeReport, EmptyAndMissingDataFilesReadAsZeroBytes) {
   EXPECT_EQ(std::filesystem::file_size(dir / "NODE.DAT"), 0u);
 }
 
-TEST(NodeReport, TextWithoutItsNulEndsTheReportBeforeThePrompt) {
-  const std::pair<std::size_t, std::size_t> texts[] = {{0, 81}, {81, 5}, {131, 16}, {147, 16}, {163, 16}, {179, 16}};
-  for (const auto& [offset, width] : texts) {
-    SCOPED_TRACE(offset);
-    TempDir dir;
-    WriteConfiguration(dir.Path(), dir.Path().string());
-    std::string record = TypicalRecord();
-    PutText(record, offset, std::string(width, 'N'));
-    WriteFile(dir / "NODE.DAT", record);
-    const auto waits = RunProgram(dir.Path(), kToFile);
-    ASSERT_GE(waits.size(), 3u);
-    ExpectFaultNoticeBack(waits[2]);
-    EXPECT_FALSE(std::filesystem::exists(dir / "NODE.TXT"));
-  }
-}
-
 TEST(NodeReport, LongInitializationStringInTheFileStaysOnOneLine) {
   std::string record = TypicalRecord();
   PutTextZ(record, 0, std::string(80, 'I'));

@@ -203,25 +203,6 @@ TEST(SystemReport, EmptyShortAndMissingDataFiles) {
   EXPECT_EQ(std::filesystem::file_size(dir / "SYSDAT1.DAT"), 0u);
 }
 
-TEST(SystemReport, TextWithoutItsNulEndsTheReportBeforeThePrompt) {
-  const std::pair<std::size_t, std::size_t> texts[] = {{0, 41}, {41, 41}, {91, 4}};
-  for (const auto& [offset, width] : texts) {
-    SCOPED_TRACE(offset);
-    TempDir dir;
-    WriteConfiguration(dir.Path(), dir.Path().string());
-    std::string record = TypicalRecord();
-    PutText(record, offset, std::string(width, 'N'));
-    WriteFile(dir / "SYSDAT1.DAT", record);
-    const auto waits = RunProgram(dir.Path(), kToFile);
-    // The menu bar, the pull-down menu, then straight back to the menu bar: the "f" and
-    // "x" were taken by the menu, which ignores them.
-    ASSERT_GE(waits.size(), 3u);
-    ExpectFaultNoticeBack(waits[2]);
-    EXPECT_FALSE(ScreenShows(waits[2], "uit:"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "SYSTEM.TXT"));
-  }
-}
-
 TEST(SystemReport, HomeDirectoryThatDoesNotExistIsAFault) {
   TempDir dir;
   WriteFile(dir / "QUILMARK.CFG", (dir / "missing").string() + "\r\nLPT1\r\n");

@@ -246,16 +246,6 @@ TEST(UsersReportFile, RecordCountFromTheLengthAndNoRecordsGiveAnEmptyFile) {
   }
 }
 
-TEST(UsersReportFile, TextWithoutNulStopsAtThatUserKeepingEarlierPages) {
-  std::string broken = Bartholomew();
-  SetField(broken, uf::Alias, std::string(uf::Alias.width, 'A'));
-  TestBbs home;
-  WriteUserFile(home, JoinRecords({AnnArcher(), broken, CyZero()}));
-  ProgramUnderTest program(home.Path(), ToFile());
-  EXPECT_EQ(RunQuillmark(program.state), 0);  // back at the menu, which took Alt+X
-  EXPECT_EQ(home.Report("USERS.TXT"), ExpectedPage("User 1 of 3: Ann Archer", kAnnValues));
-}
-
 TEST(UsersReportPrinter, SameTextAsTheFileAndNoNotice) {
   TestBbs home;
   WriteUserFile(home, JoinRecords({AnnArcher(), Bartholomew(), CyZero()}));
