@@ -149,20 +149,6 @@ TEST(ConferenceReport, FlagRulesDifferFromLineToLine) {
   }
 }
 
-TEST(ConferenceReport, EmptyOrMissingFileWritesNothingAndViewReturnsAtOnce) {
-  for (const bool missing : {false, true}) {
-    TestBbs bbs;
-    bbs.WriteDataUnlessMissing(kDataFile, missing, std::string(255, 'x'));  // shorter than one record
-    EXPECT_EQ(bbs.PrintToFile(kConferences, "MESSAGE.TXT"), "") << missing;
-    EXPECT_TRUE(std::filesystem::exists(bbs.Data(kDataFile))) << "the open creates a missing file";
-    EXPECT_EQ(std::filesystem::file_size(bbs.Data(kDataFile)), missing ? 0u : 255u);
-    // The view draws its box and goes back to the menu without waiting for a key.
-    const auto waits = bbs.Run(kConferences, {OrdinaryKey('S')});
-    ASSERT_EQ(waits.size(), 4u);
-    ExpectMenuBack(waits[3]);
-  }
-}
-
 TEST(ConferenceReport, MissingDirectoryIsAFaultAndCreatesNothing) {
   TestBbs bbs;
   const auto waits = bbs.Run(kConferences, {OrdinaryKey('F'), OrdinaryKey(' ')});
@@ -202,18 +188,6 @@ TEST(ConferenceReport, ViewShowsOneConferencePerPage) {
                                      "User Message Deletion... : Allowed", "Purge Msgs Older Than... : 30",
                                      "Msg Pack Backup File.... : No"}));
   ExpectMenuBack(waits[5]);  // an extended key after the last conference ends the view
-}
-
-TEST(ConferenceReport, ExitKeysEndTheViewAtOnce) {
-  for (const DosKey& exit_key : {keys::kF10, keys::kCtrlF7}) {
-    TestBbs bbs;
-    bbs.WriteData(kDataFile, RecordOf({}) + RecordOf({}) + RecordOf({}) + RecordOf({}) + RecordOf({}));
-    const auto waits = bbs.Run(kConferences, {OrdinaryKey('S'), OrdinaryKey(' '), OrdinaryKey(' '),
-                                              OrdinaryKey(' '), exit_key});
-    ASSERT_EQ(waits.size(), 8u);
-    EXPECT_EQ(RowText(waits[6], 4, 8, 46), "Message Conference Record Number 4 of 5");
-    ExpectMenuBack(waits[7]);
-  }
 }
 
 }  // namespace

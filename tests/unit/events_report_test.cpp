@@ -94,32 +94,22 @@ TEST(EventsReport, DayTextsAndOutOfRangeCodes) {
   }
 }
 
-TEST(EventsReport, EmptyOrMissingFilePrintsNothing) {
-  for (const bool missing : {false, true}) {
+// An empty or missing file, and the notice's key: every_report_test.cpp.
+TEST(EventsReport, NothingToViewIsDrawnOverThePromptBoxUntilAnyKey) {
+  for (const DosKey& key : {keys::kF10, OrdinaryKey('q')}) {
     TestBbs bbs;
-    bbs.WriteDataUnlessMissing(kDataFile, missing);
-    EXPECT_EQ(bbs.PrintToFile(kEvents, "EVENTS.TXT"), "");
+    bbs.WriteData(kDataFile, "");
+    const auto waits = bbs.Run(kEvents, {OrdinaryKey('S'), key});
+    ASSERT_EQ(waits.size(), 5u);
+    const TextScreen& notice = waits[3];
+    ExpectNothingToView(notice, 63, "EVENTS.DAT ");
+    // Drawn over the prompt box on the desktop as AskDestination left it.
+    EXPECT_EQ(RowText(notice, 25, 28, 52), "Velbox Events Information");
+    EXPECT_EQ(RowText(notice, 12, 60, 61), "  ");
+    EXPECT_EQ(AttributeAt(notice, 12, 63), 0x07);  // the shadow
+    EXPECT_EQ(static_cast<unsigned char>(notice.At(3, 6).character), static_cast<unsigned char>(glyph::kLightShade));
+    ExpectMenuBack(waits[4]);
     EXPECT_TRUE(std::filesystem::exists(bbs.Data(kDataFile)));
-  }
-}
-
-TEST(EventsReport, EmptyOrMissingFileShowsNothingToViewUntilAnyKey) {
-  for (const bool missing : {false, true}) {
-    for (const DosKey& key : {keys::kF10, OrdinaryKey('q')}) {
-      TestBbs bbs;
-      bbs.WriteDataUnlessMissing(kDataFile, missing);
-      const auto waits = bbs.Run(kEvents, {OrdinaryKey('S'), key});
-      ASSERT_EQ(waits.size(), 5u);
-      const TextScreen& notice = waits[3];
-      ExpectNothingToView(notice, 63, "EVENTS.DAT ");
-      // Drawn over the prompt box on the desktop as AskDestination left it.
-      EXPECT_EQ(RowText(notice, 25, 28, 52), "Velbox Events Information");
-      EXPECT_EQ(RowText(notice, 12, 60, 61), "  ");
-      EXPECT_EQ(AttributeAt(notice, 12, 63), 0x07);  // the shadow
-      EXPECT_EQ(static_cast<unsigned char>(notice.At(3, 6).character), static_cast<unsigned char>(glyph::kLightShade));
-      ExpectMenuBack(waits[4]);
-      EXPECT_TRUE(std::filesystem::exists(bbs.Data(kDataFile)));
-    }
   }
 }
 
@@ -133,31 +123,30 @@ TEST(EventsReport, FileShorterThanOneEventDrawsTheBoxAndReturnsAtOnce) {
   }
 }
 
-TEST(EventsReport, ViewShowsOneEventPerPageAndExitKeysEndIt) {
+// The exit keys: every_report_test.cpp.
+TEST(EventsReport, ViewShowsOneEventPerPage) {
   Event second;
   second.day = 9;
   second.time = std::string("1\0" "2:00", 6);
   second.file = "";
   second.slide = 0;
   second.executed_today = 1;
-  for (const DosKey& exit_key : {keys::kF10, keys::kCtrlF7}) {
-    TestBbs bbs;
-    bbs.WriteData(kDataFile, RecordOf({}) + RecordOf(second) + RecordOf({}));
-    const auto waits = bbs.Run(kEvents, {OrdinaryKey('s'), keys::kUp, exit_key});
-    ASSERT_EQ(waits.size(), 6u);
-    ExpectViewRows(waits[3], PageRows("Event Record Number 1 of 3",
-                                      {"Event Day.................... : Monday",
-                                       std::string("Event Time................... : 02:30\0", 38),
-                                       "Event File................... : NIGHTLY",
-                                       "Event Slide.................. : Yes",
-                                       "Event Already Executed Today. : No"}));
-    ExpectViewRows(waits[4], PageRows("Event Record Number 2 of 3",
-                                      {"Event Day.................... :  9",
-                                       "Event Time................... : " + std::string("1\0" "2:00", 6),
-                                       "Event File................... : ", "Event Slide.................. : No",
-                                       "Event Already Executed Today. : Yes"}));
-    ExpectMenuBack(waits[5]);
-  }
+  TestBbs bbs;
+  bbs.WriteData(kDataFile, RecordOf({}) + RecordOf(second) + RecordOf({}));
+  const auto waits = bbs.Run(kEvents, {OrdinaryKey('s'), keys::kUp, keys::kF10});
+  ASSERT_EQ(waits.size(), 6u);
+  ExpectViewRows(waits[3], PageRows("Event Record Number 1 of 3",
+                                    {"Event Day.................... : Monday",
+                                     std::string("Event Time................... : 02:30\0", 38),
+                                     "Event File................... : NIGHTLY",
+                                     "Event Slide.................. : Yes",
+                                     "Event Already Executed Today. : No"}));
+  ExpectViewRows(waits[4], PageRows("Event Record Number 2 of 3",
+                                    {"Event Day.................... :  9",
+                                     "Event Time................... : " + std::string("1\0" "2:00", 6),
+                                     "Event File................... : ", "Event Slide.................. : No",
+                                     "Event Already Executed Today. : Yes"}));
+  ExpectMenuBack(waits[5]);
 }
 
 }  // namespace

@@ -140,18 +140,6 @@ TEST(FileAreaReport, SortTypeAndFlagRules) {
   }
 }
 
-TEST(FileAreaReport, EmptyOrMissingFileWritesNothingAndViewReturnsAtOnce) {
-  for (const bool missing : {false, true}) {
-    TestBbs bbs;
-    bbs.WriteDataUnlessMissing(kDataFile, missing);
-    EXPECT_EQ(bbs.PrintToFile(kFileAreas, "FAREA.TXT"), "");
-    EXPECT_TRUE(std::filesystem::exists(bbs.Data(kDataFile)));
-    const auto waits = bbs.Run(kFileAreas, {OrdinaryKey('S')});
-    ASSERT_EQ(waits.size(), 4u);
-    ExpectMenuBack(waits[3]);
-  }
-}
-
 TEST(FileAreaReport, ViewShowsSettingsThenOtherPaths) {
   TestBbs bbs;
   FileArea first;
@@ -207,26 +195,6 @@ TEST(FileAreaReport, PrinterPortMovesAValueThatDoesNotFitToALineOfItsOwn) {
   EXPECT_EQ(lines[13], AtColumn10("File Area Path......... : "));
   EXPECT_EQ(lines[14], std::string(80, 'p'));
   EXPECT_EQ(lines[15], AtColumn10("File Area Upload Path.. : C:\\UPLOAD"));
-}
-
-TEST(FileAreaReport, ExitKeysOnEitherPageEndTheView) {
-  struct Case {
-    std::vector<DosKey> keys;
-    std::size_t waits;
-  };
-  const Case cases[] = {
-      {{OrdinaryKey('S'), keys::kF10}, 5},                       // page 1 of area 1
-      {{OrdinaryKey('S'), keys::kCtrlF7}, 5},
-      {{OrdinaryKey('S'), OrdinaryKey('a'), keys::kF10}, 6},     // page 2 of area 1
-      {{OrdinaryKey('S'), OrdinaryKey('a'), OrdinaryKey('a'), keys::kCtrlF7}, 7},  // page 1 of area 2
-  };
-  for (const Case& c : cases) {
-    TestBbs bbs;
-    bbs.WriteData(kDataFile, RecordOf({}) + RecordOf({}) + RecordOf({}));
-    const auto waits = bbs.Run(kFileAreas, c.keys);
-    ASSERT_EQ(waits.size(), c.waits);
-    ExpectMenuBack(waits.back());
-  }
 }
 
 }  // namespace

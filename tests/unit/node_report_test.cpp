@@ -146,15 +146,9 @@ TEST(NodeReport, EveryFieldsDisplayRuleInTheReportFile) {
   }
 }
 
-TEST(NodeReport, EmptyAndMissingDataFilesReadAsZeroBytes) {
-  EXPECT_EQ(ReportToFile(""), ExpectedPage(29, kTitle, ZeroRecordLines()));
-
-  TempDir dir;
-  WriteConfiguration(dir.Path(), dir.Path().string());
-  RunProgram(dir.Path(), kToFile);
-  EXPECT_EQ(ReadFile(dir / "NODE.TXT"), ExpectedPage(29, kTitle, ZeroRecordLines()));
-  ASSERT_TRUE(std::filesystem::exists(dir / "NODE.DAT"));
-  EXPECT_EQ(std::filesystem::file_size(dir / "NODE.DAT"), 0u);
+// An empty or missing NODE.DAT prints as this record of zeros (every_report_test.cpp).
+TEST(NodeReport, ARecordOfZeros) {
+  EXPECT_EQ(ReportToFile(std::string(256, '\0')), ExpectedPage(29, kTitle, ZeroRecordLines()));
 }
 
 TEST(NodeReport, LongInitializationStringInTheFileStaysOnOneLine) {
@@ -222,11 +216,6 @@ TEST(NodeReport, LongInitializationStringIsCutAtTheFrameOnScreen) {
     ExpectViewRows(waits[3], PageRows(kTitle, lines));
     EXPECT_EQ(RowText(waits[3], 7, 1, 6), std::string(5, '\xB0') + "\xB3");  // frame and desktop intact
   }
-}
-
-TEST(NodeReport, ExitKeyEndsTheViewOnTheFirstPage) {
-  ExpectViewEndsAfter("NODE.DAT", TypicalRecord(), 'n',
-                      {{{keys::kF10}, 1}, {{keys::kCtrlF7}, 1}, {{keys::kEscape, keys::kF10}, 2}, {{OrdinaryKey('q'), OrdinaryKey('q')}, 2}});
 }
 
 }  // namespace

@@ -186,21 +186,14 @@ TEST(SystemReport, TheFirstLinesOfTheFileByteForByte) {
   EXPECT_EQ(report.substr(report.size() - 3), "\f\r\n");
 }
 
-TEST(SystemReport, EmptyShortAndMissingDataFiles) {
-  EXPECT_EQ(ReportToFile(""), ExpectedPage(27, kTitle, ZeroRecordLines()));
+// An empty or missing SYSDAT1.DAT prints as this record of zeros (every_report_test.cpp).
+TEST(SystemReport, ZerosAndAShortDataFile) {
+  EXPECT_EQ(ReportToFile(std::string(262, '\0')), ExpectedPage(27, kTitle, ZeroRecordLines()));
 
   // The bytes of record 1 past the end of a short file read as zeros.
   std::vector<ValueLine> short_lines = ZeroRecordLines();
   for (std::size_t n : {1, 2, 3, 15}) short_lines[n - 1] = kTypicalLines[n - 1];
   EXPECT_EQ(ReportToFile(TypicalRecord().substr(0, 95)), ExpectedPage(27, kTitle, short_lines));
-
-  TempDir dir;
-  WriteConfiguration(dir.Path(), dir.Path().string());
-  const auto waits = RunProgram(dir.Path(), kToFile);
-  EXPECT_EQ(waits.size(), 5u);
-  EXPECT_EQ(ReadFile(dir / "SYSTEM.TXT"), ExpectedPage(27, kTitle, ZeroRecordLines()));
-  ASSERT_TRUE(std::filesystem::exists(dir / "SYSDAT1.DAT"));
-  EXPECT_EQ(std::filesystem::file_size(dir / "SYSDAT1.DAT"), 0u);
 }
 
 TEST(SystemReport, HomeDirectoryThatDoesNotExistIsAFault) {
@@ -290,17 +283,6 @@ TEST(SystemReport, FullWidthBoardNameEndsInsideTheFrame) {
   const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('S'), keys::kF10});
   ASSERT_EQ(waits.size(), 5u);
   EXPECT_EQ(RowText(waits[3], 6, 35, 75), std::string(40, 'B') + "\xB3");
-}
-
-TEST(SystemReport, ExitKeyEndsTheViewOnAnyPage) {
-  ExpectViewEndsAfter("SYSDAT1.DAT", TypicalRecord(), 's',
-                      {
-                          {{keys::kF10}, 1},
-                          {{keys::kCtrlF7}, 1},
-                          {{keys::kEscape, keys::kF10}, 2},
-                          {{keys::kDown, OrdinaryKey('a'), keys::kCtrlF7}, 3},  // the last page ends on any key
-                          {{OrdinaryKey('a'), OrdinaryKey('b'), keys::kF10}, 3},
-                      });
 }
 
 }  // namespace

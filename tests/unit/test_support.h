@@ -16,6 +16,29 @@
 
 namespace quillmark::testing {
 
+// ---- Table tests --------------------------------------------------------------------------
+
+// One row of a table test: what goes in, what must come of it, and a few words on the row
+// where the input alone does not say why it is there.
+//
+//   const Case<std::string, int> cases[] = {{"12", 12}, {"", 0, "no digits"}};
+//   ForEachCase(cases, [](const std::string& text, int number) { EXPECT_EQ(Parse(text), number); });
+template <typename Input, typename Expected>
+struct Case {
+  Input input;
+  Expected expected;
+  std::string_view what = {};
+};
+
+// Runs `check(input, expected)` on every row; a failure shows the row's input (and what).
+template <typename Cases, typename Check>
+void ForEachCase(const Cases& cases, Check check) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.input) + (c.what.empty() ? "" : " (" + std::string(c.what) + ")"));
+    check(c.input, c.expected);
+  }
+}
+
 // ---- Keys, text and lines ---------------------------------------------------------------
 
 // Any key that is no command where it is typed.
@@ -254,28 +277,6 @@ inline std::vector<std::pair<int, std::string>> PageRows(const std::string& head
   std::vector<std::string> texts;
   for (const auto& [label, value] : lines) texts.push_back(label + value);
   return PageRows(heading, texts);
-}
-
-// Keys typed in a report view and how many of its pages they show before it ends.
-struct ViewExitCase {
-  std::vector<DosKey> view_keys;
-  std::size_t pages_seen;
-};
-
-// Opens the report's view over `data` as `data_name` with the pull-down's hot letter, types
-// each case's keys, and expects that many pages and then the menu bar on the desktop.
-inline void ExpectViewEndsAfter(const std::string& data_name, const std::string& data, char hot_letter,
-                                const std::vector<ViewExitCase>& cases) {
-  for (const ViewExitCase& c : cases) {
-    SCOPED_TRACE(c.pages_seen);
-    TestBbs bbs;
-    bbs.WriteData(data_name, data);
-    std::vector<DosKey> keys = {OrdinaryKey('S')};
-    keys.insert(keys.end(), c.view_keys.begin(), c.view_keys.end());
-    const auto waits = bbs.Run(hot_letter, keys);
-    ASSERT_EQ(waits.size(), 3 + c.pages_seen + 1);
-    ExpectMenuBack(waits.back());
-  }
 }
 
 // The nothing-to-view notice over the prompt box: the frame from column 18 to

@@ -219,31 +219,14 @@ TEST(UsersReportFile, NoticeReachesTheTerminalWithTheTitle) {
   EXPECT_EQ(RowText(screen, 9, 17, 64).find("File will be saved"), std::string::npos);
 }
 
-TEST(UsersReportFile, RecordCountFromTheLengthAndNoRecordsGiveAnEmptyFile) {
-  struct Case {
-    const char* name;
-    std::optional<std::string> user_file;
-    std::string expected;
-  };
-  const std::string first = AnnArcher();
-  const Case cases[] = {
-      {"600 bytes hold two users", first + BlankUserRecord() + std::string(88, 'x'),
-       ExpectedPage("User 1 of 2: Ann Archer", kAnnValues) + ExpectedPage("User 2 of 2: ", kBlankValues)},
-      {"empty file", "", ""},
-      {"255 bytes", std::string(255, 'x'), ""},
-      {"missing file", std::nullopt, ""},
-  };
-  for (const Case& c : cases) {
-    TestBbs home;
-  WriteUserFile(home, c.user_file);
-    ProgramUnderTest program(home.Path(), ToFile());
-    EXPECT_EQ(RunQuillmark(program.state), 0) << c.name;
-    EXPECT_TRUE(std::filesystem::exists(home.Path() / "USERS.TXT")) << c.name;
-    EXPECT_EQ(home.Report("USERS.TXT"), c.expected) << c.name;
-    if (!c.user_file) {
-      EXPECT_EQ(std::filesystem::file_size(home.Data(kUserFile)), 0u) << c.name;  // created empty
-    }
-  }
+// No records at all: every_report_test.cpp.
+TEST(UsersReportFile, RecordCountFromTheLength) {
+  TestBbs home;
+  WriteUserFile(home, AnnArcher() + BlankUserRecord() + std::string(88, 'x'));  // 600 bytes hold two users
+  ProgramUnderTest program(home.Path(), ToFile());
+  EXPECT_EQ(RunQuillmark(program.state), 0);
+  EXPECT_EQ(home.Report("USERS.TXT"),
+            ExpectedPage("User 1 of 2: Ann Archer", kAnnValues) + ExpectedPage("User 2 of 2: ", kBlankValues));
 }
 
 TEST(UsersReportPrinter, SameTextAsTheFileAndNoNotice) {
@@ -395,61 +378,16 @@ TEST(UsersReportScreen, F10OnPage2OfUser5EndsBeforeUser6IsRead) {
   EXPECT_EQ(program.state.ReportTitle, "");  // EndReport, not a fault
 }
 
-TEST(UsersReportScreen, ExitKeysLeaveEveryOtherKeyTurnsThePage) {
-  struct Case {
-    const char* name;
-    DosKey key;
-    bool leaves;
-  };
-  const Case cases[] = {
-      {"F10", keys::kF10, true},
-      {"Ctrl+F7", keys::kCtrlF7, true},
-      {"Down", keys::kDown, false},
-      {"Enter", keys::kEnter, false},
-      {"a letter", OrdinaryKey('x'), false},
-      {"Esc", keys::kEscape, false},
-      {"ordinary D, the letter of F10's scan code", OrdinaryKey('D'), false},
-      {"F1", ExtendedKey(59), false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestBbs home;
-  WriteUserFile(home, JoinRecords({AnnArcher()}));
-    ProgramUnderTest program(home.Path(), ToScreen(c.leaves ? std::vector<DosKey>{c.key}
-                                                                : std::vector<DosKey>{c.key, keys::kF10}));
-    EXPECT_EQ(RunQuillmark(program.state), 0) << c.name;
-    const auto& waits = program.console.waits;
-    ASSERT_GE(waits.size(), 5u) << c.name;
-    const TextScreen& after = waits[4];
-    if (c.leaves) {
-      EXPECT_TRUE(ShowsSavedDesktop(after)) << c.name;
-    } else {
-      ExpectViewRow(after, 6, kLabels[13] + kAnnValues[13]);
-    }
-  }
-}
-
-TEST(UsersReportScreen, LastPageOfLastUserOrNoUsersBackToTheMenu) {
-  struct Case {
-    const char* name;
-    std::optional<std::string> user_file;
-    std::vector<DosKey> view_keys;
-  };
-  const Case cases[] = {
-      {"one user, three pages", AnnArcher(), {kNext, kNext, kNext}},
-      {"no records: no key waited for", "", {}},
-      {"missing file", std::nullopt, {}},
-  };
-  for (const Case& c : cases) {
-    TestBbs home;
-  WriteUserFile(home, c.user_file);
-    ProgramUnderTest program(home.Path(), ToScreen(c.view_keys));
-    EXPECT_EQ(RunQuillmark(program.state), 0) << c.name;
-    const auto& waits = program.console.waits;
-    ASSERT_EQ(waits.size(), 3u + c.view_keys.size() + 1u) << c.name;
-    EXPECT_TRUE(ShowsSavedDesktop(waits.back())) << c.name;
-    EXPECT_EQ(program.state.ReportTitle, "") << c.name;
-  }
+// No users: every_report_test.cpp.
+TEST(UsersReportScreen, LastPageOfTheLastUserGoesBackToTheMenu) {
+  TestBbs home;
+  WriteUserFile(home, AnnArcher());
+  ProgramUnderTest program(home.Path(), ToScreen({kNext, kNext, kNext}));
+  EXPECT_EQ(RunQuillmark(program.state), 0);
+  const auto& waits = program.console.waits;
+  ASSERT_EQ(waits.size(), 3u + 3u + 1u);
+  EXPECT_TRUE(ShowsSavedDesktop(waits.back()));
+  EXPECT_EQ(program.state.ReportTitle, "");
 }
 
 }  // namespace
