@@ -59,29 +59,24 @@ TEST(AskDestination, PromptBoxWithFourRedLetters) {
 }
 
 TEST(AskDestination, AnswersInEitherCase) {
-  struct Case {
-    DosKey key;
-    std::optional<ReportDestination> destination;
-  };
-  const Case cases[] = {
+  const Case<DosKey, std::optional<ReportDestination>> cases[] = {
       {OrdinaryKey('s'), ReportDestination::kScreen},  {OrdinaryKey('S'), ReportDestination::kScreen},
       {OrdinaryKey('p'), ReportDestination::kPrinter}, {OrdinaryKey('P'), ReportDestination::kPrinter},
       {OrdinaryKey('f'), ReportDestination::kFile},    {OrdinaryKey('F'), ReportDestination::kFile},
       {OrdinaryKey('q'), std::nullopt},  {OrdinaryKey('Q'), std::nullopt},  {keys::kEnter, std::nullopt},
       {OrdinaryKey('1'), std::nullopt},  {keys::kEscape, std::nullopt}, {OrdinaryKey(' '), std::nullopt},
       {keys::kUp, std::nullopt}, {keys::kF10, std::nullopt},
-      {ExtendedKey(31), std::nullopt},  // Alt+S is not S
+      {ExtendedKey(31), std::nullopt, "Alt+S is not S"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.key));
-    Prompt prompt({c.key, OrdinaryKey('x')});
+  ForEachCase(cases, [](const DosKey& key, const std::optional<ReportDestination>& destination) {
+    Prompt prompt({key, OrdinaryKey('x')});
     WriteFile(prompt.dir / "dev-lp0", "");
-    EXPECT_EQ(prompt.Ask(), c.destination);
-    EXPECT_EQ(prompt.program.state.Destination, c.key);  // exactly as typed
-    const bool opened = c.destination && *c.destination != ReportDestination::kScreen;
+    EXPECT_EQ(prompt.Ask(), destination);
+    EXPECT_EQ(prompt.program.state.Destination, key);  // exactly as typed
+    const bool opened = destination && *destination != ReportDestination::kScreen;
     EXPECT_EQ(prompt.program.state.report_channel.has_value(), opened);
-    EXPECT_EQ(std::filesystem::exists(prompt.dir / "TEST.TXT"), c.destination == ReportDestination::kFile);
-  }
+    EXPECT_EQ(std::filesystem::exists(prompt.dir / "TEST.TXT"), destination == ReportDestination::kFile);
+  });
 }
 
 TEST(AskDestination, PrinterBoxWaitsForTheKeyBeforeOpening) {

@@ -37,18 +37,14 @@ std::string ShownRow(const std::vector<std::string>& values) {
 }
 
 TEST(DailyLimitsReport, ZeroReadingValuesShowAsNone) {
-  struct Case {
-    const char* text;
-    bool zero;
-  };
-  const Case cases[] = {{"0", true},    {"00", true},    {"000", true},  {"0.0", true},   {"", true},
+  const Case<std::string, bool> cases[] = {{"0", true},    {"00", true},    {"000", true},  {"0.0", true},   {"", true},
                         {"abc", true},  {"-0", true},    {".0", true},   {"0 min", true}, {"060", false},
                         {"1", false},   {"0.5", false},  {"-3", false},  {"+7", false},   {"10 min", false},
                         {".05", false}, {"1e3", false}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(ReadsAsZero(c.text), c.zero) << c.text;
-    EXPECT_EQ(ShownLimitValue(c.text), c.zero ? "None" : c.text) << c.text;
-  }
+  ForEachCase(cases, [](const std::string& text, bool zero) {
+    EXPECT_EQ(ReadsAsZero(text), zero);
+    EXPECT_EQ(ShownLimitValue(text), zero ? "None" : text);
+  });
 }
 
 TEST(DailyLimitsReport, PrintedTableByteForByte) {

@@ -9,6 +9,7 @@
 #include "batch/export_fields.h"
 #include "batch/report_names.h"
 #include "reports/reports.h"
+#include "test_support.h"
 
 namespace quillmark {
 namespace {
@@ -94,19 +95,15 @@ TEST(ExportColumns, EveryReportNamesEachColumnOnce) {
 }
 
 TEST(NamedReport, TakesAnyCaseAndAPrefixOfOnlyOneName) {
-  struct Case {
-    const char* given;
-    const ReportDescription* found;
-  };
-  const Case cases[] = {
+  const testing::Case<std::string, const ReportDescription*> cases[] = {
       {"users", &kUsersReport},       {"USERS", &kUsersReport},        {"u", &kUsersReport},
       {"Daily", &kDailyLimitsReport}, {"file-areas", &kFileAreaReport}, {"conf", &kConferenceReport},
       {"", nullptr},                  {"user-list", nullptr},           {"x", nullptr},
   };
-  for (const Case& c : cases) {
-    const NamedReport* named = FindNamedReport(c.given);
-    EXPECT_EQ(named ? named->report : nullptr, c.found) << c.given;
-  }
+  testing::ForEachCase(cases, [](const std::string& given, const ReportDescription* found) {
+    const NamedReport* named = FindNamedReport(given);
+    EXPECT_EQ(named ? named->report : nullptr, found);
+  });
 }
 
 }  // namespace

@@ -7,27 +7,26 @@
 
 #include "base/cp437.h"
 #include "batch/export_writer.h"
+#include "test_support.h"
 #include "write_recorder.h"
 
 namespace quillmark {
 namespace {
 
+using testing::Case;
+using testing::ForEachCase;
 using testing::Joined;
 using testing::WriteRecorder;
 
 TEST(Cp437ToUtf8, GivesEachByteItsGlyph) {
-  struct Case {
-    std::string bytes;
-    std::string utf8;
-  };
-  const Case cases[] = {
+  const Case<std::string, std::string> cases[] = {
       {"M\x81ller", "Müller"},
       {"Stra\xE1" "e", "Straße"},
-      {"\x01\x0D\x0A", "☺♪◙"},  // control bytes are glyphs, never line ends
+      {"\x01\x0D\x0A", "☺♪◙", "control bytes are glyphs, never line ends"},
       {"\x7F\xB0\xC9\xFF", "⌂░╔\u00A0"},
       {"plain, \"quoted\"", "plain, \"quoted\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Cp437ToUtf8(c.bytes), c.utf8) << c.utf8;
+  ForEachCase(cases, [](const std::string& bytes, const std::string& utf8) { EXPECT_EQ(Cp437ToUtf8(bytes), utf8); });
 }
 
 TEST(Cp437ToUtf8, EveryByteComesBackThroughTheSameTable) {
@@ -51,11 +50,7 @@ TEST(Cp437ToUtf8, EveryByteComesBackThroughTheSameTable) {
 }
 
 TEST(CsvField, QuotesOnlyWhatMustBeQuoted) {
-  struct Case {
-    std::string_view text;
-    std::string_view field;
-  };
-  const Case cases[] = {
+  const Case<std::string, std::string> cases[] = {
       {"Boston MA", "Boston MA"},
       {"", ""},
       {"Boston, MA", "\"Boston, MA\""},
@@ -63,11 +58,11 @@ TEST(CsvField, QuotesOnlyWhatMustBeQuoted) {
       {"two\r\nlines", "\"two\r\nlines\""},
       {"\"", "\"\"\"\""},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, [](const std::string& text, const std::string& field) {
     std::string line;
-    AppendCsvField(line, c.text);
-    EXPECT_EQ(line, c.field) << c.text;
-  }
+    AppendCsvField(line, text);
+    EXPECT_EQ(line, field);
+  });
 }
 
 const std::vector<std::string_view> kNames = {"UserName", "SecurityLevel", "LockedOut"};

@@ -5,6 +5,7 @@
 
 #include "base/runtime_fault.h"
 #include "reports/fields.h"
+#include "test_support.h"
 
 namespace quillmark {
 namespace {
@@ -14,11 +15,7 @@ std::string Word(int value) {
 }
 
 TEST(Fields, NumberTexts) {
-  struct Case {
-    long long value;
-    std::string number_text;
-  };
-  const Case cases[] = {
+  const testing::Case<long long, std::string> cases[] = {
       {0, " 0 "},
       {1234, " 1234 "},
       {-1, "-1 "},
@@ -27,10 +24,10 @@ TEST(Fields, NumberTexts) {
       {LLONG_MIN, "-9223372036854775808 "},
       {LLONG_MAX, " 9223372036854775807 "},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(NumberText(c.value), c.number_text) << c.value;
-    EXPECT_EQ(ShortNumberText(c.value), c.number_text.substr(0, c.number_text.size() - 1)) << c.value;
-  }
+  testing::ForEachCase(cases, [](long long value, const std::string& number_text) {
+    EXPECT_EQ(NumberText(value), number_text);
+    EXPECT_EQ(ShortNumberText(value), number_text.substr(0, number_text.size() - 1));
+  });
 }
 
 TEST(Fields, IntegersAreLittleEndianAndSigned) {

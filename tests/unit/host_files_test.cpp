@@ -19,20 +19,18 @@ TEST(DosPath, SeparatorsCaseAndDrives) {
   WriteFile(dir / "bbs/mwork/users.dat", "u");
   WriteFile(dir / "bbs/SYSDAT1.DAT", "s");
   const std::string root = dir.Path().string();
-  struct Case {
-    std::string dos;
-    std::filesystem::path expected;
-  };
-  const Case cases[] = {
+  const testing::Case<std::string, std::filesystem::path> cases[] = {
       {"BBS\\MWORK\\USERS.DAT", dir / "bbs/mwork/users.dat"},
       {"bbs/mwork\\Users.Dat", dir / "bbs/mwork/users.dat"},
-      {"BBS\\\\SYSDAT1.DAT", dir / "bbs/SYSDAT1.DAT"},  // a doubled separator
+      {"BBS\\\\SYSDAT1.DAT", dir / "bbs/SYSDAT1.DAT", "a doubled separator"},
       {root + "\\BBS\\SYSDAT1.DAT", dir / "bbs/SYSDAT1.DAT"},
-      {"C:" + root + "/bbs/sysdat1.dat", dir / "bbs/SYSDAT1.DAT"},  // a drive is the host root
-      {"BBS\\MWORK\\NEW.DAT", dir / "bbs/mwork/NEW.DAT"},          // missing: kept as written
+      {"C:" + root + "/bbs/sysdat1.dat", dir / "bbs/SYSDAT1.DAT", "a drive is the host root"},
+      {"BBS\\MWORK\\NEW.DAT", dir / "bbs/mwork/NEW.DAT", "missing: kept as written"},
       {"NOPE\\X.DAT", dir / "NOPE/X.DAT"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ResolveDosPath(c.dos, dir.Path()), c.expected) << c.dos;
+  testing::ForEachCase(cases, [&dir](const std::string& dos, const std::filesystem::path& expected) {
+    EXPECT_EQ(ResolveDosPath(dos, dir.Path()), expected);
+  });
 }
 
 TEST(DosPath, SeveralCaseMatchesTakeTheFirstInByteOrder) {

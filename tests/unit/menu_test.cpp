@@ -30,11 +30,7 @@ int HighlightedRow(const TextScreen& screen) {
 }
 
 TEST(PullDownMenu, KeysThatChooseAnItem) {
-  struct Case {
-    std::vector<DosKey> keys;
-    MenuChoice choice;
-  };
-  const Case cases[] = {
+  const testing::Case<std::vector<DosKey>, MenuChoice> cases[] = {
       {{OrdinaryKey('s')}, MenuChoice::kSystem},
       {{OrdinaryKey('S')}, MenuChoice::kSystem},
       {{keys::kDown, OrdinaryKey('s')}, MenuChoice::kSystem},
@@ -43,7 +39,7 @@ TEST(PullDownMenu, KeysThatChooseAnItem) {
       {{OrdinaryKey('U')}, MenuChoice::kUsers},
       {{OrdinaryKey('m')}, MenuChoice::kConferences},
       {{OrdinaryKey('f')}, MenuChoice::kFileAreas},
-      {{OrdinaryKey('e')}, MenuChoice::kEvents},  // the letter e chooses Events, while Alt+E does nothing here
+      {{OrdinaryKey('e')}, MenuChoice::kEvents, "the letter e chooses Events, while Alt+E does nothing here"},
       {{keys::kAltE, keys::kEnter}, MenuChoice::kSystem},
       {{OrdinaryKey('d')}, MenuChoice::kDailyLimits},
       {{OrdinaryKey('a')}, MenuChoice::kAbout},
@@ -51,19 +47,17 @@ TEST(PullDownMenu, KeysThatChooseAnItem) {
       {{keys::kEnter}, MenuChoice::kSystem},
       {{keys::kDown, keys::kDown, keys::kDown,
         keys::kDown, keys::kEnter}, MenuChoice::kFileAreas},
-      {{keys::kUp, keys::kEnter}, MenuChoice::kAbout},                            // Up on System wraps to About
-      {{keys::kEnd, keys::kDown, keys::kEnter}, MenuChoice::kSystem},  // Down on About wraps to System
+      {{keys::kUp, keys::kEnter}, MenuChoice::kAbout, "Up on System wraps to About"},
+      {{keys::kEnd, keys::kDown, keys::kEnter}, MenuChoice::kSystem, "Down on About wraps to System"},
       {{keys::kDown, keys::kDown, keys::kHome, keys::kEnter}, MenuChoice::kSystem},
       {{keys::kEnd, keys::kEnter}, MenuChoice::kAbout},
       {{OrdinaryKey('x'), OrdinaryKey('1'), OrdinaryKey(' '), ExtendedKey(59), keys::kLeft, ExtendedKey(49),
         keys::kEnter},
        MenuChoice::kSystem},
   };
-  for (const Case& c : cases) {
-    std::string described;
-    for (const DosKey& key : c.keys) described += ::testing::PrintToString(key) + " ";
-    EXPECT_EQ(PullDownChoice(c.keys), c.choice) << described;
-  }
+  testing::ForEachCase(cases, [](const std::vector<DosKey>& keys, MenuChoice choice) {
+    EXPECT_EQ(PullDownChoice(keys), choice);
+  });
 }
 
 TEST(PullDownMenu, DrawsBoxItemsTabAndHighlight) {
