@@ -14,10 +14,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/ascii_text.h"
 #include "base/runtime_fault.h"
 #include "fuzz_support.h"
 #include "host/dos_path.h"
 #include "host/record_file.h"
+#include "reports/report_frame.h"
+#include "reports/report_list.h"
 
 namespace {
 
@@ -26,31 +29,17 @@ using quillmark::DosKey;
 namespace testing = quillmark::testing;
 namespace fuzzing = quillmark::fuzzing;
 
-// The data files below the home path, as the reports name them.
-struct DataFile {
-  std::string_view relative_path;
-};
-constexpr DataFile kDataFiles[] = {
-    {"\\SYSDAT1.DAT"},     {"\\NODE.DAT"},          {"\\MWORK\\USERS.DAT"},  {"\\MWORK\\MCONF.DAT"},
-    {"\\MWORK\\FAREA.DAT"}, {"\\NWORK\\EVENTS.DAT"}, {"\\MWORK\\DLIMITS.DAT"},
-};
-constexpr std::string_view kDataFileNames[] = {"SYSDAT1.DAT", "NODE.DAT",   "USERS.DAT", "MCONF.DAT",
-                                               "FAREA.DAT",   "EVENTS.DAT", "DLIMITS.DAT"};
-
-template <std::size_t N>
-bool OneOf(const std::string& name, const std::string_view (&names)[N]) {
-  for (std::string_view candidate : names) {
-    if (name == candidate) return true;
+// A file name that is one of the reports' data files: "USERS.DAT".
+bool IsDataFileName(const std::string& name) {
+  for (const std::string_view path : quillmark::BoardDataPaths()) {
+    if (quillmark::DataFileName(path) == name) return true;
   }
   return false;
 }
 
 void WriteBoard(const fs::path& home, bool lower_case) {
   const auto name = [lower_case](std::string text) {
-    if (lower_case) {
-      for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return text;
+    return lower_case ? quillmark::LowerCasedAscii(std::move(text)) : text;
   };
   testing::WriteFile(home / name("SYSDAT1.DAT"), std::string(8, 'x'));
   testing::WriteFile(home / name("NODE.DAT"), "");
@@ -149,15 +138,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Configuration configuration = ReadThroughStartUp(printer);
   // A NUL would cut the path short at the host, where this check cannot follow it.
   bool all_inside = configuration.home_path.find('\0') == std::string::npos;
-  for (const DataFile& file : kDataFiles) {
-    const fs::path mapped = quillmark::ResolveDosPath(configuration.home_path + std::string(file.relative_path), tree.work);
+  for (const std::string_view relative_path : quillmark::BoardDataPaths()) {
+    const fs::path mapped = quillmark::ResolveDosPath(configuration.home_path + std::string(relative_path), tree.work);
     all_inside = all_inside && Inside(mapped);
   }
   if (all_inside) {
     // Opened as the reports open them: a missing record file is created empty.
-    for (const DataFile& file : kDataFiles) {
+    for (const std::string_view relative_path : quillmark::BoardDataPaths()) {
       try {
-        (void)quillmark::RecordFile::Open(configuration.home_path + std::string(file.relative_path), tree.work, 128);
+        (void)quillmark::RecordFile::Open(configuration.home_path + std::string(relative_path), tree.work, 128);
       } catch (const quillmark::RuntimeFault&) {
         // A directory that is missing or a name that is no regular file.
       }
@@ -183,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ++entry;
       continue;
     }
-    fuzzing::Require(content.empty() && OneOf(path.filename().string(), kDataFileNames));
+    fuzzing::Require(content.empty() && IsDataFileName(path.filename().string()));
     fs::remove(path);
     entry = after.erase(entry);
   }

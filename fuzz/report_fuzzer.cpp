@@ -52,7 +52,7 @@ class TextSink : public quillmark::OutputSink {
 void ExportAndReadBack(const std::filesystem::path& directory) {
   std::string name = FUZZ_REPORT_NAME;
   for (char& c : name) c = c == '_' ? '-' : c;
-  const quillmark::NamedReport* named = quillmark::FindNamedReport(name);
+  const quillmark::ListedReport* named = quillmark::FindNamedReport(name);
   fuzzing::Require(named != nullptr);
   quillmark::BatchPlatform platform(directory);
   quillmark::ProgramState& state = platform.State();

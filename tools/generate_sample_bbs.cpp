@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "host/board_files.h"
+#include "reports/report_list.h"
 #include "sample_bbs/board_tables.h"
 #include "sample_bbs/record_buffer.h"
 #include "sample_bbs/users.h"
@@ -160,7 +161,7 @@ void WriteConfiguration(const fs::path& home) {
 std::optional<std::string> BoardFileIn(const fs::path& home) {
   std::error_code error;
   if (!fs::is_directory(home, error)) return std::nullopt;
-  const auto files = quillmark::BoardFiles(home.string(), home);
+  const auto files = quillmark::BoardFiles(home.string(), home, quillmark::BoardDataPaths());
   if (files.empty()) return std::nullopt;
   return files.front().description;
 }

@@ -1,8 +1,11 @@
 #include "app/main_loop.h"
 
+#include <vector>
+
 #include "app/about.h"
 #include "base/runtime_fault.h"
-#include "reports/reports.h"
+#include "reports/report_frame.h"
+#include "reports/report_list.h"
 #include "screen/menu.h"
 #include "screen/toolkit.h"
 #include "session/board_configuration.h"
@@ -10,26 +13,12 @@
 
 namespace quillmark {
 
-namespace {
-
-// The report of each report choice of the menu.
-const ReportDescription* ReportFor(MenuChoice choice) {
-  switch (choice) {
-    case MenuChoice::kSystem: return &kSystemReport;
-    case MenuChoice::kNode: return &kNodeReport;
-    case MenuChoice::kUsers: return &kUsersReport;
-    case MenuChoice::kConferences: return &kConferenceReport;
-    case MenuChoice::kFileAreas: return &kFileAreaReport;
-    case MenuChoice::kEvents: return &kEventsReport;
-    case MenuChoice::kDailyLimits: return &kDailyLimitsReport;
-    case MenuChoice::kExit:
-    case MenuChoice::kAbout:
-    case MenuChoice::kMenuClosed: break;
-  }
-  return nullptr;
+std::vector<MenuItem> ProgramMenuItems() {
+  std::vector<MenuItem> items;
+  for (const ListedReport& listed : ListedReports()) items.push_back({listed.menu_word, listed.choice});
+  items.push_back({"About Quillmark", MenuChoice::kAbout});
+  return items;
 }
-
-}  // namespace
 
 void ExitProgram(ProgramState& state) {
   RecoverToMenu(state);
@@ -42,6 +31,7 @@ namespace {
 
 int RunMainLoop(ProgramState& state) {
   TextScreen& screen = state.screen;
+  const std::vector<MenuItem> menu_items = ProgramMenuItems();
   screen.Clear();
   // The desktop is painted and saved before the configuration is read, so a fault there
   // comes back to a menu that has a saved desktop to show.
@@ -58,7 +48,7 @@ int RunMainLoop(ProgramState& state) {
       DrawNotice(screen, *state.pending_notice);
       state.pending_notice.reset();
     }
-    state.MenuChoice = MenuBarLoop(screen, state.platform.console);
+    state.MenuChoice = MenuBarLoop(screen, state.platform.console, menu_items);
     const MenuChoice choice = state.MenuChoice;
     if (choice == MenuChoice::kExit) {
       ExitProgram(state);
@@ -73,7 +63,7 @@ int RunMainLoop(ProgramState& state) {
         ShowAbout(state);
         continue;
       }
-      RunReport(state, *ReportFor(choice));
+      RunReport(state, *ReportOfChoice(choice));
       EndReport(state);
     } catch (const RuntimeFault& fault) {
       RecoverToMenu(state);

@@ -1,5 +1,8 @@
 #pragma once
 // The program's spine: start-up, the main loop and the program's end.
+#include <vector>
+
+#include "screen/menu.h"
 #include "session/program_state.h"
 
 namespace quillmark {
@@ -7,6 +10,9 @@ namespace quillmark {
 // Start-up: clear, paint and save the desktop, read QUILMARK.CFG, then the main loop
 // until the user exits. Returns the exit status.
 int RunQuillmark(ProgramState& state);
+
+// The items of the pull-down menu: the reports of the report list, then About.
+std::vector<MenuItem> ProgramMenuItems();
 
 // Closes everything, clears the screen to light grey on black.
 void ExitProgram(ProgramState& state);

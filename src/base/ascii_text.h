@@ -1,15 +1,31 @@
 #pragma once
-// Letter case the DOS way: only the ASCII letters change, every other byte stays.
+// Letter case and blanks the DOS way: only the ASCII letters change case, every other byte
+// stays, and a blank is the space alone.
 #include <string>
+#include <string_view>
 
 namespace quillmark {
 
+constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Upper-cases the letters a to z only.
 inline std::string UpperCasedAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : text) c = UpperAscii(c);
   return text;
+}
+
+// Lower-cases the letters A to Z only.
+inline std::string LowerCasedAscii(std::string text) {
+  for (char& c : text) c = LowerAscii(c);
+  return text;
+}
+
+// The text without the spaces before and after it.
+constexpr std::string_view TrimmedBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace quillmark

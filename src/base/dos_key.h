@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "base/ascii_text.h"
+
 namespace quillmark {
 
 class DosKey {
@@ -29,7 +31,7 @@ class DosKey {
  private:
   constexpr DosKey(std::uint8_t character, std::uint8_t scan_code) : character_(character), scan_code_(scan_code) {}
   static constexpr std::uint8_t UpperCasedByte(std::uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+    return static_cast<std::uint8_t>(UpperAscii(static_cast<char>(c)));
   }
 
   std::uint8_t character_ = 0;

@@ -11,6 +11,7 @@
 #include "batch/batch_platform.h"
 #include "batch/export_fields.h"
 #include "batch/progress_line.h"
+#include "reports/report_list.h"
 #include "host/ending_signals.h"
 #include "host/output_sink.h"
 #include "session/board_configuration.h"
@@ -67,18 +68,18 @@ std::unique_ptr<OutputSink> OpenStandardOutputForAPipeline() {
 void OpenReportOutput(ProgramState& state, const ReportCommand& command) {
   const ReportText text = command.utf8 ? ReportText::kUtf8 : ReportText::kBoardBytes;
   if (command.to_printer) {
-    OpenPrinterChannel(state);
+    OpenPrinterChannel(state, BoardDataPaths());
   } else if (command.output && *command.output == kStandardOutput) {
     state.report_channel.emplace(InTextForm(OpenStandardOutputForAPipeline(), text), 0);
   } else {
-    OpenReportFileChannel(state, command.output ? std::optional<std::filesystem::path>(*command.output) : std::nullopt,
-                          text);
+    OpenReportFileChannel(state, BoardDataPaths(),
+                          command.output ? std::optional<std::filesystem::path>(*command.output) : std::nullopt, text);
   }
 }
 
 std::unique_ptr<OutputSink> OpenExportOutput(ProgramState& state, const std::optional<std::string>& output) {
   if (!output || *output == kStandardOutput) return OpenStandardOutputForAPipeline();
-  return CreateReportOutput(state, std::filesystem::path(*output));
+  return CreateReportOutput(state, BoardDataPaths(), std::filesystem::path(*output));
 }
 
 std::string ProgressName(const ReportDescription& report) { return std::string(DataFileName(report.data.relative_path)); }

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 
+#include "base/ascii_text.h"
 #include "base/cp437.h"
 #include "reports/daily_limit_row.h"
 
@@ -12,15 +13,9 @@ namespace quillmark {
 
 namespace {
 
-std::string_view WithoutBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The number of a number text (" 1234 ", "-12", a short number text or bare digits).
 std::optional<long long> NumberOf(std::string_view shown) {
-  const std::string_view digits = WithoutBlanks(shown);
+  const std::string_view digits = TrimmedBlanks(shown);
   if (digits.empty()) return std::nullopt;
   long long value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -62,14 +57,14 @@ ExportValue ExportedValue(const LineLayout& layout, std::string_view shown) {
       if (IsYesNoCode(layout.rule)) return FlagOf(layout, shown);
       if (const auto number = NumberOf(shown)) return ExportValue::Number(*number);
       // The blank some words carry is the line's spacing, not part of the word.
-      return ExportValue::Text(Cp437ToUtf8(WithoutBlanks(shown)));
+      return ExportValue::Text(Cp437ToUtf8(TrimmedBlanks(shown)));
   }
   return ExportValue::Text(Cp437ToUtf8(shown));
 }
 
 ExportValue ExportedTableValue(std::string_view shown) {
   if (shown == "None") return ExportValue::Number(0);
-  if (const auto number = NumberOf(shown); number && WithoutBlanks(shown) == shown) return ExportValue::Number(*number);
+  if (const auto number = NumberOf(shown); number && TrimmedBlanks(shown) == shown) return ExportValue::Number(*number);
   return ExportValue::Text(Cp437ToUtf8(shown));
 }
 

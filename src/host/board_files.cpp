@@ -9,12 +9,6 @@
 namespace quillmark {
 
 namespace {
-// Below the home path, with the names the reports give them.
-constexpr std::string_view kDataFiles[] = {
-    "\\SYSDAT1.DAT",       "\\NODE.DAT",           "\\MWORK\\USERS.DAT",  "\\MWORK\\MCONF.DAT",
-    "\\MWORK\\FAREA.DAT", "\\MWORK\\DLIMITS.DAT", "\\NWORK\\EVENTS.DAT",
-};
-
 void AddIfPresent(std::vector<GuardedFile>& files, const std::filesystem::path& host_path, std::string description) {
   struct stat info {};
   if (::stat(host_path.c_str(), &info) != 0) return;
@@ -22,11 +16,12 @@ void AddIfPresent(std::vector<GuardedFile>& files, const std::filesystem::path& 
 }
 }  // namespace
 
-std::vector<GuardedFile> BoardFiles(std::string_view home_path, const std::filesystem::path& current_directory) {
+std::vector<GuardedFile> BoardFiles(std::string_view home_path, const std::filesystem::path& current_directory,
+                                    std::span<const std::string_view> data_paths) {
   std::vector<GuardedFile> files;
   AddIfPresent(files, ResolveDosPath("QUILMARK.CFG", current_directory), "the program's own QUILMARK.CFG");
   if (home_path.empty()) return files;
-  for (const std::string_view relative : kDataFiles) {
+  for (const std::string_view relative : data_paths) {
     AddIfPresent(files, ResolveDosPath(std::string(home_path) + std::string(relative), current_directory),
                  "the board's own " + std::string(relative.substr(1)));
   }

@@ -2,6 +2,7 @@
 // The files the program reads, found the way the reports find them, so that no output of
 // the program can reach one of them through a link.
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -9,8 +10,9 @@
 
 namespace quillmark {
 
-// QUILMARK.CFG in the current directory and every data file of the board below the home
-// path, those that exist, by device and inode.
-std::vector<GuardedFile> BoardFiles(std::string_view home_path, const std::filesystem::path& current_directory);
+// QUILMARK.CFG in the current directory and the board's data files, `data_paths` below
+// the home path ("\MWORK\USERS.DAT"), those that exist, by device and inode.
+std::vector<GuardedFile> BoardFiles(std::string_view home_path, const std::filesystem::path& current_directory,
+                                    std::span<const std::string_view> data_paths);
 
 }  // namespace quillmark

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/ascii_text.h"
+
 namespace quillmark {
 
 namespace fs = std::filesystem;
@@ -30,8 +32,6 @@ bool IsDriveLetter(std::string_view text) {
   return text.size() >= 2 && text[1] == ':' &&
          ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
 }
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -7,6 +7,7 @@
 #include "host/clock.h"
 #include "host/record_file.h"
 #include "reports/record_printing.h"
+#include "reports/report_list.h"
 #include "reports/report_view.h"
 
 namespace quillmark {
@@ -218,7 +219,7 @@ void RunReport(ProgramState& state, const ReportDescription& report) {
   if (report.data.shape == DataShape::kConfigurationRecord) data.emplace(state, report.data);
   const auto open_data = [&]() -> ReportDataFile& { return data ? *data : data.emplace(state, report.data); };
 
-  const std::optional<ReportDestination> destination = AskDestination(state);
+  const std::optional<ReportDestination> destination = AskDestination(state, BoardDataPaths());
   if (!destination) return;
   if (*destination == ReportDestination::kScreen) {
     if (report.before_view && report.before_view(state)) return;

@@ -1,5 +1,8 @@
 #pragma once
 // The menu bar on row 1 and the pull-down list of reports below "Print".
+#include <span>
+#include <string_view>
+
 #include "screen/console.h"
 #include "screen/text_screen.h"
 
@@ -20,12 +23,20 @@ enum class MenuChoice {
   kMenuClosed = 9,
 };
 
-// Waits on the menu bar: Alt+P opens the pull-down menu, Alt+E or Alt+X exits.
-MenuChoice MenuBarLoop(TextScreen& screen, Console& console);
+// An item of the pull-down menu: its word (its first letter is the hot letter) and the
+// choice it gives.
+struct MenuItem {
+  std::string_view word;
+  MenuChoice choice;
+};
 
-// The pull-down menu with the highlight in `highlight`, its items from `first_row` below
-// the bar's heading at `bar_column`. Returns an item's choice, or kMenuClosed for Esc.
-MenuChoice PullDownMenu(TextScreen& screen, Console& console, DosColour highlight, Column bar_column,
-                        Row first_row);
+// Waits on the menu bar: Alt+P opens the pull-down menu of `items`, Alt+E or Alt+X exits.
+MenuChoice MenuBarLoop(TextScreen& screen, Console& console, std::span<const MenuItem> items);
+
+// The pull-down menu of `items` with the highlight in `highlight`, its items from
+// `first_row` below the bar's heading at `bar_column`. Returns an item's choice, or
+// kMenuClosed for Esc.
+MenuChoice PullDownMenu(TextScreen& screen, Console& console, std::span<const MenuItem> items, DosColour highlight,
+                        Column bar_column, Row first_row);
 
 }  // namespace quillmark

@@ -32,7 +32,7 @@ void DrawPrompt(TextScreen& screen) {
   }
 }
 
-void PreparePrinter(ProgramState& state) {
+void PreparePrinter(ProgramState& state, std::span<const std::string_view> board_data_paths) {
   TextScreen& screen = state.screen;
   DrawDesktop(screen);
   ShowTitleOnStatusLine(state);
@@ -45,14 +45,14 @@ void PreparePrinter(ProgramState& state) {
   // which may take a while; an unusable device shows only now, after the key.
   DrawDesktop(screen);
   state.platform.console.Show(screen);
-  OpenPrinterChannel(state);
+  OpenPrinterChannel(state, board_data_paths);
 }
 
-void PrepareFile(ProgramState& state) {
+void PrepareFile(ProgramState& state, std::span<const std::string_view> board_data_paths) {
   TextScreen& screen = state.screen;
   // Created (or emptied) before the notice, so a file that cannot be made shows no notice.
   state.platform.console.Show(screen);
-  OpenReportFileChannel(state);
+  OpenReportFileChannel(state, board_data_paths);
   ShowTitleOnStatusLine(state);
   DrawBox(screen, {{Row(8), Column(5)}, {Row(14), Column(75)}}, colour::kBlackOnGrey);
   CenterText(screen, Row(9), colour::kBlackOnGrey, "File will be saved in the current directory as: ");
@@ -64,7 +64,7 @@ void PrepareFile(ProgramState& state) {
 
 }  // namespace
 
-std::optional<ReportDestination> AskDestination(ProgramState& state) {
+std::optional<ReportDestination> AskDestination(ProgramState& state, std::span<const std::string_view> board_data_paths) {
   TextScreen& screen = state.screen;
   DrawDesktop(screen);
   ShowTitleOnStatusLine(state);
@@ -75,11 +75,11 @@ std::optional<ReportDestination> AskDestination(ProgramState& state) {
   const DosKey answer = state.Destination.UpperCased();
   if (answer == OrdinaryKey('S')) return ReportDestination::kScreen;
   if (answer == OrdinaryKey('P')) {
-    PreparePrinter(state);
+    PreparePrinter(state, board_data_paths);
     return ReportDestination::kPrinter;
   }
   if (answer == OrdinaryKey('F')) {
-    PrepareFile(state);
+    PrepareFile(state, board_data_paths);
     return ReportDestination::kFile;
   }
   // Esc goes straight back to the menu, every other key through EndReport: both close

@@ -10,17 +10,6 @@
 
 namespace quillmark {
 
-namespace {
-
-std::string TrimBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-}  // namespace
-
 void ReadConfiguration(ProgramState& state) {
   ReadConfiguration(state, ResolveDosPath("QUILMARK.CFG", state.platform.current_directory));
 }
@@ -38,6 +27,6 @@ void ReadConfiguration(ProgramState& state, const std::filesystem::path& path) {
   state.printer_device = PrinterDeviceOfLine(lines[1]);
 }
 
-std::string HomePathOfLine(const std::string& line) { return UpperCasedAscii(TrimBlanks(line)); }
+std::string HomePathOfLine(const std::string& line) { return UpperCasedAscii(std::string(TrimmedBlanks(line))); }
 
 }  // namespace quillmark

@@ -16,16 +16,17 @@ int LineWidthOf(const std::string& device) { return IsPrinterPort(device) ? 80 :
 
 }  // namespace
 
-void OpenPrinterChannel(ProgramState& state) {
-  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory);
+void OpenPrinterChannel(ProgramState& state, std::span<const std::string_view> board_data_paths) {
+  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory, board_data_paths);
   std::unique_ptr<OutputSink> sink = state.platform.printer.Open(state.printer_device, board_files);
   state.output_watch.Begin(PrinterName(state.printer_device), true);
   sink->SetWatcher(&state.output_watch);
   state.report_channel.emplace(std::move(sink), LineWidthOf(state.printer_device));
 }
 
-std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, const std::optional<std::filesystem::path>& host_path) {
-  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory);
+std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, std::span<const std::string_view> board_data_paths,
+                                               const std::optional<std::filesystem::path>& host_path) {
+  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory, board_data_paths);
   if (host_path) return CreateReportFile(state.platform.current_directory / *host_path, board_files, host_path->string());
   if (state.platform.directory_fd >= 0) {
     return CreateReportFile(state.platform.directory_fd, state.OutputFileName, board_files);
@@ -37,9 +38,9 @@ std::unique_ptr<OutputSink> InTextForm(std::unique_ptr<OutputSink> output, Repor
   return text == ReportText::kUtf8 ? AsUtf8Text(std::move(output)) : std::move(output);
 }
 
-void OpenReportFileChannel(ProgramState& state, const std::optional<std::filesystem::path>& host_path,
-                           ReportText text) {
-  std::unique_ptr<OutputSink> sink = InTextForm(CreateReportOutput(state, host_path), text);
+void OpenReportFileChannel(ProgramState& state, std::span<const std::string_view> board_data_paths,
+                           const std::optional<std::filesystem::path>& host_path, ReportText text) {
+  std::unique_ptr<OutputSink> sink = InTextForm(CreateReportOutput(state, board_data_paths, host_path), text);
   state.output_watch.Begin(host_path ? host_path->string() : state.OutputFileName, false);
   sink->SetWatcher(&state.output_watch);
   state.report_channel.emplace(std::move(sink), 0);

@@ -1,10 +1,14 @@
 #pragma once
 // Where a report's text goes: the report channel on the printer or on a report file, and
 // the same file as a bare output. The Printer and File choices of the destination prompt
-// open them, and so do the runs without a terminal, which need no prompt.
+// open them, and so do the runs without a terminal, which need no prompt. None of them may
+// be one of the board's own files: QUILMARK.CFG or one of `board_data_paths`, every
+// report's data file below the home path.
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "host/output_sink.h"
 #include "session/program_state.h"
@@ -12,19 +16,20 @@
 namespace quillmark {
 
 // The printer: the configured device, once the sysop has said it is online.
-void OpenPrinterChannel(ProgramState& state);
+void OpenPrinterChannel(ProgramState& state, std::span<const std::string_view> board_data_paths);
 // How a report file holds the text: the board's own bytes, as the File choice writes
 // them, or as UTF-8 text (AsUtf8Text) for pagers, mail and other programs.
 enum class ReportText { kBoardBytes, kUtf8 };
 
 // The report file: OutputFileName in the directory the program started in, or the file
-// at `host_path` (relative to the current directory). Neither may be one of the board's
-// own files.
-void OpenReportFileChannel(ProgramState& state, const std::optional<std::filesystem::path>& host_path = std::nullopt,
+// at `host_path` (relative to the current directory).
+void OpenReportFileChannel(ProgramState& state, std::span<const std::string_view> board_data_paths,
+                           const std::optional<std::filesystem::path>& host_path = std::nullopt,
                            ReportText text = ReportText::kBoardBytes);
 // The output in the form `text` asks for.
 std::unique_ptr<OutputSink> InTextForm(std::unique_ptr<OutputSink> output, ReportText text);
 // The same file as a bare output, for text that does not go through the report channel.
-std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, const std::optional<std::filesystem::path>& host_path);
+std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, std::span<const std::string_view> board_data_paths,
+                                               const std::optional<std::filesystem::path>& host_path);
 
 }  // namespace quillmark

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/runtime_fault.h"
+#include "reports/report_list.h"
 #include "session/ask_destination.h"
 #include "test_support.h"
 
@@ -21,7 +22,7 @@ struct Prompt {
     program.state.OutputFileName = "TEST.TXT";
     program.state.printer_device = "LPT1:";
   }
-  std::optional<ReportDestination> Ask() { return AskDestination(program.state); }
+  std::optional<ReportDestination> Ask() { return AskDestination(program.state, BoardDataPaths()); }
   const TextScreen& Screen() const { return program.state.screen; }
   const std::vector<TextScreen>& Waits() const { return program.console.waits; }
 

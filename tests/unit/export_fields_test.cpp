@@ -80,7 +80,7 @@ TEST(ExportColumns, FollowTheRecordAndLeaveThePasswordOut) {
 
 // The names are the CSV header and the JSON keys: none empty, none twice in a report.
 TEST(ExportColumns, EveryReportNamesEachColumnOnce) {
-  for (const NamedReport& named : NamedReports()) {
+  for (const ListedReport& named : ListedReports()) {
     SCOPED_TRACE(named.name);
     if (named.report->data.shape != DataShape::kCommaTable) {
       EXPECT_FALSE(named.report->data.fields.empty());
@@ -101,7 +101,7 @@ TEST(NamedReport, TakesAnyCaseAndAPrefixOfOnlyOneName) {
       {"", nullptr},                  {"user-list", nullptr},           {"x", nullptr},
   };
   testing::ForEachCase(cases, [](const std::string& given, const ReportDescription* found) {
-    const NamedReport* named = FindNamedReport(given);
+    const ListedReport* named = FindNamedReport(given);
     EXPECT_EQ(named ? named->report : nullptr, found);
   });
 }

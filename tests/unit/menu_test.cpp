@@ -1,6 +1,7 @@
 // The menu bar and the pull-down menu, driven by scripted keys.
 #include <gtest/gtest.h>
 
+#include "app/main_loop.h"
 #include "screen/menu.h"
 #include "screen/toolkit.h"
 #include "test_support.h"
@@ -18,7 +19,7 @@ MenuChoice PullDownChoice(std::vector<DosKey> keys) {
   TextScreen screen;
   DrawDesktop(screen);
   ScriptedConsole console(std::move(keys));
-  return PullDownMenu(screen, console, colour::kBlackOnGreen, Column(1), Row(3));
+  return PullDownMenu(screen, console, ProgramMenuItems(), colour::kBlackOnGreen, Column(1), Row(3));
 }
 
 // The row whose highlight is green at the last wait.
@@ -64,7 +65,7 @@ TEST(PullDownMenu, DrawsBoxItemsTabAndHighlight) {
   TextScreen screen;
   DrawDesktop(screen);
   ScriptedConsole console;
-  EXPECT_THROW(PullDownMenu(screen, console, colour::kBlackOnGreen, Column(1), Row(3)), ScriptFinished);
+  EXPECT_THROW(PullDownMenu(screen, console, ProgramMenuItems(), colour::kBlackOnGreen, Column(1), Row(3)), ScriptFinished);
   const TextScreen& shown = console.waits.at(0);
   EXPECT_EQ(RowText(shown, 1, 1, 9), std::string(" ") + glyph::kVertical + "Print" + glyph::kVertical + " ");
   EXPECT_EQ(static_cast<unsigned char>(shown.At(2, 2).character), 193);
@@ -92,7 +93,7 @@ TEST(PullDownMenu, MovingRestoresTheItemsNormalLook) {
   TextScreen screen;
   DrawDesktop(screen);
   ScriptedConsole console({keys::kDown, keys::kF10});
-  EXPECT_THROW(PullDownMenu(screen, console, colour::kBlackOnGreen, Column(1), Row(3)), ScriptFinished);
+  EXPECT_THROW(PullDownMenu(screen, console, ProgramMenuItems(), colour::kBlackOnGreen, Column(1), Row(3)), ScriptFinished);
   ASSERT_EQ(console.waits.size(), 3u);
   EXPECT_EQ(HighlightedRow(console.waits[1]), 4);
   EXPECT_EQ(AttributeAt(console.waits[1], 3, 2), 0x74);  // the restored blank is red on grey
@@ -107,13 +108,13 @@ TEST(MenuBarLoop, OnlyAltPOpensAndAltEOrAltXExits) {
     DrawDesktop(screen);
     ScriptedConsole console({OrdinaryKey('p'), OrdinaryKey('x'), keys::kEnter, keys::kEscape, OrdinaryKey('1'), keys::kDown, keys::kF10,
                              keys::kAltS, exit_key});
-    EXPECT_EQ(MenuBarLoop(screen, console), MenuChoice::kExit);
+    EXPECT_EQ(MenuBarLoop(screen, console, ProgramMenuItems()), MenuChoice::kExit);
     EXPECT_EQ(console.waits.back().Page(0), screen.Page(2));  // nothing was drawn meanwhile
   }
   TextScreen screen;
   DrawDesktop(screen);
   ScriptedConsole console({OrdinaryKey('p'), keys::kAltP, OrdinaryKey('n')});
-  EXPECT_EQ(MenuBarLoop(screen, console), MenuChoice::kNode);
+  EXPECT_EQ(MenuBarLoop(screen, console, ProgramMenuItems()), MenuChoice::kNode);
 }
 
 }  // namespace

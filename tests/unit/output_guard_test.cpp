@@ -11,6 +11,7 @@
 
 #include "base/runtime_fault.h"
 #include "host/board_files.h"
+#include "reports/report_list.h"
 #include "host/output_sink.h"
 #include "host/printer.h"
 #include "test_support.h"
@@ -32,7 +33,7 @@ struct BoardDirectory {
     WriteFile(dir / "NODE.DAT", "node record");
     WriteFile(dir / "MWORK" / "USERS.DAT", "user records");
   }
-  std::vector<GuardedFile> Guarded() const { return BoardFiles(dir.Path().string(), dir.Path()); }
+  std::vector<GuardedFile> Guarded() const { return BoardFiles(dir.Path().string(), dir.Path(), BoardDataPaths()); }
   TempDir dir;
 };
 
