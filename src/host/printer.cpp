@@ -89,7 +89,7 @@ std::unique_ptr<OutputSink> HostPrinter::Open(const std::string& device, std::sp
     // The spooler reads text as UTF-8 and, told nothing, types a report holding NUL bytes
     // as data it cannot convert; a port's printer takes the page's bytes as they are.
     if (CommandExists(settings_.spooler_command)) {
-      return AsUtf8Text(StartSpoolerJob(settings_.spooler_command, {"-o", "document-format=text/plain"}));
+      return AsUtf8PrintJob(StartSpoolerJob(settings_.spooler_command, {"-o", "document-format=text/plain"}));
     }
     missing.push_back(settings_.spooler_command + " command");
     std::string reason = refused;

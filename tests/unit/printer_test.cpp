@@ -96,7 +96,7 @@ TEST(Printer, PortWithoutDeviceUsesTheSpoolerOrFails) {
   WriteFile(host.dir / "lp0", "");  // LPT1's device, not LPT2's
   WriteCopyingSpooler(host.dir / "spool", host.dir / "spooled");
   Print(host.Printer("spool").Open("LPT2:"), "page\r\n\f\r\n");
-  EXPECT_EQ(ReadFile(host.dir / "spooled"), "page\r\n\f\r\n");
+  EXPECT_EQ(ReadFile(host.dir / "spooled"), "page\r\n\f");
 
   WriteScript(host.dir / "broken", "exit 1");
   EXPECT_THROW(Print(host.Printer("broken").Open("LPT2:"), "page\r\n"), RuntimeFault);
@@ -129,7 +129,7 @@ TEST(Printer, TheSpoolerGetsUtf8TextAndIsToldItIsText) {
   WriteScript(host.dir / "lp", "for word in \"$@\"; do echo \"[$word]\"; done > '" + (host.dir / "words").string() +
                                    "'\ncat > '" + (host.dir / "spooled").string() + "'");
   Print(host.Printer("lp").Open("LPT1:"), kBoardBytes);
-  EXPECT_EQ(ReadFile(host.dir / "spooled"), "Jürgen Straße ╔\r\n\f\r\n");
+  EXPECT_EQ(ReadFile(host.dir / "spooled"), "Jürgen Straße ╔\r\n\f");  // no blank sheet after the last page
   EXPECT_EQ(ReadFile(host.dir / "words"), "[-o]\n[document-format=text/plain]\n");
 }
 
@@ -184,7 +184,7 @@ TEST(Printer, SystemReportThroughTheSpooler) {
   ExpectMenuBack(waits[4]);
   const std::string spooled = ReadFile(dir / "spooled");
   EXPECT_EQ(spooled.substr(0, 63), std::string(17, ' ') + std::string(kProgramBanner) + "\r\n");
-  EXPECT_EQ(spooled.substr(spooled.size() - 3), "\f\r\n");
+  EXPECT_EQ(spooled.substr(spooled.size() - 3), "\r\n\f");  // the job ends at its last page
 
   WriteScript(dir / "no-spooler", "exit 1");
   const auto failed = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('p'), keys::kEnter, keys::kAltP, keys::kEscape});

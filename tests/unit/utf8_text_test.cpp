@@ -60,6 +60,33 @@ TEST(Utf8TextSink, HandsOnEachWriteConvertedAndAWaitingCarriageReturnAtTheClose)
   EXPECT_EQ(writes, expected);
 }
 
+// For a spooler, whose text filter prints a sheet for a line after the last form feed:
+// that line end is held back and, when nothing follows it, left out; between pages and
+// after any other text it stays.
+TEST(Utf8TextSink, APrintJobEndsAtItsLastFormFeed) {
+  struct Case {
+    std::vector<std::string> writes;
+    std::string job;
+  };
+  const Case cases[] = {
+      {{"page 1\r\n\f\r\n", "page 2\r\n\f\r\n"}, "page 1\r\n\f\r\npage 2\r\n\f"},
+      {{"page\r\n\f", "\r\n"}, "page\r\n\f"},
+      {{"page\r\n\f\r\n", "", "\r\n"}, "page\r\n\f\r\n\r\n"},  // a blank line after it is text
+      {{"table\r\n"}, "table\r\n"},
+      {{"page\r\n\f\r\n\r"}, "page\r\n\f\r\n♪"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> writes;
+    auto sink = AsUtf8PrintJob(std::make_unique<WriteRecorder>(writes));
+    for (const std::string& text : c.writes) sink->Write(text);
+    sink->Close();
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back(), "<closed>");
+    writes.pop_back();
+    EXPECT_EQ(testing::Joined(writes), c.job);
+  }
+}
+
 // The watcher the channel sets reaches the output that does the waiting.
 TEST(Utf8TextSink, PassesTheWatcherOn) {
   class Output : public OutputSink {
