@@ -19,7 +19,6 @@
 #include "fuzz_support.h"
 #include "host/dos_path.h"
 #include "host/record_file.h"
-#include "reports/report_frame.h"
 #include "reports/report_list.h"
 
 namespace {
@@ -32,7 +31,7 @@ namespace fuzzing = quillmark::fuzzing;
 // A file name that is one of the reports' data files: "USERS.DAT".
 bool IsDataFileName(const std::string& name) {
   for (const std::string_view path : quillmark::BoardDataPaths()) {
-    if (quillmark::DataFileName(path) == name) return true;
+    if (quillmark::DosFileName(path) == name) return true;
   }
   return false;
 }

@@ -66,6 +66,11 @@ const std::array<Utf8Glyph, 256>& Utf8Glyphs() {
 }
 }  // namespace
 
+std::string_view Cp437GlyphAsUtf8(std::uint8_t byte) {
+  const Utf8Glyph& glyph = Utf8Glyphs()[byte];
+  return {glyph.bytes.data(), glyph.length};
+}
+
 void AppendCp437AsUtf8(std::string& text, std::string_view bytes) {
   const auto& glyphs = Utf8Glyphs();
   for (const char byte : bytes) {

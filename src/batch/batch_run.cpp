@@ -13,6 +13,7 @@
 #include "batch/progress_line.h"
 #include "reports/report_list.h"
 #include "host/ending_signals.h"
+#include "host/dos_path.h"
 #include "host/output_sink.h"
 #include "session/board_configuration.h"
 #include "session/report_end.h"
@@ -82,7 +83,7 @@ std::unique_ptr<OutputSink> OpenExportOutput(ProgramState& state, const std::opt
   return CreateReportOutput(state, BoardDataPaths(), std::filesystem::path(*output));
 }
 
-std::string ProgressName(const ReportDescription& report) { return std::string(DataFileName(report.data.relative_path)); }
+std::string ProgressName(const ReportDescription& report) { return std::string(DosFileName(report.data.relative_path)); }
 
 // Builds the platform, reads the board's configuration and does the work on it. A run-time
 // fault is told on standard error after the report channel is closed (what was written

@@ -13,4 +13,10 @@ namespace quillmark {
 std::filesystem::path ResolveDosPath(std::string_view dos_path,
                                      const std::filesystem::path& current_directory);
 
+// The last component of a DOS path text ("\MWORK\USERS.DAT" gives "USERS.DAT").
+constexpr std::string_view DosFileName(std::string_view dos_path) {
+  const auto separator = dos_path.find_last_of("\\/");
+  return separator == std::string_view::npos ? dos_path : dos_path.substr(separator + 1);
+}
+
 }  // namespace quillmark

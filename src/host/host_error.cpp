@@ -65,9 +65,4 @@ std::string WhyPathFailed(const std::filesystem::path& host_path, int error_numb
   return ShownPath(host_path) + ": " + ErrorText(error_number);
 }
 
-std::string DosFileName(std::string_view dos_path) {
-  const auto last = dos_path.find_last_of("\\/");
-  return std::string(last == std::string_view::npos ? dos_path : dos_path.substr(last + 1));
-}
-
 }  // namespace quillmark

@@ -25,7 +25,4 @@ enum class PathUse { kRead, kCreate };
 //   otherwise the path and the system's text ("/srv/velbox/NODE.DAT: Input/output error").
 std::string WhyPathFailed(const std::filesystem::path& host_path, int error_number, PathUse use = PathUse::kRead);
 
-// The last component of a DOS path text ("\MWORK\USERS.DAT" gives "USERS.DAT").
-std::string DosFileName(std::string_view dos_path);
-
 }  // namespace quillmark

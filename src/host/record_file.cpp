@@ -57,7 +57,6 @@ RecordFile::RecordFile(UniqueFd fd, std::string shown_name, std::filesystem::pat
                        std::size_t record_length, std::uint64_t length)
     : fd_(std::move(fd)),
       shown_name_(std::move(shown_name)),
-      file_name_(DosFileName(shown_name_)),
       host_path_(std::move(host_path)),
       record_length_(record_length),
       length_(length),

@@ -25,9 +25,6 @@ class RecordFile {
   static RecordFile Open(std::string_view home_path, std::string_view relative_path,
                          const std::filesystem::path& current_directory, std::size_t record_length);
 
-  // The file's last name ("USERS.DAT"), for the texts of faults about its records.
-  const std::string& FileName() const { return file_name_; }
-
   std::uint64_t RecordCount() const { return record_count_; }
   std::uint64_t LengthInBytes() const { return length_; }
 
@@ -48,7 +45,6 @@ class RecordFile {
 
   UniqueFd fd_;
   std::string shown_name_;  // as faults name it
-  std::string file_name_;
   std::filesystem::path host_path_;  // as faults name it beside the DOS path
   std::size_t record_length_;
   std::uint64_t length_;

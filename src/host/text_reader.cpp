@@ -20,7 +20,7 @@ constexpr char kLineFeed = '\n';
 CommaValueReader CommaValueReader::Open(std::string_view dos_path, const std::filesystem::path& current_directory) {
   auto host_path = ResolveDosPath(dos_path, current_directory);
   UniqueFd fd = OpenDataFileForReading(host_path, false, dos_path);
-  return CommaValueReader(std::move(fd), 4096, DosFileName(dos_path), std::move(host_path));
+  return CommaValueReader(std::move(fd), 4096, std::string(DosFileName(dos_path)), std::move(host_path));
 }
 
 CommaValueReader CommaValueReader::Open(std::string_view home_path, std::string_view relative_path,
@@ -28,7 +28,7 @@ CommaValueReader CommaValueReader::Open(std::string_view home_path, std::string_
   if (home_path.empty()) RefuseEmptyHomePath(relative_path);
   auto host_path = ResolveDosPath(std::string(home_path) + std::string(relative_path), current_directory);
   UniqueFd fd = OpenDataFileForReading(host_path, false, relative_path);
-  return CommaValueReader(std::move(fd), 4096, DosFileName(relative_path), std::move(host_path));
+  return CommaValueReader(std::move(fd), 4096, std::string(DosFileName(relative_path)), std::move(host_path));
 }
 
 CommaValueReader::CommaValueReader(UniqueFd fd, std::size_t buffer_size, std::string file_name,

@@ -5,17 +5,13 @@
 
 #include "base/number_text.h"
 #include "host/clock.h"
+#include "host/dos_path.h"
 #include "host/record_file.h"
 #include "reports/record_printing.h"
 #include "reports/report_list.h"
 #include "reports/report_view.h"
 
 namespace quillmark {
-
-std::string_view DataFileName(std::string_view relative_path) {
-  const auto separator = relative_path.find_last_of("\\/");
-  return separator == std::string_view::npos ? relative_path : relative_path.substr(separator + 1);
-}
 
 RecordTexts DecodeRecordTexts(const ReportData& data, std::string_view record, RecordPosition at,
                               std::string_view today) {
@@ -38,7 +34,7 @@ auto NamedDamage(std::string_view relative_path, std::uint64_t number, Work&& wo
   try {
     return work();
   } catch (const DamagedRecord& field) {
-    throw DamagedRecord(DataFileName(relative_path), number, field);
+    throw DamagedRecord(DosFileName(relative_path), number, field);
   }
 }
 

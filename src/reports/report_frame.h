@@ -46,7 +46,4 @@ void ForEachRecord(ProgramState& state, const ReportDescription& report,
                    const std::function<void(const RecordTexts&)>& each,
                    const std::function<void(const DamagedRecord&)>& damaged, const RecordProgress& progress = {});
 
-// The data file's own name, the last part of its path: "\MWORK\USERS.DAT" gives "USERS.DAT".
-std::string_view DataFileName(std::string_view relative_path);
-
 }  // namespace quillmark

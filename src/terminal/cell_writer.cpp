@@ -17,21 +17,6 @@ namespace {
 // DOS colour numbers onto ANSI colour numbers: blue and red, cyan and brown swap places.
 constexpr std::array<int, 8> kAnsiOfDos = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-std::size_t Utf8Bytes(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : 3; }
-
 }  // namespace
 
 std::string WithoutPadding(std::string_view capability) {
@@ -137,20 +122,20 @@ std::string CellWriter::Changes(const DisplayPage* shown, const DisplayPage& pag
         for (int c = column_; rewrite && c < column; ++c) {
           const Cell& between = page[index - static_cast<std::size_t>(column - c)];
           rewrite = LookOf(between.attribute) == *look_;
-          rewrite_bytes += Utf8Bytes(Cp437ToUnicode(between.character));
+          rewrite_bytes += Cp437GlyphAsUtf8(between.character).size();
         }
         const int from_column = column_;
         const std::string move = MoveTo(row, column);
         if (rewrite && rewrite_bytes <= move.size()) {
           for (int c = from_column; c < column; ++c) {
-            AppendUtf8(Cp437ToUnicode(page[index - static_cast<std::size_t>(column - c)].character), out);
+            out += Cp437GlyphAsUtf8(page[index - static_cast<std::size_t>(column - c)].character);
           }
         } else {
           out += move;
         }
       }
       SetLook(LookOf(cell.attribute), out);
-      AppendUtf8(Cp437ToUnicode(cell.character), out);
+      out += Cp437GlyphAsUtf8(cell.character);
       ++column_;
       // After the last column the cursor waits to wrap: where it is, is not sure.
       if (column_ > kScreenColumns) row_ = column_ = 0;
