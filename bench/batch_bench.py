@@ -2,20 +2,22 @@
 """The batch commands of the real binary, measured in one run against `cp`.
 
   - `quillmark report users` and `quillmark export users --format jsonl` on a board of
-    100,000 users (best of five runs each), against `cp` of the file each wrote, best of
-    five in the same run: the ratio of their speeds;
+    100,000 users against `cp` of the file each wrote: fifteen whole processes of each,
+    the command and cp taken in turns, the ratio of the medians (the best beside it) and
+    the machine's load before and after;
   - peak memory of both commands on 1,000,000 users against 10 users.
 
 Usage: batch_bench.py QUILLMARK_BINARY SAMPLE_GENERATOR PEAK_MEMORY
 """
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-RUNS = 5
+RUNS = 15
 SPEED_USERS = 100_000
 MEMORY_USERS = 1_000_000
 MEBIBYTE = 1024 * 1024
@@ -31,8 +33,18 @@ def seconds_of(argv, cwd):
     return time.perf_counter() - start
 
 
-def best_seconds(argv, cwd):
-    return min(seconds_of(argv, cwd) for _ in range(RUNS))
+def load_averages():
+    with open("/proc/loadavg") as averages:
+        return " ".join(averages.read().split()[:3])
+
+
+def in_turns(command, copy, cwd):
+    """RUNS runs of `command` and of `copy`, one after the other: their times."""
+    command_times, copy_times = [], []
+    for _ in range(RUNS):
+        command_times.append(seconds_of(command, cwd))
+        copy_times.append(seconds_of(copy, cwd))
+    return command_times, copy_times
 
 
 def peak_bytes(peak_memory, argv, cwd):
@@ -54,13 +66,18 @@ def main():
         board = os.path.join(scratch, "speed")
         make_board(generator, board, SPEED_USERS)
         for title, output, arguments in commands:
-            seconds = best_seconds([quillmark, *arguments], board)
+            load_before = load_averages()
+            times, cp_times = in_turns([quillmark, *arguments], ["cp", output, "copy-of-" + output], board)
+            load_after = load_averages()
             size = os.path.getsize(os.path.join(board, output))
-            cp_seconds = best_seconds(["cp", output, "copy-of-" + output], board)
             os.remove(os.path.join(board, "copy-of-" + output))
+            seconds, cp_seconds = statistics.median(times), statistics.median(cp_times)
             speed, cp_speed = size / seconds / MEBIBYTE, size / cp_seconds / MEBIBYTE
             rows.append((f"`quillmark {title}`: speed ({output}, {size / MEBIBYTE:.1f} MiB, 100,000 users)",
-                         f"{speed:.0f} MiB/s ({seconds:.3f} s), cp {cp_speed:.0f} MiB/s: ratio {speed / cp_speed:.2f}",
+                         f"{speed:.0f} MiB/s ({seconds:.3f} s), cp {cp_speed:.0f} MiB/s ({cp_seconds:.3f} s): "
+                         f"ratio {speed / cp_speed:.2f}; best of {RUNS} {min(times):.3f} s against "
+                         f"{min(cp_times):.3f} s: {min(cp_times) / min(times):.2f}; "
+                         f"load {load_before} before, {load_after} after",
                          "none set", "–"))
         shutil.rmtree(board)
 

@@ -53,6 +53,13 @@ long PeakResidentKiB() {
   return -1;
 }
 
+std::string LoadAverages() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
 TempDirectory::TempDirectory() {
   std::string pattern = (fs::temp_directory_path() / "quillmark-bench-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");

@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks share: running a program and timing it, a scratch directory that
 // removes itself, and the peak memory of the running process.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,16 @@ double BestSeconds(int repeats, Run run) {
   }
   return best;
 }
+
+// The median of some times (the mean of the middle two of an even count).
+inline double Median(std::vector<double> seconds) {
+  std::sort(seconds.begin(), seconds.end());
+  const std::size_t middle = seconds.size() / 2;
+  return seconds.size() % 2 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
+}
+
+// The machine's load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them.
+std::string LoadAverages();
 
 class TempDirectory {
  public:

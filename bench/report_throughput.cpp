@@ -1,7 +1,10 @@
 // The Users, File Areas and Message Conferences reports to File through the application
 // core, each on a generated data file: the output speed against `cp` of the report file it
-// wrote, and peak memory against a run on 10 records; then the Users report on 10,000,
-// 100,000 and 1,000,000 users, to show that time grows linearly and memory not at all. All
+// wrote, both timed as whole processes (start-up and exit included, as a user meets them)
+// in turns, the medians compared and the best given beside them, with the machine's load;
+// and peak memory against a run on 10 records. Then the Users report on 10,000, 100,000 and
+// 1,000,000 users, to show that time grows linearly and memory not at all: there the time
+// is the report's own inside its process, so that start-up does not hide the growth. All
 // ratios are measured in this run.
 //
 // Usage: report_throughput [--records N] [--no-growth] [REPORT...]
@@ -112,15 +115,16 @@ int RunReport(const fs::path& home, const ReportCase& report) {
 // ---- The parent ----------------------------------------------------------------------------
 
 struct ReportRun {
-  double seconds;
+  double seconds;          // the report inside its process
   long peak_kib;
+  double process_seconds;  // the whole process, start to end
 };
 
 ReportRun MeasureReport(const std::string& self, const fs::path& home, const ReportCase& report) {
   // A fresh report file, as cp makes a fresh copy: removing the last run's file is not timed.
   fs::remove(home / report.output_file);
-  const std::string out = RunProgram({self, "--report", home.string(), std::string(report.name)});
   ReportRun run{};
+  const std::string out = RunProgram({self, "--report", home.string(), std::string(report.name)}, &run.process_seconds);
   if (std::sscanf(out.c_str(), "%lf %ld", &run.seconds, &run.peak_kib) != 2) {
     throw std::runtime_error("unexpected report output: " + out);
   }
@@ -165,33 +169,37 @@ const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
-// The best time of `repeats` report runs on the board, and the worst peak memory of them.
+// The best times of `repeats` report runs on the board, and the worst peak memory of them.
 ReportRun BestRun(const std::string& self, const fs::path& home, const ReportCase& report, int repeats) {
-  ReportRun best{1e300, 0};
+  ReportRun best{1e300, 0, 1e300};
   for (int i = 0; i < repeats; ++i) {
     const ReportRun run = MeasureReport(self, home, report);
     best.seconds = std::min(best.seconds, run.seconds);
     best.peak_kib = std::max(best.peak_kib, run.peak_kib);
+    best.process_seconds = std::min(best.process_seconds, run.process_seconds);
   }
   return best;
 }
 
-double BestCopySeconds(const fs::path& file, const fs::path& scratch, int repeats) {
+// One `cp` of the file, timed as a whole process.
+double CopySeconds(const fs::path& file, const fs::path& scratch) {
   const fs::path copy = scratch / "copy.txt";
-  return BestSeconds(repeats, [&] {
-    double seconds = 0;
-    RunProgram({"cp", file.string(), copy.string()}, &seconds);
-    fs::remove(copy);
-    return seconds;
-  });
+  double seconds = 0;
+  RunProgram({"cp", file.string(), copy.string()}, &seconds);
+  fs::remove(copy);
+  return seconds;
+}
+
+double BestCopySeconds(const fs::path& file, const fs::path& scratch, int repeats) {
+  return BestSeconds(repeats, [&] { return CopySeconds(file, scratch); });
 }
 
 // Memory grown from the run on 10 records; a peak a page or so below that is no growth.
 double GrowthMiB(long peak_kib, long small_peak_kib) { return std::max(0.0, (peak_kib - small_peak_kib) / 1024.0); }
 
 void Benchmark(const std::string& self, const ReportCase& report, long long records, const fs::path& scratch) {
-  // The best time of fifteen, for the report and for cp alike, taken in turns, so a
-  // machine that others share is as busy for the one as for the other.
+  // Fifteen whole processes of the report and of cp alike, taken in turns, so that a
+  // machine others share is as busy for the one as for the other.
   constexpr int kRepeats = 15;
   const fs::path small = scratch / report.name / "small";
   const fs::path large = scratch / report.name / "large";
@@ -200,14 +208,21 @@ void Benchmark(const std::string& self, const ReportCase& report, long long reco
 
   const ReportRun small_run = MeasureReport(self, small, report);
   const fs::path output = large / report.output_file;
-  ReportRun run{1e300, 0};
-  double cp_seconds = 1e300;
+  const std::string load_before = LoadAverages();
+  std::vector<double> report_times;
+  std::vector<double> cp_times;
+  long peak_kib = 0;
   for (int i = 0; i < kRepeats; ++i) {
     const ReportRun one = MeasureReport(self, large, report);
-    run.seconds = std::min(run.seconds, one.seconds);
-    run.peak_kib = std::max(run.peak_kib, one.peak_kib);
-    cp_seconds = std::min(cp_seconds, BestCopySeconds(output, scratch, 1));
+    report_times.push_back(one.process_seconds);
+    peak_kib = std::max(peak_kib, one.peak_kib);
+    cp_times.push_back(CopySeconds(output, scratch));
   }
+  const std::string load_after = LoadAverages();
+  const double report_median = Median(report_times);
+  const double cp_median = Median(cp_times);
+  const double report_best = *std::min_element(report_times.begin(), report_times.end());
+  const double cp_best = *std::min_element(cp_times.begin(), cp_times.end());
   const auto bytes = fs::file_size(output);
   const double read_seconds =
       BestSeconds(kRepeats, [&] { return ReadEveryRecord(large / report.data_file, report.record_length); });
@@ -215,20 +230,22 @@ void Benchmark(const std::string& self, const ReportCase& report, long long reco
   const double floor_seconds = read_seconds + write_seconds;
   fs::remove_all(scratch / report.name);  // the next report's files need the room
 
-  const double growth_mib = GrowthMiB(run.peak_kib, small_run.peak_kib);
-  const double speed_ratio = cp_seconds / run.seconds;
+  const double growth_mib = GrowthMiB(peak_kib, small_run.peak_kib);
+  const double speed_ratio = cp_median / report_median;
   std::printf("%s report to File: %lld records of %zu bytes, %s of %.1f MiB\n", std::string(report.title).c_str(),
               records, report.record_length, std::string(report.output_file).c_str(), bytes / kMiB);
-  std::printf("  output speed: report %.0f MiB/s (%.3f s), cp %.0f MiB/s (%.3f s), ratio %.2f "
-              "(target >= 0.60: %s; aim 0.80: %s)\n",
-              bytes / kMiB / run.seconds, run.seconds, bytes / kMiB / cp_seconds, cp_seconds, speed_ratio,
+  std::printf("  output speed, whole processes, median of %d in turns: report %.0f MiB/s (%.3f s), "
+              "cp %.0f MiB/s (%.3f s), ratio %.2f (target >= 0.60: %s; aim 0.80: %s)\n",
+              kRepeats, bytes / kMiB / report_median, report_median, bytes / kMiB / cp_median, cp_median, speed_ratio,
               Verdict(speed_ratio >= 0.6), speed_ratio >= 0.8 ? "reached" : "not reached");
+  std::printf("  best of the %d: report %.3f s, cp %.3f s, ratio %.2f; load average %s before, %s after\n", kRepeats,
+              report_best, cp_best, cp_best / report_best, load_before.c_str(), load_after.c_str());
   std::printf("  peak memory (VmHWM): %.1f MiB, 10 records %.1f MiB, growth %.2f MiB (target <= 2.00: %s)\n",
-              run.peak_kib / 1024.0, small_run.peak_kib / 1024.0, growth_mib, Verdict(growth_mib <= 2.0));
+              peak_kib / 1024.0, small_run.peak_kib / 1024.0, growth_mib, Verdict(growth_mib <= 2.0));
   std::printf("  system calls alone: reads in %zu KiB windows %.3f s + %zu KiB writes %.3f s = %.3f s,\n"
-              "  so ratio %.2f at best; the report's own work: %.3f s\n",
+              "  so ratio %.2f at best against the median cp; the rest of the median report process: %.3f s\n",
               kReadWindow / 1024, read_seconds, kWriteBlock / 1024, write_seconds, floor_seconds,
-              cp_seconds / floor_seconds, run.seconds - floor_seconds);
+              cp_median / floor_seconds, report_median - floor_seconds);
   std::fflush(stdout);
 }
 
@@ -238,7 +255,8 @@ void Growth(const std::string& self, const fs::path& scratch) {
   const fs::path small = scratch / "growth" / "small";
   MakeBoard(small, users, 10);
   const ReportRun small_run = BestRun(self, small, users, 3);
-  std::printf("Users report to File as the user file grows (best of 3 runs each; 10 users: %.3f s, %.1f MiB):\n",
+  std::printf("Users report to File as the user file grows (best of 3 runs each, the report's time inside its\n"
+              "process; vs cp: both as whole processes; 10 users: %.3f s, %.1f MiB):\n",
               small_run.seconds, small_run.peak_kib / 1024.0);
   std::printf("  %9s  %10s  %8s  %11s  %9s  %12s  %10s\n", "users", "USERS.TXT", "time", "per user", "MiB/s",
               "peak memory", "vs cp");
@@ -257,7 +275,7 @@ void Growth(const std::string& self, const fs::path& scratch) {
     last_per_user = per_user;
     last_growth = GrowthMiB(run.peak_kib, small_run.peak_kib);
     std::printf("  %9lld  %6.1f MiB  %6.3f s  %8.0f ns  %9.0f  %8.1f MiB  %10.2f\n", count, bytes / kMiB, run.seconds,
-                per_user * 1e9, bytes / kMiB / run.seconds, run.peak_kib / 1024.0, cp_seconds / run.seconds);
+                per_user * 1e9, bytes / kMiB / run.seconds, run.peak_kib / 1024.0, cp_seconds / run.process_seconds);
     std::fflush(stdout);
   }
   fs::remove_all(scratch / "growth");

@@ -7,7 +7,7 @@ Prints ratios measured in the same run:
     cells it changes (counted by PAGE_TURN_CELLS on the same board), and against a full
     repaint; bytes for opening and closing the pull-down menu;
   - time from start to the first painted desktop, against `true` under the same harness,
-    the best of several starts of each, taken in turns.
+    several starts of each taken in turns: the medians compared, the best beside them.
 
 Usage: terminal_bench.py QUILLMARK_BINARY PAGE_TURN_CELLS BBS_DIRECTORY
        (the directory holds QUILMARK.CFG)
@@ -18,6 +18,7 @@ import os
 import pty
 import select
 import signal
+import statistics
 import struct
 import sys
 import termios
@@ -25,7 +26,7 @@ import time
 
 IDLE_SECONDS = 5.0
 QUIET_SECONDS = 0.15
-STARTS = 25  # start-up: the best of this many starts, of the program and of `true` alike
+STARTS = 25  # start-up: this many starts of the program and of `true` alike
 
 
 def spawn(argv, cwd):
@@ -110,10 +111,11 @@ def main():
     banner = b"Moorcall's Software"
 
     # In turns, so a machine that others share is as busy for the one as for the other.
-    startup = baseline = float("inf")
+    startups, baselines = [], []
     for _ in range(STARTS):
-        startup = min(startup, start_up_seconds([binary], bbs, banner))
-        baseline = min(baseline, start_up_seconds(["true"], bbs, None))
+        startups.append(start_up_seconds([binary], bbs, banner))
+        baselines.append(start_up_seconds(["true"], bbs, None))
+    startup, baseline = statistics.median(startups), statistics.median(baselines)
 
     pid, fd = spawn([binary], bbs)
     read_until(fd, lambda data: banner in data)
@@ -160,7 +162,9 @@ def main():
           f"close: {menu_close} bytes = {100.0 * menu_close / full_repaint:.1f} % of a full repaint")
     ratio = startup / baseline
     print(f"start-up to the painted desktop: {startup * 1000:.1f} ms = {ratio:.2f} x `true` under the same pty "
-          f"({baseline * 1000:.1f} ms), best of {STARTS} each (target <= 1.5: {'met' if ratio <= 1.5 else 'MISSED'})")
+          f"({baseline * 1000:.1f} ms), medians of {STARTS} each (target <= 1.5: {'met' if ratio <= 1.5 else 'MISSED'}); "
+          f"best {min(startups) * 1000:.1f} ms against {min(baselines) * 1000:.1f} ms: "
+          f"{min(startups) / min(baselines):.2f}")
 
 
 if __name__ == "__main__":
