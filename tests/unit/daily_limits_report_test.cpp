@@ -48,30 +48,26 @@ TEST(DailyLimitsReport, ZeroReadingValuesShowAsNone) {
 }
 
 TEST(DailyLimitsReport, PrintedTableByteForByte) {
-  struct Case {
-    const char* name;
-    std::string file;
-    std::string rows;
-  };
-  const Case cases[] = {
-      {"a plain row", "10,60,0,60,0,0\r\n", PrintedRow({"10", "60", "None", "60", "None", "None"})},
-      {"zero readings and texts kept as written",
-       "0,00,0.0,060,,abc\r\n 5 , \"1,000\" ,  2 x  ,\"\",x9,-1\r\n",
+  // DLIMITS.DAT and the printed rows under the heading.
+  const Case<std::string, std::string> cases[] = {
+      {"10,60,0,60,0,0\r\n", PrintedRow({"10", "60", "None", "60", "None", "None"}), "a plain row"},
+      {"0,00,0.0,060,,abc\r\n 5 , \"1,000\" ,  2 x  ,\"\",x9,-1\r\n",
        PrintedRow({"None", "None", "None", "060", "None", "None"}) +
-           PrintedRow({"5", "1,000", "2 x", "None", "None", "-1"})},
-      {"a value of exactly ten characters fits",
-       "1234567890,1,1,1,1,1234567890\r\n", PrintedRow({"1234567890", "1", "1", "1", "1", "1234567890"})},
-      {"a value of eleven characters pushes the next onto a new line",
-       "12345678901,2,3,4,5,6\r\n",
-       "         12345678901\r\n" + std::string(19, ' ') + "2         3         4         5         6\r\n"},
-      {"lines ended by LF alone run on", "1,2,3\n4,5,6,7\n", PrintedRow({"1", "2", "34", "5", "6", "7"})},
-      {"an empty file has the heading only", "", ""},
+           PrintedRow({"5", "1,000", "2 x", "None", "None", "-1"}),
+       "zero readings and texts kept as written"},
+      {"1234567890,1,1,1,1,1234567890\r\n", PrintedRow({"1234567890", "1", "1", "1", "1", "1234567890"}),
+       "a value of exactly ten characters fits"},
+      {"12345678901,2,3,4,5,6\r\n",
+       "         12345678901\r\n" + std::string(19, ' ') + "2         3         4         5         6\r\n",
+       "a value of eleven characters pushes the next onto a new line"},
+      {"1,2,3\n4,5,6,7\n", PrintedRow({"1", "2", "34", "5", "6", "7"}), "lines ended by LF alone run on"},
+      {"", "", "an empty file has the heading only"},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, [](const std::string& file, const std::string& rows) {
     TestBbs bbs;
-    bbs.WriteData(kDataFile, c.file);
-    EXPECT_EQ(bbs.PrintToFile(kDailyLimits, "DLIMITS.TXT"), kPrintedHeading + c.rows) << c.name;
-  }
+    bbs.WriteData(kDataFile, file);
+    EXPECT_EQ(bbs.PrintToFile(kDailyLimits, "DLIMITS.TXT"), kPrintedHeading + rows);
+  });
 }
 
 TEST(DailyLimitsReport, ShortRowIsAFaultAfterTheRowsBeforeIt) {

@@ -96,19 +96,16 @@ std::string NumberedRecords(std::size_t length, int count) {
 }
 
 TEST(RecordWindows, EveryRecordInOrderAcrossWindowsOfAtMost64KiB) {
-  struct Case {
-    std::size_t length;
-    int count;
-  };
-  // 65 records a window; exactly one window; a record larger than a window.
-  for (const Case c : {Case{1000, 200}, Case{1024, 64}, Case{70000, 3}}) {
-    SCOPED_TRACE(c.length);
+  // A record length and how many records the file holds.
+  const testing::Case<std::size_t, int> cases[] = {
+      {1000, 200, "65 records a window"}, {1024, 64, "exactly one window"}, {70000, 3, "a record larger than a window"}};
+  testing::ForEachCase(cases, [](std::size_t length, int count) {
     TempDir dir;
-    WriteFile(dir / "R.DAT", NumberedRecords(c.length, c.count) + "tail");
-    const RecordFile file = RecordFile::Open("R.DAT", dir.Path(), c.length);
+    WriteFile(dir / "R.DAT", NumberedRecords(length, count) + "tail");
+    const RecordFile file = RecordFile::Open("R.DAT", dir.Path(), length);
     RecordWindows windows(file);
-    for (int n = 1; n <= c.count; ++n) ASSERT_EQ(windows.Record(n), NumberedRecord(c.length, n)) << n;
-  }
+    for (int n = 1; n <= count; ++n) ASSERT_EQ(windows.Record(n), NumberedRecord(length, n)) << n;
+  });
 }
 
 TEST(RecordWindows, AWindowIsReadWhenItsFirstRecordsTurnComes) {
