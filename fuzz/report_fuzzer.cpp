@@ -58,17 +58,12 @@ void ExportAndReadBack(const std::filesystem::path& directory) {
   quillmark::ProgramState& state = platform.State();
   state.home_path = ".";
   TextSink sink;
-  const auto writer = quillmark::MakeExportWriter(quillmark::ExportFormat::kJsonLines, sink);
-  const quillmark::ExportColumns columns = quillmark::ExportColumnsOf(*named->report);
-  writer->Begin(columns.names);
-  std::vector<quillmark::ExportValue> values;
+  const auto writer = quillmark::MakeTextExportWriter(quillmark::ExportFormat::kJsonLines, sink);
+  quillmark::ExportRecordValues values(quillmark::ExportColumnsOf(*named->report), quillmark::DateForm::kIso);
+  writer->Begin(quillmark::ColumnHeadsOf(values.Columns()));
   try {
     quillmark::ForEachRecord(
-        state, *named->report,
-        [&](const quillmark::RecordTexts& texts) {
-          quillmark::ExportedValues(columns, texts, values);
-          writer->Write(values);
-        },
+        state, *named->report, [&](const quillmark::StoredRecord& stored) { writer->Write(values.Of(stored)); },
         [](const quillmark::DamagedRecord&) {});
   } catch (const quillmark::RuntimeFault&) {
     // A daily-limits row that ends early ends the export; the rows before it stay.
@@ -77,7 +72,7 @@ void ExportAndReadBack(const std::filesystem::path& directory) {
   std::size_t start = 0;
   for (std::size_t end; (end = sink.written.find('\n', start)) != std::string::npos; start = end + 1) {
     const auto record = nlohmann::ordered_json::parse(sink.written.substr(start, end - start), nullptr, false);
-    fuzzing::Require(record.is_object() && record.size() == columns.names.size());
+    fuzzing::Require(record.is_object() && record.size() == values.Columns().size());
   }
   fuzzing::Require(start == sink.written.size());
 }

@@ -1,6 +1,7 @@
 #include "base/cp437.h"
 
 #include <array>
+#include <cstring>
 
 namespace quillmark {
 
@@ -114,6 +115,20 @@ void Cp437TextForm::Append(std::string& text, std::string_view bytes) {
 void Cp437TextForm::Finish(std::string& text) {
   if (carriage_return_waits_) AppendCp437AsUtf8(text, "\r");
   carriage_return_waits_ = false;
+}
+
+char* PutCp437AsUtf8(std::string_view bytes, char* at) {
+  const auto& glyphs = Utf8Glyphs();
+  for (const char byte : bytes) {
+    if (static_cast<unsigned char>(byte) >= 32 && static_cast<unsigned char>(byte) < 127) {
+      *at++ = byte;  // most of a board's text is ASCII
+      continue;
+    }
+    const Utf8Glyph& glyph = glyphs[static_cast<std::uint8_t>(byte)];
+    std::memcpy(at, glyph.bytes.data(), 3);  // the room is there; only `length` count
+    at += glyph.length;
+  }
+  return at;
 }
 
 std::string Cp437ToUtf8(std::string_view bytes) {

@@ -16,6 +16,8 @@ std::string Cp437ToUtf8(std::string_view bytes);
 void AppendCp437AsUtf8(std::string& text, std::string_view bytes);
 // The glyph of one byte as UTF-8 (one to three bytes), as the terminal is sent it.
 std::string_view Cp437GlyphAsUtf8(std::uint8_t byte);
+// The same UTF-8 written at `at`, which has room for three bytes a byte; returns its end.
+char* PutCp437AsUtf8(std::string_view bytes, char* at);
 
 // Report text for readers that take UTF-8 (a print spooler, a pager, a terminal): every
 // byte as its glyph, as above, but a CR LF pair stays a line end and a form feed a page

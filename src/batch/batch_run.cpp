@@ -10,10 +10,13 @@
 #include "base/runtime_fault.h"
 #include "batch/batch_platform.h"
 #include "batch/export_fields.h"
+#include "batch/export_sqlite.h"
+#include "batch/report_names.h"
 #include "batch/progress_line.h"
 #include "reports/report_list.h"
 #include "host/ending_signals.h"
 #include "host/dos_path.h"
+#include "host/board_files.h"
 #include "host/output_sink.h"
 #include "session/board_configuration.h"
 #include "session/report_end.h"
@@ -83,6 +86,17 @@ std::unique_ptr<OutputSink> OpenExportOutput(ProgramState& state, const std::opt
   return CreateReportOutput(state, BoardDataPaths(), std::filesystem::path(*output));
 }
 
+// A report's table in a database: its batch name, "file-areas" as file_areas.
+std::string TableNameOf(const ReportDescription& report) {
+  for (const ListedReport& named : ListedReports()) {
+    if (named.report != &report) continue;
+    std::string name(named.name);
+    for (char& c : name) c = c == '-' ? '_' : c;
+    return name;
+  }
+  return "records";
+}
+
 std::string ProgressName(const ReportDescription& report) { return std::string(DosFileName(report.data.relative_path)); }
 
 // Builds the platform, reads the board's configuration and does the work on it. A run-time
@@ -123,38 +137,85 @@ int RunReportCommand(const BoardOptions& board, const ReportCommand& command) {
   });
 }
 
+namespace {
+
+// The columns of one report's export, as the command chose them.
+std::vector<ExportColumn> ChosenColumns(const ReportDescription& report, const ExportCommand& command) {
+  std::vector<ExportColumn> columns = ExportColumnsOf(report, command.dates);
+  if (!command.fields.empty()) ChooseColumns(columns, command.fields);  // checked by the command line
+  return columns;
+}
+
+// One report's records through `writer`. The records before a fault stay written, as a
+// report's pages do.
+void ExportReport(ProgramState& state, const BoardOptions& board, const ExportCommand& command,
+                  const ReportDescription& report, ExportWriter& writer) {
+  ExportRecordValues values(ChosenColumns(report, command), command.dates);
+  writer.Begin(ColumnHeadsOf(values.Columns()));
+  ProgressLine progress(STDERR_FILENO, !board.quiet, ProgressName(report));
+  ForEachRecord(
+      state, report, [&](const StoredRecord& stored) { writer.Write(values.Of(stored)); },
+      [&](const DamagedRecord& fault) {
+        if (!command.skip_damaged) throw fault;
+        progress.Clear();
+        PrintFault(fault, "skipped");
+      },
+      [&](std::uint64_t done, std::uint64_t count) { progress.Update(done, count); });
+}
+
+void ExportAsText(ProgramState& state, const BoardOptions& board, const ExportCommand& command) {
+  const std::unique_ptr<OutputSink> sink = OpenExportOutput(state, command.output);
+  const std::unique_ptr<ExportWriter> writer =
+      MakeTextExportWriter(command.format, *sink, {.csv_header = command.csv_header});
+  try {
+    ExportReport(state, board, command, *command.report, *writer);
+  } catch (const RuntimeFault&) {
+    try {
+      writer->Finish();
+    } catch (const RuntimeFault&) {
+    }
+    throw;
+  }
+  writer->Finish();
+  sink->Close();
+}
+
+void ExportAsDatabase(ProgramState& state, const BoardOptions& board, const ExportCommand& command) {
+  const std::string& output = *command.output;  // the command line asks for one
+  const std::vector<GuardedFile> board_files =
+      BoardFiles(state.home_path, state.platform.current_directory, BoardDataPaths());
+  SqliteExport database(state.platform.current_directory / output, output, board_files);
+  for (const ListedReport& named : ListedReports()) {
+    if (command.report && named.report != command.report) continue;
+    const std::unique_ptr<ExportWriter> table = database.Table(TableNameOf(*named.report));
+    ExportReport(state, board, command, *named.report, *table);
+    table->Finish();
+  }
+  database.Commit();
+}
+
+// Every column with its type and the report line it comes from, one a line.
+void ListFields(const ExportCommand& command) {
+  for (const ExportColumn& column : ChosenColumns(*command.report, command)) {
+    std::printf("%-24s %-9s %s\n", std::string(column.name).c_str(), std::string(ColumnTypeName(column.type)).c_str(),
+                ColumnSource(column).c_str());
+  }
+}
+
+}  // namespace
+
 int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
+  if (command.list_fields) {
+    ListFields(command);
+    return std::fflush(stdout) == 0 ? kWrittenWhole : kRunTimeFault;
+  }
   return RunOnBoard(board, [&](ProgramState& state) {
     state.RequireBoardHome();  // before anything is written
-    const std::unique_ptr<OutputSink> sink = OpenExportOutput(state, command.output);
-    const std::unique_ptr<ExportWriter> writer = MakeExportWriter(command.format, *sink);
-    const ExportColumns columns = ExportColumnsOf(*command.report);
-    writer->Begin(columns.names);
-    std::vector<ExportValue> values;  // one record's, reused
-    try {
-      ProgressLine progress(STDERR_FILENO, !board.quiet, ProgressName(*command.report));
-      ForEachRecord(
-          state, *command.report,
-          [&](const RecordTexts& texts) {
-            ExportedValues(columns, texts, values);
-            writer->Write(values);
-          },
-          [&](const DamagedRecord& fault) {
-            if (!command.skip_damaged) throw fault;
-            progress.Clear();
-            PrintFault(fault, "skipped");
-          },
-          [&](std::uint64_t done, std::uint64_t count) { progress.Update(done, count); });
-    } catch (const RuntimeFault&) {
-      // The records before the fault stay written, as a report's pages do.
-      try {
-        writer->Finish();
-      } catch (const RuntimeFault&) {
-      }
-      throw;
+    if (command.format == ExportFormat::kSqlite) {
+      ExportAsDatabase(state, board, command);
+    } else {
+      ExportAsText(state, board, command);
     }
-    writer->Finish();
-    sink->Close();
   });
 }
 

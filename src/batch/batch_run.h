@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "batch/export_fields.h"
 #include "batch/export_writer.h"
 #include "reports/report_frame.h"
 
@@ -32,10 +34,14 @@ struct ReportCommand {
 };
 
 struct ExportCommand {
-  const ReportDescription* report = nullptr;
+  const ReportDescription* report = nullptr;  // none: every report (SQLite only)
   ExportFormat format = ExportFormat::kCsv;
   std::optional<std::string> output;  // a host path or "-"; none: standard output
   bool skip_damaged = false;          // report damaged records and go on
+  DateForm dates = DateForm::kIso;
+  std::vector<std::string> fields;    // the columns, in this order; empty: all of them
+  bool csv_header = true;
+  bool list_fields = false;           // only list the columns, with their types
 };
 
 int RunReportCommand(const BoardOptions& board, const ReportCommand& command);

@@ -3,103 +3,183 @@
 #include <algorithm>
 #include <charconv>
 #include <numeric>
-#include <optional>
 
-#include "base/ascii_text.h"
-#include "base/cp437.h"
 #include "reports/daily_limit_row.h"
 
 namespace quillmark {
 
 namespace {
 
-// The number of a number text (" 1234 ", "-12", a short number text or bare digits).
-std::optional<long long> NumberOf(std::string_view shown) {
-  const std::string_view digits = TrimmedBlanks(shown);
-  if (digits.empty()) return std::nullopt;
+using Kind = FieldRule::Kind;
+
+ColumnType TypeOfLine(const LineLayout& line, DateForm dates) {
+  switch (line.value) {
+    case ValueRule::kOppositeFlag:
+    case ValueRule::kFlagIfListed:
+    case ValueRule::kFlagIfUnlisted: return ColumnType::kBoolean;
+    case ValueRule::kNumberCode: return ColumnType::kInteger;
+    case ValueRule::kLetterCode: return ColumnType::kText;
+    case ValueRule::kPastDate:
+    case ValueRule::kDateAhead: return dates == DateForm::kIso ? ColumnType::kDate : ColumnType::kText;
+    case ValueRule::kPastDateTime: return dates == DateForm::kIso ? ColumnType::kDateTime : ColumnType::kText;
+    case ValueRule::kAsTheRule: break;
+  }
+  switch (line.rule.kind) {
+    case Kind::kInt16Number:
+    case Kind::kInt32Number:
+    case Kind::kSameDayCount: return ColumnType::kInteger;
+    case Kind::kYesIfOne:
+    case Kind::kYesIfZero:
+    case Kind::kYesIfNonzero: return ColumnType::kBoolean;
+    default: return ColumnType::kText;
+  }
+}
+
+StoredDateKind DateKindOf(ValueRule rule) {
+  if (rule == ValueRule::kPastDateTime) return StoredDateKind::kPastAndTime;
+  return rule == ValueRule::kDateAhead ? StoredDateKind::kAhead : StoredDateKind::kPast;
+}
+
+bool IsDate(ValueRule rule) {
+  return rule == ValueRule::kPastDate || rule == ValueRule::kPastDateTime || rule == ValueRule::kDateAhead;
+}
+
+// A whole number as written ("060", "-3"), or nothing.
+std::optional<long long> WholeNumberOf(std::string_view text) {
   long long value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  const char* begin = text.data();
+  if (!text.empty() && text.front() == '+') ++begin;
+  const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
-bool IsYesOrNo(std::string_view word) { return word == "Yes" || word == "No"; }
-
-// A code field that is a flag in all but name: every word it can show is Yes or No.
-bool IsYesNoCode(const FieldRule& rule) {
-  if (rule.otherwise.empty() || !IsYesOrNo(rule.otherwise)) return false;
-  return std::all_of(rule.codes.begin(), rule.codes.end(), [](const CodeWord& code) { return IsYesOrNo(code.text); });
-}
-
-ExportValue FlagOf(const LineLayout& layout, std::string_view shown) {
-  return ExportValue::Flag((shown == "Yes") != layout.name_is_the_opposite);
+// A value of the daily-limits table: a zero-reading value (shown "None", no limit) is 0, a
+// whole number that number, anything else the text as written.
+ExportValue TableValue(std::string_view written) {
+  if (ReadsAsZero(written)) return ExportValue::Number(0);
+  if (const auto number = WholeNumberOf(written)) return ExportValue::Number(*number);
+  return ExportValue::Text(written);
 }
 
 }  // namespace
 
-ExportValue ExportedValue(const LineLayout& layout, std::string_view shown) {
-  using Kind = FieldRule::Kind;
-  switch (layout.rule.kind) {
-    case Kind::kFixedText:
-    case Kind::kTextOrOtherwise: return ExportValue::Text(Cp437ToUtf8(shown));
-    case Kind::kRawText: return ExportValue::Text(Cp437ToUtf8(shown.substr(0, shown.find('\0'))));
-    case Kind::kInt16Number:
-    case Kind::kInt32Number:
-    case Kind::kSameDayCount:
-      if (const auto number = NumberOf(shown)) return ExportValue::Number(*number);
-      return ExportValue::Text(Cp437ToUtf8(shown));
-    case Kind::kYesIfOne:
-    case Kind::kYesIfZero:
-    case Kind::kYesIfNonzero: return FlagOf(layout, shown);
-    case Kind::kPasswordMask: return ExportValue::Text({});  // never exported: see ExportColumnsOf
-    case Kind::kInt16Code:
-    case Kind::kUInt16Code:
-      if (IsYesNoCode(layout.rule)) return FlagOf(layout, shown);
-      if (const auto number = NumberOf(shown)) return ExportValue::Number(*number);
-      // The blank some words carry is the line's spacing, not part of the word.
-      return ExportValue::Text(Cp437ToUtf8(TrimmedBlanks(shown)));
+namespace {
+// What a boolean's true stands for, in the words its line shows.
+std::string_view TrueWordOf(const LineLayout& line) {
+  switch (line.value) {
+    case ValueRule::kOppositeFlag: return "No";
+    case ValueRule::kFlagIfListed: return line.rule.codes.empty() ? "" : line.rule.codes.front().text;
+    case ValueRule::kFlagIfUnlisted: return line.rule.otherwise;
+    default: return "Yes";
   }
-  return ExportValue::Text(Cp437ToUtf8(shown));
+}
+}  // namespace
+
+std::string ColumnSource(const ExportColumn& column) {
+  if (!column.line) {
+    if (column.name == kRecordColumnName) return "the record's number, counted from 1";
+    return "column " + std::to_string(column.table_value + 1) + " of the table";
+  }
+  const std::string_view label = column.line->label;
+  const auto end = label.find_last_not_of(".: ");
+  std::string source(label.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  if (column.type == ColumnType::kBoolean) source += " (true: " + std::string(TrueWordOf(*column.line)) + ")";
+  return source;
 }
 
-ExportValue ExportedTableValue(std::string_view shown) {
-  if (shown == "None") return ExportValue::Number(0);
-  if (const auto number = NumberOf(shown); number && TrimmedBlanks(shown) == shown) return ExportValue::Number(*number);
-  return ExportValue::Text(Cp437ToUtf8(shown));
-}
-
-ExportColumns ExportColumnsOf(const ReportDescription& report) {
-  ExportColumns columns;
+std::vector<ExportColumn> ExportColumnsOf(const ReportDescription& report, DateForm dates) {
+  std::vector<ExportColumn> columns = {{kRecordColumnName, ColumnType::kInteger}};
   if (report.data.shape == DataShape::kCommaTable) {
     for (std::size_t i = 0; i < kDailyLimitFieldNames.size(); ++i) {
-      columns.names.push_back(kDailyLimitFieldNames[i]);
-      columns.lines.push_back(i);
-      columns.layouts.push_back(nullptr);
+      columns.push_back({kDailyLimitFieldNames[i], ColumnType::kInteger, nullptr, i});
     }
     return columns;
   }
   const std::span<const LineLayout> fields = report.data.fields;
   std::vector<std::size_t> order(fields.size());
   std::iota(order.begin(), order.end(), 0);
-  // The report shows the lines in its own order; an export follows the record.
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return fields[a].rule.offset < fields[b].rule.offset; });
   for (const std::size_t line : order) {
-    if (fields[line].rule.kind == FieldRule::Kind::kPasswordMask) continue;
-    columns.names.push_back(fields[line].field_name);
-    columns.lines.push_back(line);
-    columns.layouts.push_back(&fields[line]);
+    if (fields[line].rule.kind == Kind::kPasswordMask) continue;
+    columns.push_back({fields[line].field_name, TypeOfLine(fields[line], dates), &fields[line]});
   }
   return columns;
 }
 
-void ExportedValues(const ExportColumns& columns, const RecordTexts& texts, std::vector<ExportValue>& values) {
-  values.clear();
-  for (std::size_t i = 0; i < columns.names.size(); ++i) {
-    const std::size_t line = columns.lines[i];
-    const std::string_view shown = line < texts.lines.size() ? std::string_view(texts.lines[line].value) : "";
-    values.push_back(columns.layouts[i] ? ExportedValue(*columns.layouts[i], shown) : ExportedTableValue(shown));
+std::optional<std::string> ChooseColumns(std::vector<ExportColumn>& columns, std::span<const std::string> names) {
+  std::vector<ExportColumn> chosen;
+  for (const std::string& name : names) {
+    const auto found = std::find_if(columns.begin(), columns.end(),
+                                    [&](const ExportColumn& column) { return column.name == name; });
+    if (found == columns.end()) return name;
+    chosen.push_back(*found);
   }
+  columns = std::move(chosen);
+  return std::nullopt;
+}
+
+std::vector<ColumnHead> ColumnHeadsOf(std::span<const ExportColumn> columns) {
+  std::vector<ColumnHead> heads;
+  for (const ExportColumn& column : columns) {
+    heads.push_back({column.name, column.type, !column.line && column.name == kRecordColumnName});
+  }
+  return heads;
+}
+
+ExportRecordValues::ExportRecordValues(std::vector<ExportColumn> columns, DateForm dates)
+    : columns_(std::move(columns)), dates_(dates), values_(columns_.size()), formed_(columns_.size()) {}
+
+std::span<const ExportValue> ExportRecordValues::Of(const StoredRecord& stored) {
+  if (stored.today != today_text_) {
+    today_text_ = stored.today;
+    if (const auto today = DateOfDateText(stored.today)) today_ = *today;
+  }
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const ExportColumn& column = columns_[i];
+    if (!column.line && column.name == kRecordColumnName) {
+      values_[i] = ExportValue::Number(static_cast<long long>(stored.at.number));
+    } else if (column.line) {
+      values_[i] = ValueOfLine(i, stored, today_);
+    } else {
+      values_[i] = column.table_value < stored.row.size() ? TableValue(stored.row[column.table_value]) : ExportValue();
+    }
+  }
+  return values_;
+}
+
+ExportValue ExportRecordValues::ValueOfLine(std::size_t column, const StoredRecord& stored, const CalendarDate& today) {
+  const LineLayout& line = *columns_[column].line;
+  const FieldValue value = quillmark::ValueOfLine(line, stored.record, stored.today);
+  char* const formed = formed_[column].data();
+  switch (value.kind) {
+    case FieldValue::Kind::kText:
+      if (IsDate(line.value) && dates_ == DateForm::kIso) {
+        const char* end = PutIsoDate(value.text, DateKindOf(line.value), today, formed);
+        return end ? ExportValue::Text(Formed(column, end)) : ExportValue();
+      }
+      return ExportValue::Text(value.text);
+    case FieldValue::Kind::kNumber: return ExportValue::Number(value.number);
+    case FieldValue::Kind::kFlag: return ExportValue::Flag(value.flag);
+    case FieldValue::Kind::kCodeWord: {
+      // The blank some words carry is the line's spacing, not part of the word.
+      const std::string_view word = value.text.substr(std::min(value.text.find_first_not_of(' '), value.text.size()));
+      return ExportValue::Text(word);
+    }
+    case FieldValue::Kind::kUnlistedCode:
+      if (line.value == ValueRule::kLetterCode) {
+        if (value.number == 0) return ExportValue();  // no letter at all
+        if (value.number > ' ' && value.number < 0x7F) {
+          *formed = static_cast<char>(value.number);
+          return ExportValue::Text(Formed(column, formed + 1));
+        }
+      }
+      // A stored value without a word, as text, so the column keeps one type.
+      return ExportValue::Text(Formed(column, std::to_chars(formed, formed + 24, value.number).ptr));
+    case FieldValue::Kind::kNone: break;
+  }
+  return ExportValue();
 }
 
 }  // namespace quillmark

@@ -1,40 +1,77 @@
 #pragma once
-// Which fields of a report's records an export writes, in which order, and how each
-// report line's display text becomes a typed value. The texts come from the reports' own
-// decoding, so an export can never say something the report does not.
+// Which columns an export writes, in which order, with which type, and each record's values
+// for them. The values come from the record bytes by the rules the report's display texts
+// come from (reports/fields.h), never from the texts themselves.
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/export_writer.h"
+#include "batch/iso_dates.h"
 #include "reports/report_frame.h"
 
 namespace quillmark {
 
-struct ExportColumns {
-  std::vector<std::string_view> names;  // the record layout's field names, in record order
-  std::vector<std::size_t> lines;       // for each name, its line in the record's texts
-  std::vector<const LineLayout*> layouts;  // for each name, its layout line (none for the table)
+// How the stored dates are exported: as ISO 8601, or as the text the board stored.
+enum class DateForm { kIso, kStored };
+
+// The record number column that comes first in every export: counted from 1 as the screen
+// counts ("User 3 of 25"), so rows match the screen even after records are skipped.
+inline constexpr std::string_view kRecordColumnName = "Record";
+
+struct ExportColumn {
+  std::string_view name;
+  ColumnType type;
+  const LineLayout* line = nullptr;  // the layout line it comes from; none for Record and the table
+  std::size_t table_value = 0;       // the table: which of a row's values
 };
 
-// The fields of the report's records by their place in the record, the password left out
-// (an export never carries it, not even masked). The daily-limits table's values in the
-// order they are written.
-ExportColumns ExportColumnsOf(const ReportDescription& report);
+// The report line a column comes from, for --list-fields and the manual page: its label
+// without the leader dots ("Birth Date"), and for a boolean the word its line shows for
+// true ("MultiNode Chat Status (true: Unavailable)"); Record and the table's columns by
+// their numbers.
+std::string ColumnSource(const ExportColumn& column);
 
-// One line's display text as a value:
-//   fixed texts: the text, from code page 437 to UTF-8;
-//   raw texts: the stored bytes before the first NUL, to UTF-8;
-//   numbers: the number;
-//   Yes/No lines (and codes whose only words are Yes and No): true for Yes, negated where
-//     the field's name says the opposite of its line;
-//   other codes: the word the report shows, or the number where the report shows one.
-ExportValue ExportedValue(const LineLayout& layout, std::string_view shown);
-// A value of the daily-limits table: "None" (no limit) is 0, a whole number a number,
-// anything else the text as written.
-ExportValue ExportedTableValue(std::string_view shown);
+// Every column of a report's export: Record, then the fields by their place in the record
+// (the report shows its lines in an order of its own), the password left out (an export
+// never carries it, not even masked); the daily-limits table's values in the order they
+// are written.
+std::vector<ExportColumn> ExportColumnsOf(const ReportDescription& report, DateForm dates = DateForm::kIso);
 
-// The values of one record's texts for `columns`.
-void ExportedValues(const ExportColumns& columns, const RecordTexts& texts, std::vector<ExportValue>& values);
+// The columns named in `names`, in that order; the first name that is no column's, when
+// one is not.
+std::optional<std::string> ChooseColumns(std::vector<ExportColumn>& columns, std::span<const std::string> names);
+
+// The heads the writers take: names, types, and which column numbers the records.
+std::vector<ColumnHead> ColumnHeadsOf(std::span<const ExportColumn> columns);
+
+// One record's (or row's) values for a list of columns. The values point into the record,
+// the code tables and texts formed here: they hold until the next record.
+class ExportRecordValues {
+ public:
+  ExportRecordValues(std::vector<ExportColumn> columns, DateForm dates);
+
+  std::span<const ExportColumn> Columns() const { return columns_; }
+  // A record's values; a damaged text field is a DamagedRecord that names it, before any
+  // value of the record is used.
+  std::span<const ExportValue> Of(const StoredRecord& stored);
+
+ private:
+  ExportValue ValueOfLine(std::size_t column, const StoredRecord& stored, const CalendarDate& today);
+  std::string_view Formed(std::size_t column, const char* end) const {
+    return {formed_[column].data(), static_cast<std::size_t>(end - formed_[column].data())};
+  }
+
+  std::vector<ExportColumn> columns_;
+  DateForm dates_;
+  std::vector<ExportValue> values_;
+  std::vector<std::array<char, 24>> formed_;  // per column: a date, a code's stored value
+  std::string today_text_;
+  CalendarDate today_ = {1980, 1, 1};
+};
 
 }  // namespace quillmark

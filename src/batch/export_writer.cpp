@@ -1,134 +1,211 @@
 #include "batch/export_writer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "base/cp437.h"
+#include "base/runtime_fault.h"
+
 namespace quillmark {
 
-void AppendCsvField(std::string& line, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    line.append(text);
-    return;
+std::string_view ColumnTypeName(ColumnType type) {
+  switch (type) {
+    case ColumnType::kInteger: return "integer";
+    case ColumnType::kBoolean: return "boolean";
+    case ColumnType::kText: return "text";
+    case ColumnType::kDate: return "date";
+    case ColumnType::kDateTime: return "date-time";
   }
-  line.push_back('"');
-  for (const char c : text) {
-    if (c == '"') line.push_back('"');
-    line.push_back(c);
+  return "text";
+}
+
+bool LooksLikeAFormula(std::string_view utf8) {
+  if (utf8.empty()) return false;
+  const char first = utf8.front();
+  return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r';
+}
+
+void CheckRowWidth(std::size_t values, std::size_t columns) {
+  if (values != columns) {
+    throw RuntimeFault("an export row is malformed", "it has " + std::to_string(values) + " fields, its header " +
+                                                         std::to_string(columns));
   }
-  line.push_back('"');
 }
 
 namespace {
 
-// The lines of an export on their way to the sink, in blocks of about this size.
-class HeldLines {
- public:
-  explicit HeldLines(OutputSink& sink) : sink_(sink) { held_.reserve(kBlockSize + 4096); }
+// The UTF-8 of a code page 437 byte takes at most three bytes.
+constexpr std::size_t kMostUtf8BytesPerByte = 3;
 
-  std::string& Text() { return held_; }
+bool NeedsCsvQuotes(std::string_view cp437) {
+  // CR and LF are glyphs in code page 437 (they never reach the UTF-8 as line ends).
+  return std::any_of(cp437.begin(), cp437.end(), [](char c) { return c == ',' || c == '"'; });
+}
+
+// Bytes 32 to 126 are the same in code page 437 and UTF-8; the rest become glyphs, none
+// of which a spreadsheet reads as the start of a formula.
+bool StartsLikeAFormula(std::string_view cp437) {
+  if (cp437.empty()) return false;
+  const auto first = static_cast<unsigned char>(cp437.front());
+  return first >= 32 && first < 127 && LooksLikeAFormula(cp437.substr(0, 1));
+}
+
+// The most bytes PutCsvText writes: every byte a glyph or a doubled quote, the guard, the
+// quotes.
+std::size_t MostCsvTextBytes(std::string_view cp437) { return cp437.size() * kMostUtf8BytesPerByte + 3; }
+
+char* PutCsvText(std::string_view cp437, char* at) {
+  const bool quoted = NeedsCsvQuotes(cp437);
+  if (quoted) *at++ = '"';
+  if (StartsLikeAFormula(cp437)) *at++ = '\'';
+  if (!quoted) return PutCp437AsUtf8(cp437, at);
+  for (std::size_t from = 0; from < cp437.size();) {
+    const std::size_t quote = std::min(cp437.find('"', from), cp437.size());
+    at = PutCp437AsUtf8(cp437.substr(from, quote - from), at);
+    if (quote == cp437.size()) break;
+    *at++ = '"';
+    *at++ = '"';
+    from = quote + 1;
+  }
+  *at++ = '"';
+  return at;
+}
+
+char* PutNumber(long long value, char* at) { return std::to_chars(at, at + 21, value).ptr; }
+
+// The text of an export on its way to the sink, in blocks of about this size.
+class HeldText {
+ public:
+  explicit HeldText(OutputSink& sink) : sink_(sink), buffer_(kBlockBytes + kRoomBytes) {}
+
+  // Room for `bytes` more at the place returned; Used() says where the writing ended.
+  char* Room(std::size_t bytes) {
+    if (used_ + bytes > buffer_.size()) {
+      Flush();
+      if (bytes > buffer_.size()) buffer_.resize(bytes);
+    }
+    return buffer_.data() + used_;
+  }
+  void Used(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
+  void Append(std::string_view text) { Used(std::copy(text.begin(), text.end(), Room(text.size()))); }
   // After each line: a full block goes out.
   void LineDone() {
-    if (held_.size() >= kBlockSize) Flush();
+    if (used_ >= kBlockBytes) Flush();
   }
   void Flush() {
-    if (held_.empty()) return;
-    sink_.Write(held_);
-    held_.clear();
+    if (used_ == 0) return;
+    sink_.Write({buffer_.data(), used_});
+    used_ = 0;
   }
 
  private:
-  static constexpr std::size_t kBlockSize = 256 * 1024;
+  static constexpr std::size_t kBlockBytes = 256 * 1024;
+  static constexpr std::size_t kRoomBytes = 64 * 1024;
   OutputSink& sink_;
-  std::string held_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
 };
 
 class CsvWriter : public ExportWriter {
  public:
-  explicit CsvWriter(OutputSink& sink) : out_(sink) {}
+  CsvWriter(OutputSink& sink, bool header) : out_(sink), header_(header) {}
 
-  void Begin(std::span<const std::string_view> field_names) override {
-    std::string& text = out_.Text();
-    for (std::size_t i = 0; i < field_names.size(); ++i) {
-      if (i > 0) text.push_back(',');
-      AppendCsvField(text, field_names[i]);
+  void Begin(std::span<const ColumnHead> columns) override {
+    columns_ = columns.size();
+    if (!header_) return;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i > 0) out_.Append(",");
+      char* at = out_.Room(MostCsvTextBytes(columns[i].name));
+      out_.Used(PutCsvText(columns[i].name, at));
     }
     EndLine();
   }
 
   void Write(std::span<const ExportValue> values) override {
-    std::string& text = out_.Text();
+    CheckRowWidth(values.size(), columns_);
     for (std::size_t i = 0; i < values.size(); ++i) {
-      if (i > 0) text.push_back(',');
       const ExportValue& value = values[i];
       switch (value.kind) {
-        case ExportValue::Kind::kText: AppendCsvField(text, value.text); break;
-        case ExportValue::Kind::kNumber: text.append(std::to_string(value.number)); break;
-        case ExportValue::Kind::kFlag: text.append(value.flag ? "true" : "false"); break;
+        case ExportValue::Kind::kNull: break;
+        case ExportValue::Kind::kText: out_.Used(PutCsvText(value.text, out_.Room(MostCsvTextBytes(value.text) + 1))); break;
+        case ExportValue::Kind::kNumber: out_.Used(PutNumber(value.number, out_.Room(22))); break;
+        case ExportValue::Kind::kFlag: out_.Append(value.flag ? "true" : "false"); break;
       }
+      out_.Append(i + 1 < values.size() ? "," : "\r\n");
     }
-    EndLine();
+    if (values.empty()) out_.Append("\r\n");
+    out_.LineDone();
   }
 
   void Finish() override { out_.Flush(); }
 
  private:
   void EndLine() {
-    out_.Text().append("\r\n");
+    out_.Append("\r\n");
     out_.LineDone();
   }
 
-  HeldLines out_;
+  HeldText out_;
+  bool header_;
+  std::size_t columns_ = 0;
 };
 
-// One object a line. The library writes every name and text (escapes and all); the line
-// is joined from those pieces, so no object of the whole record is built and torn down
-// for each of a million records.
-class JsonLinesWriter : public ExportWriter {
+// Objects of one record each. The library writes every name and every text that needs
+// escapes; the line is joined from those pieces, so no object of the whole record is built
+// and torn down for each of a million records.
+class JsonWriter : public ExportWriter {
  public:
-  explicit JsonLinesWriter(OutputSink& sink) : out_(sink) {}
+  // `array`: one JSON array of the objects; else one object a line.
+  JsonWriter(OutputSink& sink, bool array) : out_(sink), array_(array) {}
 
-  void Begin(std::span<const std::string_view> field_names) override {
+  void Begin(std::span<const ColumnHead> columns) override {
     keys_.clear();
-    for (std::size_t i = 0; i < field_names.size(); ++i) {
-      keys_.push_back((i == 0 ? "{" : ",") + Dumped(nlohmann::json(std::string(field_names[i]))) + ":");
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      keys_.push_back((i == 0 ? "{" : ",") + Dumped(nlohmann::json(std::string(columns[i].name))) + ":");
     }
   }
 
   void Write(std::span<const ExportValue> values) override {
-    std::string& text = out_.Text();
-    for (std::size_t i = 0; i < values.size() && i < keys_.size(); ++i) {
-      text += keys_[i];
+    CheckRowWidth(values.size(), keys_.size());
+    if (array_) out_.Append(written_any_ ? ",\n" : "[\n");
+    written_any_ = true;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      out_.Append(keys_[i]);
       const ExportValue& value = values[i];
       switch (value.kind) {
-        case ExportValue::Kind::kText:
-          if (NeedsNoEscape(value.text)) {
-            // Most texts of a board hold nothing that JSON escapes: quoted as they are.
-            text += '"';
-            text += value.text;
-            text += '"';
-          } else {
-            text_.get_ref<std::string&>() = value.text;
-            text += Dumped(text_);
-          }
-          break;
-        case ExportValue::Kind::kNumber: text += std::to_string(value.number); break;
-        case ExportValue::Kind::kFlag: text += value.flag ? "true" : "false"; break;
+        case ExportValue::Kind::kNull: out_.Append("null"); break;
+        case ExportValue::Kind::kText: AppendText(value.text); break;
+        case ExportValue::Kind::kNumber: out_.Used(PutNumber(value.number, out_.Room(22))); break;
+        case ExportValue::Kind::kFlag: out_.Append(value.flag ? "true" : "false"); break;
       }
     }
-    text += values.empty() ? "{}\n" : "}\n";
+    out_.Append(values.empty() ? "{}" : "}");
+    if (!array_) out_.Append("\n");
     out_.LineDone();
   }
 
-  void Finish() override { out_.Flush(); }
+  void Finish() override {
+    if (array_) out_.Append(written_any_ ? "\n]\n" : "[]\n");
+    out_.Flush();
+  }
 
  private:
-  // No quote, no backslash, no control character: JSON takes the text unchanged (it is
-  // well-formed UTF-8, made by the program itself).
-  static bool NeedsNoEscape(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) {
-      return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-    });
+  void AppendText(std::string_view cp437) {
+    // After the code page, no control character is left: only a quote or a backslash
+    // needs an escape, and most texts of a board hold neither.
+    if (std::none_of(cp437.begin(), cp437.end(), [](char c) { return c == '"' || c == '\\'; })) {
+      char* at = out_.Room(cp437.size() * kMostUtf8BytesPerByte + 2);
+      *at++ = '"';
+      at = PutCp437AsUtf8(cp437, at);
+      *at++ = '"';
+      out_.Used(at);
+      return;
+    }
+    text_.get_ref<std::string&>() = Cp437ToUtf8(cp437);
+    out_.Append(Dumped(text_));
   }
 
   // The texts are UTF-8 made by the program itself; anything else is a fault of ours.
@@ -136,16 +213,24 @@ class JsonLinesWriter : public ExportWriter {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
   }
 
-  HeldLines out_;
-  std::vector<std::string> keys_;  // each name written once: `{"UserName":`, `,"Alias":`
+  HeldText out_;
+  bool array_;
+  bool written_any_ = false;
+  std::vector<std::string> keys_;        // each name written once: `{"Record":`, `,"UserName":`
   nlohmann::json text_ = std::string();  // a string value, reused
 };
 
 }  // namespace
 
-std::unique_ptr<ExportWriter> MakeExportWriter(ExportFormat format, OutputSink& sink) {
-  if (format == ExportFormat::kCsv) return std::make_unique<CsvWriter>(sink);
-  return std::make_unique<JsonLinesWriter>(sink);
+void AppendCsvText(std::string& line, std::string_view cp437) {
+  const std::size_t start = line.size();
+  line.resize(start + MostCsvTextBytes(cp437));
+  line.resize(static_cast<std::size_t>(PutCsvText(cp437, line.data() + start) - line.data()));
+}
+
+std::unique_ptr<ExportWriter> MakeTextExportWriter(ExportFormat format, OutputSink& sink, TextExportOptions options) {
+  if (format == ExportFormat::kCsv) return std::make_unique<CsvWriter>(sink, options.csv_header);
+  return std::make_unique<JsonWriter>(sink, format == ExportFormat::kJson);
 }
 
 }  // namespace quillmark

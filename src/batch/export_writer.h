@@ -1,50 +1,84 @@
 #pragma once
-// The two export forms of decoded records: CSV (RFC 4180: a header row of the field names,
-// texts quoted where they must be, quotes doubled, CR LF line ends) and JSON Lines (one
-// object a record, one record a line). Both stream: one record is held at a time.
+// The export forms of a report's records: CSV (RFC 4180: a header row of the column names,
+// texts quoted where they must be, quotes doubled, CR LF line ends), JSON Lines (one object
+// a record, one record a line) and JSON (one array of those objects). All stream: one
+// record is held at a time. SQLite is written by batch/export_sqlite.h.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "host/output_sink.h"
 
 namespace quillmark {
 
-// One field of an exported record, typed for the tools that read it.
-struct ExportValue {
-  enum class Kind { kText, kNumber, kFlag };
-  Kind kind = Kind::kText;
-  std::string text;  // kText: UTF-8
-  long long number = 0;
-  bool flag = false;
+// The one type every value of a column has (or none: a null, an empty CSV field).
+enum class ColumnType : std::uint8_t {
+  kInteger,
+  kBoolean,   // true or false (SQLite: 1 or 0)
+  kText,
+  kDate,      // ISO 8601: 1958-09-02
+  kDateTime,  // ISO 8601 to the minute: 1996-06-28T07:42
+};
+// "integer", "boolean", "text", "date", "date-time".
+std::string_view ColumnTypeName(ColumnType type);
 
-  static ExportValue Text(std::string utf8) { return {Kind::kText, std::move(utf8)}; }
-  static ExportValue Number(long long value) { return {Kind::kNumber, {}, value}; }
-  static ExportValue Flag(bool value) { return {Kind::kFlag, {}, 0, value}; }
+struct ColumnHead {
+  std::string_view name;
+  ColumnType type;
+  bool record_number = false;  // the column that numbers the records (a database's key)
+};
+
+// One value of an exported record. A text is code page 437 bytes (the record's own, a code
+// table's word or a text formed from them); every writer hands it on as UTF-8. It is a view
+// of bytes that hold until the next record.
+struct ExportValue {
+  enum class Kind : std::uint8_t { kNull, kText, kNumber, kFlag };
+  Kind kind = Kind::kNull;
+  bool flag = false;
+  long long number = 0;
+  std::string_view text = {};
+
+  static ExportValue Text(std::string_view cp437) { return {.kind = Kind::kText, .text = cp437}; }
+  static ExportValue Number(long long value) { return {.kind = Kind::kNumber, .number = value}; }
+  static ExportValue Flag(bool value) { return {.kind = Kind::kFlag, .flag = value}; }
   bool operator==(const ExportValue&) const = default;
 };
 
-enum class ExportFormat { kCsv, kJsonLines };
+enum class ExportFormat { kCsv, kJsonLines, kJson, kSqlite };
 
 class ExportWriter {
  public:
   virtual ~ExportWriter() = default;
-  // Once, before the first record: the field names in the order every record gives them.
-  virtual void Begin(std::span<const std::string_view> field_names) = 0;
-  // One record, a value for each name given to Begin.
+  // Once, before the first record: the columns in the order every record gives them.
+  virtual void Begin(std::span<const ColumnHead> columns) = 0;
+  // One record, a value for each column given to Begin; another count of values is a
+  // fault of the program, told before anything of the row is written.
   virtual void Write(std::span<const ExportValue> values) = 0;
-  // Hands the sink what is still held; before the sink is closed. Lines are held and
-  // written in large blocks, as a million one-line writes would cost more than the rest.
+  // Hands on what is still held; before the output is closed. Lines are held and written
+  // in large blocks, as a million one-line writes would cost more than the rest.
   virtual void Finish() = 0;
 };
 
-// Writes to `sink`, which must outlive the writer.
-std::unique_ptr<ExportWriter> MakeExportWriter(ExportFormat format, OutputSink& sink);
+struct TextExportOptions {
+  bool csv_header = true;  // false: CSV without its header row
+};
 
-// One CSV field: as it is, or in double quotes with its quotes doubled where it holds a
-// comma, a quote, a CR or an LF.
-void AppendCsvField(std::string& line, std::string_view text);
+// Writes CSV, JSON Lines or JSON to `sink`, which must outlive the writer.
+std::unique_ptr<ExportWriter> MakeTextExportWriter(ExportFormat format, OutputSink& sink,
+                                                   TextExportOptions options = {});
+
+// A text that a spreadsheet would take for a formula (it begins with =, +, -, @, a tab or a
+// carriage return) is written in CSV with a leading ' so it shows as the text it is.
+bool LooksLikeAFormula(std::string_view utf8);
+
+// One CSV text field from code page 437 bytes: as UTF-8, with a leading ' where it would
+// look like a formula, in double quotes with its quotes doubled where it holds a comma or
+// a quote (CR and LF are glyphs of the code page: no line end reaches a field).
+void AppendCsvText(std::string& line, std::string_view cp437);
+
+// A row whose count of values is not the header's: a fault of the program.
+void CheckRowWidth(std::size_t values, std::size_t columns);
 
 }  // namespace quillmark

@@ -8,8 +8,9 @@
 
 namespace quillmark {
 
-// The report a name stands for: the whole name or a prefix of only one, letters in either
-// case. Nothing when no report or several match.
+// The report a name stands for: the whole name or a prefix of only one report's names,
+// letters in either case; the report files' names (message, farea, dlimits) count too.
+// Nothing when no report or several match.
 const ListedReport* FindNamedReport(std::string_view given);
 
 // "system, node, users, ...": for usage messages.

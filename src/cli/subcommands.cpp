@@ -1,7 +1,9 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/export_fields.h"
 #include "batch/report_names.h"
 #include "cli/command_line.h"
 
@@ -18,15 +20,21 @@ struct ReportArguments {
 struct ExportArguments {
   std::string name;
   std::string format;
+  std::string dates = "iso";
+  bool no_header = false;
   BoardOptions board;
   ExportCommand command;
 };
 
+// The export's NAME may also be "all", for a database of every report.
+constexpr std::string_view kAllReports = "all";
+bool IsAll(const std::string& name) { return CLI::detail::to_lower(name) == kAllReports; }
+
 // NAME: one of the reports, in either case, or a prefix of only one of them.
-CLI::Validator ReportNameCheck() {
+CLI::Validator ReportNameCheck(bool all_too = false) {
   return CLI::Validator(
-      [](std::string& given) -> std::string {
-        if (FindNamedReport(given)) return {};
+      [all_too](std::string& given) -> std::string {
+        if (FindNamedReport(given) || (all_too && IsAll(given))) return {};
         return "unknown report '" + given + "'; the reports are " + NamedReportList();
       },
       "");
@@ -51,10 +59,15 @@ constexpr const char* kReportFooter =
     "was written before it stays); 2 a usage error.\n";
 
 constexpr const char* kExportFooter =
-    "The decoded records of the report's data file in UTF-8: csv has a header row and\n"
-    "a row a record, jsonl an object a line. Fields are named as in the record\n"
-    "layouts and come in record order; no password is ever exported.\n"
-    "NAME: system, node, users, conferences, file-areas, events or daily-limits.\n"
+    "The records of the report's data file, typed: csv has a header row and a row a\n"
+    "record (UTF-8; a text that begins with = + - @ gets a leading ' so that no\n"
+    "spreadsheet takes it for a formula), jsonl an object a line, json one array,\n"
+    "sqlite a table a report in the database FILE (NAME all: every report), made\n"
+    "whole and then put in FILE's place. Record comes first, then the fields in\n"
+    "record order; dates are ISO 8601, empty or null when none can be read. No\n"
+    "password is ever exported. --list-fields shows every column with its type.\n"
+    "NAME: system, node, users, conferences, file-areas, events or daily-limits\n"
+    "(or the report files' names: message, farea, dlimits).\n"
     "Exit status: 0 written whole; 1 a run-time fault or a damaged record, said on\n"
     "standard error (what was written before it stays); 2 a usage error.\n";
 
@@ -78,24 +91,65 @@ void AddReport(CommandLine& command_line) {
   });
 }
 
+// The checks of the export's options against each other, once all are read.
+void CheckExportArguments(ExportArguments& arguments) {
+  ExportCommand& command = arguments.command;
+  const std::string format = CLI::detail::to_lower(arguments.format);
+  command.format = format == "jsonl"    ? ExportFormat::kJsonLines
+                   : format == "json"   ? ExportFormat::kJson
+                   : format == "sqlite" ? ExportFormat::kSqlite
+                                        : ExportFormat::kCsv;
+  command.dates = CLI::detail::to_lower(arguments.dates) == "stored" ? DateForm::kStored : DateForm::kIso;
+  command.csv_header = !arguments.no_header;
+  command.report = IsAll(arguments.name) ? nullptr : FindNamedReport(arguments.name)->report;
+  if (!command.list_fields && arguments.format.empty()) throw CLI::RequiredError("--format");
+  if (!command.report && (command.list_fields || command.format != ExportFormat::kSqlite)) {
+    throw CLI::ValidationError("NAME", "all is for --format sqlite, which writes every report into one database");
+  }
+  if (command.format == ExportFormat::kSqlite && !command.list_fields &&
+      (!command.output || *command.output == kStandardOutput)) {
+    throw CLI::RequiredError("--output FILE (the database)");
+  }
+  if (!command.fields.empty()) {
+    if (!command.report) throw CLI::ValidationError("--fields", "names the columns of one report, not of all");
+    std::vector<ExportColumn> columns = ExportColumnsOf(*command.report, command.dates);
+    const std::vector<ExportColumn> every = columns;
+    if (const auto unknown = ChooseColumns(columns, command.fields)) {
+      std::string names;
+      for (const ExportColumn& column : every) names += (names.empty() ? "" : ", ") + std::string(column.name);
+      throw CLI::ValidationError("--fields", "unknown field '" + *unknown + "'; the fields are " + names);
+    }
+  }
+}
+
 void AddExport(CommandLine& command_line) {
   CLI::App* exporter = command_line.App().add_subcommand(
-      "export", "Write a report's records as CSV or JSON Lines");
+      "export", "Write a report's records as CSV, JSON or SQLite");
   exporter->footer(kExportFooter);
   auto arguments = std::make_shared<ExportArguments>();
-  exporter->add_option("NAME", arguments->name, "The report")->type_name("")->required()->check(ReportNameCheck());
-  exporter->add_option("-f,--format", arguments->format, "csv or jsonl")
+  exporter->add_option("NAME", arguments->name, "The report, or all (sqlite)")
+      ->type_name("")
       ->required()
-      ->check(CLI::IsMember({"csv", "jsonl"}, CLI::ignore_case));
+      ->check(ReportNameCheck(true));
+  exporter->add_option("-f,--format", arguments->format, "csv, jsonl, json or sqlite")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"csv", "jsonl", "json", "sqlite"}, CLI::ignore_case));
   AddBoardOptions(*exporter, arguments->board);
   exporter->add_option("-o,--output", arguments->command.output, "Write FILE in place of standard output")
       ->type_name("FILE");
   exporter->add_flag("--skip-damaged", arguments->command.skip_damaged,
                      "Tell of each damaged record and go on");
+  exporter->add_option("--fields", arguments->command.fields, "Only these columns, in this order")
+      ->type_name("A,B,...")
+      ->delimiter(',');
+  exporter->add_flag("--no-header", arguments->no_header, "CSV without its header row");
+  exporter->add_option("--dates", arguments->dates, "iso (1958-09-02) or stored (the board's 09-02-58)")
+      ->type_name("FORM")
+      ->check(CLI::IsMember({"iso", "stored"}, CLI::ignore_case));
+  exporter->add_flag("--list-fields", arguments->command.list_fields,
+                     "List the columns with their types and report lines");
   exporter->callback([&command_line, arguments] {
-    arguments->command.report = FindNamedReport(arguments->name)->report;
-    const bool jsonl = arguments->format.size() == 5 && CLI::detail::to_lower(arguments->format) == "jsonl";
-    arguments->command.format = jsonl ? ExportFormat::kJsonLines : ExportFormat::kCsv;
+    CheckExportArguments(*arguments);
     command_line.Choose([arguments] { return RunExportCommand(arguments->board, arguments->command); });
   });
 }

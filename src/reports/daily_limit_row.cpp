@@ -1,5 +1,8 @@
 #include "reports/daily_limit_row.h"
 
+#include <array>
+#include <iterator>
+
 namespace quillmark {
 
 namespace {
@@ -24,12 +27,13 @@ bool ReadsAsZero(std::string_view text) {
   return true;
 }
 
-std::string ShownLimitValue(std::string text) { return ReadsAsZero(text) ? std::string("None") : text; }
+std::string ShownLimitValue(std::string_view text) { return ReadsAsZero(text) ? std::string("None") : std::string(text); }
 
-DailyLimitRow ReadDailyLimitRow(CommaValueReader& reader) {
-  DailyLimitRow row;
-  for (std::string& value : row.values) value = ShownLimitValue(reader.ReadValue());
-  return row;
+void ReadDailyLimitRow(CommaValueReader& reader, std::vector<std::string>& values) {
+  // Read whole before any of it is kept: a short row leaves nothing.
+  std::array<std::string, kDailyLimitFieldNames.size()> row;
+  for (std::string& value : row) value = reader.ReadValue();
+  values.assign(std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
 }
 
 }  // namespace quillmark

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/text_reader.h"
 
@@ -13,20 +14,15 @@ namespace quillmark {
 inline constexpr std::array<std::string_view, 6> kDailyLimitFieldNames = {
     "LimitSecurity", "TimePerDay", "CallsPerDay", "TimePerCall", "FilesPerDay", "BytesPerDay"};
 
-// The values in the order of kDailyLimitFieldNames.
-struct DailyLimitRow {
-  std::array<std::string, 6> values;
-};
-
 // True when the number the text begins with is zero: "0", "00", "0.0", "" and a text that
 // does not begin with a number all read as zero; "060" does not.
 bool ReadsAsZero(std::string_view text);
 
 // The text a value is shown as: "None" for a zero-reading value, else the text unchanged.
-std::string ShownLimitValue(std::string text);
+std::string ShownLimitValue(std::string_view text);
 
-// The next six values, with zero-reading ones shown as "None". A file that ends before
-// the sixth value is a run-time fault.
-DailyLimitRow ReadDailyLimitRow(CommaValueReader& reader);
+// The next six values into `values`, as written, in the order of kDailyLimitFieldNames. A
+// file that ends before the sixth value is a run-time fault.
+void ReadDailyLimitRow(CommaValueReader& reader, std::vector<std::string>& values);
 
 }  // namespace quillmark

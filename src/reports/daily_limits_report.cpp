@@ -36,15 +36,6 @@ constexpr ViewText kScreenHeading[] = {
     {{Row(7), Column(8)}, "Level     Per Day   Per Day   Per Call   Per Day   Per Day"},
 };
 
-// The row is read whole before any of it is shown: a short row shows nothing.
-RecordTexts DecodeRow(CommaValueReader& table) {
-  DailyLimitRow row = ReadDailyLimitRow(table);
-  RecordTexts texts;
-  texts.lines.reserve(row.values.size());
-  for (std::string& value : row.values) texts.lines.push_back({{}, std::move(value)});
-  return texts;
-}
-
 // The notice box is one column wider than the prompt box it covers.
 bool NothingToView(ProgramState& state) {
   return ShowedNothingToView(state, kRelativePath, Column(64), "DLIMITS.DAT ");
@@ -55,7 +46,8 @@ bool NothingToView(ProgramState& state) {
 constexpr ReportDescription kDailyLimitsReport = {
     .output_file_name = "DLIMITS.TXT",
     .report_title = "Velbox Daily Limits Information",
-    .data = {.shape = DataShape::kCommaTable, .relative_path = kRelativePath, .decode_row = DecodeRow},
+    .data = {.shape = DataShape::kCommaTable, .relative_path = kRelativePath, .read_row = ReadDailyLimitRow,
+             .shown_value = ShownLimitValue},
     .view = {.table_texts = kScreenHeading, .first_row = Row(9), .rows_per_page = 10, .columns = kViewColumns},
     .printed = {.before_records = kPrintedHeading, .each_record = kPrintedRow},
     .before_view = NothingToView,

@@ -171,6 +171,39 @@ char* PutField(const FieldRule& rule, std::string_view record, std::string_view 
   return at;
 }
 
+FieldValue ValueOfField(const FieldRule& rule, std::string_view record, std::string_view today) {
+  using Kind = FieldRule::Kind;
+  using Value = FieldValue::Kind;
+  const auto text = [](std::string_view bytes) { return FieldValue{.kind = Value::kText, .text = bytes}; };
+  const auto number = [](long long value) { return FieldValue{.kind = Value::kNumber, .number = value}; };
+  const auto flag = [](bool yes) { return FieldValue{.kind = Value::kFlag, .flag = yes}; };
+  const auto code = [&rule](long long value) {
+    for (const CodeWord& word : rule.codes) {
+      if (word.value == value) return FieldValue{.kind = Value::kCodeWord, .number = value, .text = word.text};
+    }
+    if (!rule.otherwise.empty()) return FieldValue{.kind = Value::kCodeWord, .number = value, .text = rule.otherwise};
+    return FieldValue{.kind = Value::kUnlistedCode, .number = value};
+  };
+  switch (rule.kind) {
+    case Kind::kFixedText:
+    case Kind::kTextOrOtherwise: return text(FixedTextOf(record, rule.offset, rule.width));
+    case Kind::kRawText: {
+      const std::string_view field = FieldBytes(record, rule.offset, rule.width);
+      return text(field.substr(0, field.find('\0')));
+    }
+    case Kind::kInt16Number: return number(Int16At(record, rule.offset));
+    case Kind::kInt32Number: return number(Int32At(record, rule.offset));
+    case Kind::kYesIfOne: return flag(Int16At(record, rule.offset) == 1);
+    case Kind::kYesIfZero: return flag(Int16At(record, rule.offset) == 0);
+    case Kind::kYesIfNonzero: return flag(Int16At(record, rule.offset) != 0);
+    case Kind::kPasswordMask: return {};
+    case Kind::kInt16Code: return code(Int16At(record, rule.offset));
+    case Kind::kUInt16Code: return code(UInt16At(record, rule.offset));
+    case Kind::kSameDayCount: return number(IsTodaysDay(record, rule.day_offset, today) ? NumberOf(rule, record) : 0);
+  }
+  return {};
+}
+
 std::string DecodeField(const FieldRule& rule, std::string_view record, std::string_view today) {
   std::string text(MostTextBytes(rule), '\0');
   text.resize(static_cast<std::size_t>(PutField(rule, record, today, text.data()) - text.data()));
@@ -183,6 +216,35 @@ char* PutLineValue(const LineLayout& line, std::string_view record, std::string_
   } catch (const DamagedRecord&) {
     throw DamagedRecord(line.field_name);
   }
+}
+
+FieldValue ValueOfLine(const LineLayout& line, std::string_view record, std::string_view today) {
+  FieldValue value;
+  try {
+    value = ValueOfField(line.rule, record, today);
+  } catch (const DamagedRecord&) {
+    throw DamagedRecord(line.field_name);
+  }
+  const auto listed = [&line](long long stored) {
+    return std::any_of(line.rule.codes.begin(), line.rule.codes.end(),
+                       [stored](const CodeWord& code) { return code.value == stored; });
+  };
+  switch (line.value) {
+    case ValueRule::kOppositeFlag: value.flag = !value.flag; break;
+    case ValueRule::kFlagIfListed:
+    case ValueRule::kFlagIfUnlisted:
+      value = {.kind = FieldValue::Kind::kFlag,
+               .flag = listed(value.number) == (line.value == ValueRule::kFlagIfListed),
+               .number = value.number};
+      break;
+    case ValueRule::kNumberCode: value = {.kind = FieldValue::Kind::kNumber, .number = value.number}; break;
+    case ValueRule::kLetterCode:
+      // The word of every other value ("None") says only that no letter is listed.
+      if (!listed(value.number)) value = {.kind = FieldValue::Kind::kUnlistedCode, .number = value.number};
+      break;
+    default: break;
+  }
+  return value;
 }
 
 std::vector<ReportLine> DecodeLines(std::span<const LineLayout> layout, std::string_view record,

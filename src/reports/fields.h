@@ -131,6 +131,46 @@ char* PutField(const FieldRule& rule, std::string_view record, std::string_view 
 // The same text as a string.
 std::string DecodeField(const FieldRule& rule, std::string_view record, std::string_view today = {});
 
+// What a field holds, read from the record bytes by the same offsets and code tables its
+// display text comes from, for the programs that read an export. A text is the stored code
+// page 437 bytes before the first NUL; it points into the record or at a code table's word.
+struct FieldValue {
+  enum class Kind : std::uint8_t {
+    kText,          // a text field's bytes (a raw text's up to its first NUL)
+    kNumber,        // a number, or a counter of the day
+    kFlag,          // the line's Yes (true) or No
+    kCodeWord,      // a listed code's word, or the word of every unlisted one
+    kUnlistedCode,  // a stored code that has no word: `number` holds it
+    kNone,          // nothing to say: the password, which no value carries
+  };
+  Kind kind = Kind::kNone;
+  bool flag = false;
+  long long number = 0;
+  std::string_view text = {};
+  bool operator==(const FieldValue&) const = default;
+};
+
+// The value of a field by its rule alone; a fixed text field without its NUL is a
+// DamagedRecord, as for PutField.
+FieldValue ValueOfField(const FieldRule& rule, std::string_view record, std::string_view today);
+
+// What a line's value means beyond its field rule, for the exports: which way a flag
+// reads, which codes are flags, letters or numbers, which texts are dates.
+enum class ValueRule : std::uint8_t {
+  kAsTheRule,       // the rule's own value
+  kOppositeFlag,    // true where the line shows No: its name says the opposite of the line
+                    // (SkipWaitingMsgCheck under "Check for Waiting Msgs")
+  kFlagIfListed,    // a code of two words as a flag, true for the listed value (PageBell:
+                    // 1 is On; NoPrivatePosts: 1 is No under "Allow Private Posts")
+  kFlagIfUnlisted,  // true for every other value (ChatUnavailable: 0 is Available)
+  kLetterCode,      // a code that is a letter's character code: an unlisted one is its
+                    // letter ("z"), 0 none at all
+  kNumberCode,      // a code whose words are its own digits: the stored number (baud rates)
+  kPastDate,        // a stored MM-DD-YY date that cannot lie ahead (a birth, a first call)
+  kPastDateTime,    // the same followed by " HH:MM" (the last call)
+  kDateAhead,       // a stored MM-DD-YY date that may lie up to 20 years ahead (an expiry)
+};
+
 // One printed or shown line: a label followed directly by its value. They stay two text
 // items, because the line rules of the printer and the screen treat each item whole. The
 // label is always one of the program's own constant texts, so it is not copied.
@@ -147,14 +187,17 @@ struct LineLayout {
   std::string_view field_name;
   std::string_view label;
   FieldRule rule;
-  // A flag whose name says the opposite of the line it is shown under (NoPrivatePosts under
-  // "Allow Private Posts"): its value as a flag of that name is the line's Yes negated.
-  bool name_is_the_opposite = false;
+  ValueRule value = ValueRule::kAsTheRule;
 };
 
 // The value of a line, written at `at` as PutField writes it; a damaged text field is a
 // DamagedRecord that names the line's field.
 char* PutLineValue(const LineLayout& line, std::string_view record, std::string_view today, char* at);
+
+// The value of a line: its field's value, read as its value rule says (a flag the right
+// way round, a two-word code as a flag); a damaged text field is a DamagedRecord that names
+// the line's field. The date rules leave the stored text as it is: the export forms dates.
+FieldValue ValueOfLine(const LineLayout& line, std::string_view record, std::string_view today);
 
 // Decodes every line of a layout; a fault in any field comes before any output. A damaged
 // text field is a DamagedRecord that names the field.

@@ -61,8 +61,10 @@ struct ReportData {
   // table's values are named by its own list.
   std::span<const HeadingForm> headings = {};
   std::span<const LineLayout> fields = {};
-  // The table: the texts of the next row.
-  RecordTexts (*decode_row)(CommaValueReader& table) = nullptr;
+  // The table: the next row's values as written into `values`, and the text a value is
+  // shown as.
+  void (*read_row)(CommaValueReader& table, std::vector<std::string>& values) = nullptr;
+  std::string (*shown_value)(std::string_view written) = nullptr;
 };
 
 // A screen page of a record: a heading on row 4, then `line_count` lines from `first_line`

@@ -39,9 +39,15 @@ auto NamedDamage(std::string_view relative_path, std::uint64_t number, Work&& wo
 }
 
 // File number 1 as the frame walks it: the records of a record file or the rows of the
-// table, one at a time. It stays open until the report returns, however it ends.
+// table, one at a time, in one walk that the view, the printed output and the exports all
+// take. It stays open until the report returns, however it ends.
 class ReportDataFile {
  public:
+  // How the walk reads: record by record, when each record is read only when its turn
+  // comes (the view waits for keys and the BBS may be writing the file meanwhile), or by
+  // windows and dated once a second, for output that waits for no key.
+  enum class Reading { kOneByOne, kByWindows };
+
   ReportDataFile(ProgramState& state, const ReportData& data) : data_(data), clock_(state.platform.clock) {
     if (data.shape == DataShape::kCommaTable) {
       table_.emplace(CommaValueReader::Open(state.home_path, data.relative_path, state.platform.current_directory));
@@ -55,61 +61,58 @@ class ReportDataFile {
       // damaged field ends the report before anything is asked.
       count_ = 1;
       configuration_record_ = records_->ReadRecord(1);
-      ahead_ = NamedDamage(data.relative_path, 1, [&] { return Decode(configuration_record_, 1); });
-      next_ = 2;
+      NamedDamage(data.relative_path, 1,
+                  [&] { DecodeRecordTexts(data_, configuration_record_, {1, 1}, Today(Reading::kOneByOne)); });
     }
   }
 
-  bool AtEnd() { return table_ ? table_->AtEnd() : !ahead_ && next_ > count_; }
+  bool AtEnd() { return table_ ? table_->AtEnd() : next_ > count_; }
   // How many records the file holds (0 for the table).
   std::uint64_t Count() const { return count_; }
 
-  // The view's next record or row, decoded whole; each record is read only when its turn
-  // comes, for the view waits for keys and the BBS may be writing the file meanwhile.
-  RecordTexts Next() {
-    if (ahead_) {
-      RecordTexts texts = std::move(*ahead_);
-      ahead_.reset();
-      return texts;
-    }
-    if (table_) return data_.decode_row(*table_);
+  // The next record as stored, or the next row's values as written; false after the last.
+  bool Next(StoredRecord& stored, Reading reading) {
+    if (AtEnd()) return false;
     const std::uint64_t number = next_++;
-    return NamedDamage(data_.relative_path, number, [&] { return Decode(records_->ReadRecord(number), number); });
-  }
-
-  // An export's next record or row, decoded whole as for the view, but read by windows and
-  // dated once a second as the printed output is: an export waits for no key either.
-  RecordTexts NextWithoutWaits() {
-    if (ahead_ || table_ || data_.shape == DataShape::kConfigurationRecord) return Next();
-    if (!windows_) windows_.emplace(*records_);
-    if (!date_) date_.emplace(clock_);
-    const std::uint64_t number = next_++;
-    return NamedDamage(data_.relative_path, number, [&] {
-      return DecodeRecordTexts(data_, windows_->Record(number), {number, count_}, date_->Text());
-    });
-  }
-
-  // The printed output's next record or row into `source`; false after the last. Records
-  // come by windows (RecordWindows): the printed output waits for no key.
-  bool NextToPrint(PrintSource& source) {
+    stored.at = {number, count_};
+    stored.today = Today(reading);
     if (table_) {
-      if (table_->AtEnd()) return false;
-      row_ = data_.decode_row(*table_);
-      source.row = &row_;
+      data_.read_row(*table_, row_values_);
+      stored.row = row_values_;
       return true;
     }
     if (data_.shape == DataShape::kConfigurationRecord) {
-      if (printed_configuration_) return false;
-      printed_configuration_ = true;
-      source.record = configuration_record_;
-      source.at = {1, 1};
-      return true;
+      stored.record = configuration_record_;
+    } else if (reading == Reading::kByWindows) {
+      if (!windows_) windows_.emplace(*records_);
+      stored.record = windows_->Record(number);
+    } else {
+      record_ = records_->ReadRecord(number);
+      stored.record = record_;
     }
-    if (printed_ >= count_) return false;
-    if (!windows_) windows_.emplace(*records_);
-    ++printed_;
-    source.record = windows_->Record(printed_);
-    source.at = {printed_, count_};
+    return true;
+  }
+
+  // The view's next record or row, decoded whole.
+  RecordTexts NextTexts() {
+    StoredRecord stored;
+    Next(stored, Reading::kOneByOne);
+    if (table_) return RowTexts(stored.row);
+    return NamedDamage(data_.relative_path, stored.at.number,
+                       [&] { return DecodeRecordTexts(data_, stored.record, stored.at, stored.today); });
+  }
+
+  // The printed output's next record or row into `source`; false after the last.
+  bool NextToPrint(PrintSource& source) {
+    StoredRecord stored;
+    if (!Next(stored, Reading::kByWindows)) return false;
+    source.record = stored.record;
+    source.at = stored.at;
+    source.today = stored.today;
+    if (table_) {
+      row_ = RowTexts(stored.row);
+      source.row = &row_;
+    }
     return true;
   }
 
@@ -120,23 +123,35 @@ class ReportDataFile {
   }
 
  private:
-  RecordTexts Decode(std::string_view record, std::uint64_t number) {
-    return DecodeRecordTexts(data_, record, {number, count_}, clock_.CurrentDateText());
+  std::string_view Today(Reading reading) {
+    if (reading == Reading::kByWindows) {
+      if (!date_) date_.emplace(clock_);
+      return date_->Text();
+    }
+    today_ = clock_.CurrentDateText();
+    return today_;
+  }
+
+  RecordTexts RowTexts(std::span<const std::string> values) const {
+    RecordTexts texts;
+    texts.lines.reserve(values.size());
+    for (const std::string& value : values) texts.lines.push_back({{}, data_.shown_value(value)});
+    return texts;
   }
 
   const ReportData& data_;
   Clock& clock_;
   std::optional<RecordFile> records_;
   std::optional<RecordWindows> windows_;
-  std::optional<DateTextEverySecond> date_;  // an export's date
+  std::optional<DateTextEverySecond> date_;  // the date of output that waits for no key
   std::optional<CommaValueReader> table_;
   std::uint64_t count_ = 0;
-  std::uint64_t next_ = 1;
-  std::uint64_t printed_ = 0;
+  std::uint64_t next_ = 1;  // the record or row the walk comes to next
   std::string configuration_record_;
-  bool printed_configuration_ = false;
-  std::optional<RecordTexts> ahead_;  // the configuration record, decoded before the prompt
-  RecordTexts row_;                   // the table's row being printed
+  std::string record_;                   // the view's record, read when its turn came
+  std::string today_;                    // the view's date text
+  std::vector<std::string> row_values_;  // the table's row as written
+  RecordTexts row_;                      // the table's row being printed
 };
 
 // Each page of the record; false when the exit key ended the view.
@@ -157,7 +172,7 @@ bool ShowRecordPages(ProgramState& state, const ViewForm& view, const RecordText
 
 void ViewRecords(ProgramState& state, const ViewForm& view, ReportDataFile& data) {
   while (!data.AtEnd()) {
-    if (!ShowRecordPages(state, view, data.Next())) return;
+    if (!ShowRecordPages(state, view, data.NextTexts())) return;
   }
 }
 
@@ -167,7 +182,7 @@ void ViewTable(ProgramState& state, const ViewForm& view, ReportDataFile& data) 
   const Row last_row = view.first_row + (view.rows_per_page - 1);
   for (;;) {
     for (Row row = view.first_row; row <= last_row && !data.AtEnd(); ++row) {
-      WriteViewValues(state, row, view.columns, data.Next().lines);
+      WriteViewValues(state, row, view.columns, data.NextTexts().lines);
     }
     WriteExitHint(state);
     if (WaitForExitKey(state) || data.AtEnd()) return;
@@ -186,10 +201,8 @@ void PrintRecords(ProgramState& state, const ReportDescription& report, ReportDa
   const PrintedPagePlan plan(report.printed.each_record, report.data);
   const bool planned = plan.Usable() && !channel.HasLineWidth();
   // Every page has the date of its printing, read from the clock at most once a second.
-  DateTextEverySecond date(state.platform.clock);
   PrintSource source{report.data};
   for (std::uint64_t done = 1; data.NextToPrint(source); ++done) {
-    source.today = date.Text();
     data.Named(source.at.number, [&] {
       if (planned && channel.Column() == 1) {
         plan.Print(channel, source);
@@ -245,7 +258,7 @@ void PrintReport(ProgramState& state, const ReportDescription& report, const std
 }
 
 void ForEachRecord(ProgramState& state, const ReportDescription& report,
-                   const std::function<void(const RecordTexts&)>& each,
+                   const std::function<void(const StoredRecord&)>& each,
                    const std::function<void(const DamagedRecord&)>& damaged, const RecordProgress& progress) {
   state.RequireBoardHome();
   std::optional<ReportDataFile> data;
@@ -256,9 +269,10 @@ void ForEachRecord(ProgramState& state, const ReportDescription& report,
     damaged(fault);
     return;
   }
-  for (std::uint64_t done = 1; !data->AtEnd(); ++done) {
+  StoredRecord stored;
+  for (std::uint64_t done = 1; data->Next(stored, ReportDataFile::Reading::kByWindows); ++done) {
     try {
-      each(data->NextWithoutWaits());
+      data->Named(stored.at.number, [&] { each(stored); });
     } catch (const DamagedRecord& fault) {
       damaged(fault);
     }

@@ -21,6 +21,15 @@
 
 namespace quillmark {
 
+// One record as stored, or one row of the table as written, with where it stands and the
+// current date text of its output.
+struct StoredRecord {
+  std::string_view record = {};           // a record file's record
+  std::span<const std::string> row = {};  // the table's values
+  RecordPosition at = {0, 0};             // the table: its row number, of 0
+  std::string_view today = {};
+};
+
 // The texts the view shows of one record: `today` is the current date text.
 RecordTexts DecodeRecordTexts(const ReportData& data, std::string_view record, RecordPosition at,
                               std::string_view today);
@@ -39,11 +48,12 @@ using RecordProgress = std::function<void(std::uint64_t done, std::uint64_t coun
 void PrintReport(ProgramState& state, const ReportDescription& report, const std::function<void()>& open_channel,
                  const RecordProgress& progress = {});
 
-// Every record's (or row's) texts in turn, first to last, decoded as the report does and
-// read as its printed output reads them (by windows, waiting for no key). A damaged record
-// goes to `damaged`, which throws to stop or returns to go on with the next record.
+// Every record (or row) in turn, first to last, as stored, read as the printed output
+// reads them (by windows, waiting for no key). A damaged field that `each` finds, or that
+// the configuration record holds, goes to `damaged` said of its file and record; it
+// throws to stop or returns to go on with the next record.
 void ForEachRecord(ProgramState& state, const ReportDescription& report,
-                   const std::function<void(const RecordTexts&)>& each,
+                   const std::function<void(const StoredRecord&)>& each,
                    const std::function<void(const DamagedRecord&)>& damaged, const RecordProgress& progress = {});
 
 }  // namespace quillmark

@@ -1,5 +1,5 @@
-// How a report line's display text becomes an export value, which fields an export
-// writes in which order, and the names the batch commands take.
+// The columns of an export, their types, and each record's values for them, read from
+// records built by hand; the names the batch commands take.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,86 +7,156 @@
 #include <vector>
 
 #include "batch/export_fields.h"
+#include "batch/iso_dates.h"
 #include "batch/report_names.h"
 #include "reports/reports.h"
 #include "test_support.h"
+#include "reports/user_record.h"
 
 namespace quillmark {
 namespace {
 
-constexpr CodeWord kAllowWords[] = {{1, "No"}};
-constexpr CodeWord kDays[] = {{0, "Sunday"}, {7, "Every Day"}};
-constexpr CodeWord kIrq[] = {{0, " Standard"}};
+std::string Word(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; }
 
-struct TypedCase {
-  const char* what;
-  LineLayout layout;
-  std::string shown;  // the display text, as the report's decoding gives it
-  ExportValue expected;
-};
-
-TEST(ExportedValue, TypesEachLineByItsFieldRule) {
-  const TypedCase cases[] = {
-      {"a text in code page 437", {"UserName", "", field::Text(0, 31)}, "M\x81ller Stra\xE1" "e",
-       ExportValue::Text("Müller Straße")},
-      {"a raw text up to its first NUL", {"EventTime", "", field::Raw(6, 6)}, std::string("04:00\0\x01", 7),
-       ExportValue::Text("04:00")},
-      {"a raw text that is all NULs", {"FirstCallDate", "", field::Raw(100, 9)}, std::string(9, '\0'),
-       ExportValue::Text("")},
-      {"a number text", {"SecurityLevel", "", field::Number16(133)}, " 100 ", ExportValue::Number(100)},
-      {"a negative number", {"TotalCalls", "", field::Number32(121)}, "-7 ", ExportValue::Number(-7)},
-      {"a short number text", {"FilesDownloadedToday", "", field::Number16(231)}, " 0", ExportValue::Number(0)},
-      {"Yes under a line named as the field", {"AllowAliases", "", field::YesIfOne(157)}, "Yes",
-       ExportValue::Flag(true)},
-      {"No under a line named as the field", {"AllowOneWordNames", "", field::YesIfZero(153)}, "No",
-       ExportValue::Flag(false)},
-      {"Yes under a line that says the opposite", {"SkipWaitingMsgCheck", "", field::YesIfZero(189), true}, "Yes",
-       ExportValue::Flag(false)},
-      {"a Yes/No code under the opposite line",
-       {"NoPrivatePosts", "", field::Code16(18, kAllowWords, "Yes"), true}, "No", ExportValue::Flag(true)},
-      {"a code's word", {"EventDay", "", field::Code16(0, kDays)}, "Every Day", ExportValue::Text("Every Day")},
-      {"an unknown code's number", {"EventDay", "", field::Code16(0, kDays)}, " 9", ExportValue::Number(9)},
-      {"a code word without the line's blank", {"IrqSetting", "", field::Code16(125, kIrq)}, " Standard",
-       ExportValue::Text("Standard")},
-      {"a baud rate's digits", {"InitialBaudRate", "", field::CodeU16(97, kDays)}, "57600",
-       ExportValue::Number(57600)},
-  };
-  for (const TypedCase& c : cases) EXPECT_EQ(ExportedValue(c.layout, c.shown), c.expected) << c.what;
+// A user record with `bytes` at `offset`, zeros elsewhere.
+std::string UserWith(std::size_t offset, const std::string& bytes) {
+  std::string record(kUserRecordLength, '\0');
+  record.replace(offset, bytes.size(), bytes);
+  return record;
 }
 
-TEST(ExportedValue, TableValuesAreNumbersWhereTheyAreWritten) {
-  EXPECT_EQ(ExportedTableValue("None"), ExportValue::Number(0));
-  EXPECT_EQ(ExportedTableValue("512000"), ExportValue::Number(512000));
-  EXPECT_EQ(ExportedTableValue("060"), ExportValue::Number(60));
-  EXPECT_EQ(ExportedTableValue("1.5"), ExportValue::Text("1.5"));
-  EXPECT_EQ(ExportedTableValue("12 KB"), ExportValue::Text("12 KB"));
-}
-
-TEST(ExportColumns, FollowTheRecordAndLeaveThePasswordOut) {
-  const ExportColumns users = ExportColumnsOf(kUsersReport);
-  ASSERT_FALSE(users.names.empty());
-  EXPECT_EQ(users.names.front(), "UserName");
-  EXPECT_EQ(std::count(users.names.begin(), users.names.end(), "Password"), 0);
-  EXPECT_EQ(users.names.size(), kUsersReport.data.fields.size() - 1);
-  for (std::size_t i = 1; i < users.layouts.size(); ++i) {
-    EXPECT_LE(users.layouts[i - 1]->rule.offset, users.layouts[i]->rule.offset) << users.names[i];
+// A value as a text that outlives the record it came from: "text Expert", "number 5",
+// "flag true", "null".
+std::string Said(const ExportValue& value) {
+  switch (value.kind) {
+    case ExportValue::Kind::kText: return "text " + std::string(value.text);
+    case ExportValue::Kind::kNumber: return "number " + std::to_string(value.number);
+    case ExportValue::Kind::kFlag: return value.flag ? "flag true" : "flag false";
+    case ExportValue::Kind::kNull: break;
   }
-  const ExportColumns system = ExportColumnsOf(kSystemReport);
-  EXPECT_EQ(std::count(system.names.begin(), system.names.end(), "SystemPassword"), 0);
-  EXPECT_EQ(ExportColumnsOf(kDailyLimitsReport).names,
-            (std::vector<std::string_view>{"LimitSecurity", "TimePerDay", "CallsPerDay", "TimePerCall", "FilesPerDay",
-                                           "BytesPerDay"}));
+  return "null";
 }
 
-// The names are the CSV header and the JSON keys: none empty, none twice in a report.
+// The value the users export gives column `name` of `record`.
+std::string UserValue(const std::string& name, const std::string& record, DateForm dates = DateForm::kIso,
+                      std::string_view today = "12-25-2026") {
+  std::vector<ExportColumn> columns = ExportColumnsOf(kUsersReport, dates);
+  const std::vector<std::string> names = {name};
+  EXPECT_FALSE(ChooseColumns(columns, names)) << name;
+  ExportRecordValues values(columns, dates);
+  const auto row = values.Of({.record = record, .at = {1, 1}, .today = today});
+  return row.empty() ? "no value" : Said(row[0]);
+}
+
+TEST(ExportValues, EveryCodedFieldKeepsOneTypeAndHidesNoStoredValue) {
+  namespace uf = user_field;
+  struct Case {
+    const char* field;
+    std::size_t offset;
+    int stored;
+    ExportValue value;
+  };
+  const Case cases[] = {
+      {"ExpertModeCode", uf::ExpertModeCode.offset, 1, ExportValue::Text("Expert")},
+      {"ExpertModeCode", uf::ExpertModeCode.offset, 7, ExportValue::Text("7")},
+      {"EditorCode", uf::EditorCode.offset, 9, ExportValue::Text("9")},
+      {"QwkArchiveCode", uf::QwkArchiveCode.offset, -1, ExportValue::Text("-1")},
+      {"ProtocolLetter", uf::ProtocolLetter.offset, 'Z', ExportValue::Text("Zmodem")},
+      {"ProtocolLetter", uf::ProtocolLetter.offset, 'z', ExportValue::Text("z")},  // shown as "None"
+      {"ProtocolLetter", uf::ProtocolLetter.offset, 0, ExportValue()},
+      {"ProtocolLetter", uf::ProtocolLetter.offset, 500, ExportValue::Text("500")},
+      {"ChatUnavailable", uf::ChatUnavailable.offset, 0, ExportValue::Flag(false)},
+      {"ChatUnavailable", uf::ChatUnavailable.offset, 4, ExportValue::Flag(true)},
+      {"SkipWaitingMsgCheck", uf::SkipWaitingMsgCheck.offset, 1, ExportValue::Flag(true)},
+      {"LockedOut", uf::LockedOut.offset, 1, ExportValue::Flag(true)},
+      {"SecurityLevel", uf::SecurityLevel.offset, -5, ExportValue::Number(-5)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UserValue(c.field, UserWith(c.offset, Word(c.stored))), Said(c.value)) << c.field << " " << c.stored;
+  }
+}
+
+TEST(ExportValues, DatesAreIsoWithTheCenturyTheyCanLieIn) {
+  namespace uf = user_field;
+  struct Case {
+    const char* field;
+    std::size_t offset;
+    std::string stored;
+    const char* iso;  // nullptr: null
+  };
+  const Case cases[] = {
+      {"BirthDate", uf::BirthDate.offset, "09-02-58", "1958-09-02"},
+      {"BirthDate", uf::BirthDate.offset, "07-01-75", "1975-07-01"},
+      {"BirthDate", uf::BirthDate.offset, "01-15-05", "2005-01-15"},
+      {"BirthDate", uf::BirthDate.offset, "12-26-26", "1926-12-26"},  // tomorrow's in 2026
+      {"BirthDate", uf::BirthDate.offset, "12-25-26", "2026-12-25"},  // today
+      {"FirstCallDate", uf::FirstCallDate.offset, std::string("01-02-93\0", 9), "1993-01-02"},
+      {"LastCallTime", uf::LastCallTime.offset, "06-28-96 07:42", "1996-06-28T07:42"},
+      {"LastCallTime", uf::LastCallTime.offset, "06-28-96 24:00", nullptr},
+      {"LastCallTime", uf::LastCallTime.offset, "06-28-96", nullptr},
+      {"SubscriptionExpires", uf::SubscriptionExpires.offset, "12-31-45", "2045-12-31"},  // ahead
+      {"SubscriptionExpires", uf::SubscriptionExpires.offset, "12-31-47", "1947-12-31"},  // over 20 years
+      {"SubscriptionExpires", uf::SubscriptionExpires.offset, "", nullptr},  // shown "None"
+      {"BirthDate", uf::BirthDate.offset, "02-30-61", nullptr},
+      {"BirthDate", uf::BirthDate.offset, "13-01-61", nullptr},
+      {"BirthDate", uf::BirthDate.offset, "02-29-00", "2000-02-29"},
+      {"BirthDate", uf::BirthDate.offset, "02-29-01", nullptr},
+      {"BirthDate", uf::BirthDate.offset, "9/2/58", nullptr},
+      {"BirthDate", uf::BirthDate.offset, "\xFF\xFF-02-58", nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UserValue(c.field, UserWith(c.offset, c.stored)), c.iso ? "text " + std::string(c.iso) : "null")
+        << c.field << " " << c.stored;
+    // --dates stored: the text the board stored, up to its NUL.
+    const std::string stored = c.stored.substr(0, c.stored.find('\0'));
+    EXPECT_EQ(UserValue(c.field, UserWith(c.offset, c.stored), DateForm::kStored), "text " + stored)
+        << c.field << " " << c.stored;
+  }
+}
+
+TEST(ExportValues, TableValuesAreNumbersWhereTheyAreWritten) {
+  ExportRecordValues values(ExportColumnsOf(kDailyLimitsReport), DateForm::kIso);
+  const std::vector<std::string> row = {"10", "060", "None", "", "1.5", "12 KB"};
+  const auto got = values.Of({.row = row, .at = {3, 0}});
+  EXPECT_EQ(std::vector<ExportValue>(got.begin(), got.end()),
+            (std::vector<ExportValue>{ExportValue::Number(3), ExportValue::Number(10), ExportValue::Number(60),
+                                      ExportValue::Number(0), ExportValue::Number(0), ExportValue::Text("1.5"),
+                                      ExportValue::Text("12 KB")}));
+}
+
+TEST(ExportColumns, RecordFirstThenTheRecordOrderWithoutThePassword) {
+  for (const ListedReport& named : ListedReports()) {
+    const std::vector<ExportColumn> columns = ExportColumnsOf(*named.report);
+    ASSERT_GT(columns.size(), 1u) << named.name;
+    EXPECT_EQ(columns.front().name, "Record") << named.name;
+    EXPECT_EQ(columns.front().type, ColumnType::kInteger);
+    for (std::size_t i = 2; i < columns.size() && columns[i].line; ++i) {
+      EXPECT_LE(columns[i - 1].line->rule.offset, columns[i].line->rule.offset) << columns[i].name;
+    }
+    for (const ExportColumn& column : columns) {
+      EXPECT_EQ(column.name.find("Password"), std::string_view::npos) << named.name;
+    }
+  }
+  const std::vector<ExportColumn> users = ExportColumnsOf(kUsersReport);
+  EXPECT_EQ(users[1].name, "UserName");
+  EXPECT_EQ(users.size(), kUsersReport.data.fields.size());  // Record in, Password out
+  const auto type_of = [&](std::string_view name) {
+    return std::find_if(users.begin(), users.end(), [&](const ExportColumn& c) { return c.name == name; })->type;
+  };
+  EXPECT_EQ(type_of("BirthDate"), ColumnType::kDate);
+  EXPECT_EQ(type_of("LastCallTime"), ColumnType::kDateTime);
+  EXPECT_EQ(type_of("ChatUnavailable"), ColumnType::kBoolean);
+  EXPECT_EQ(type_of("ExpertModeCode"), ColumnType::kText);
+  EXPECT_EQ(ExportColumnsOf(kUsersReport, DateForm::kStored)[5].type, ColumnType::kText);
+}
+
+// The names are the CSV header, the JSON keys and the SQLite columns: none empty, none
+// twice in a report.
 TEST(ExportColumns, EveryReportNamesEachColumnOnce) {
   for (const ListedReport& named : ListedReports()) {
     SCOPED_TRACE(named.name);
-    if (named.report->data.shape != DataShape::kCommaTable) {
-      EXPECT_FALSE(named.report->data.fields.empty());
-    }
-    std::vector<std::string_view> names = ExportColumnsOf(*named.report).names;
-    EXPECT_FALSE(names.empty());
+    std::vector<std::string_view> names;
+    for (const ExportColumn& column : ExportColumnsOf(*named.report)) names.push_back(column.name);
     EXPECT_EQ(std::count(names.begin(), names.end(), std::string_view()), 0);
     std::sort(names.begin(), names.end());
     const auto twice = std::adjacent_find(names.begin(), names.end());
@@ -94,16 +164,31 @@ TEST(ExportColumns, EveryReportNamesEachColumnOnce) {
   }
 }
 
-TEST(NamedReport, TakesAnyCaseAndAPrefixOfOnlyOneName) {
+TEST(ExportColumns, AreChosenByNameInTheOrderGiven) {
+  std::vector<ExportColumn> columns = ExportColumnsOf(kUsersReport);
+  const std::vector<std::string> names = {"SecurityLevel", "Record", "UserName"};
+  EXPECT_FALSE(ChooseColumns(columns, names));
+  ASSERT_EQ(columns.size(), 3u);
+  EXPECT_EQ(columns[0].name, "SecurityLevel");
+  EXPECT_EQ(columns[1].name, "Record");
+  const std::vector<std::string> unknown = {"UserName", "Password"};
+  EXPECT_EQ(ChooseColumns(columns, unknown), "Password");
+}
+
+TEST(NamedReport, TakesAnyCaseAPrefixOfOnlyOneReportAndTheReportFilesNames) {
   const testing::Case<std::string, const ReportDescription*> cases[] = {
-      {"users", &kUsersReport},       {"USERS", &kUsersReport},        {"u", &kUsersReport},
-      {"Daily", &kDailyLimitsReport}, {"file-areas", &kFileAreaReport}, {"conf", &kConferenceReport},
-      {"", nullptr},                  {"user-list", nullptr},           {"x", nullptr},
+      {"users", &kUsersReport},       {"USERS", &kUsersReport},          {"u", &kUsersReport},
+      {"Daily", &kDailyLimitsReport}, {"file-areas", &kFileAreaReport},  {"conf", &kConferenceReport},
+      {"message", &kConferenceReport}, {"MESSAGE", &kConferenceReport},  {"farea", &kFileAreaReport},
+      {"dlimits", &kDailyLimitsReport}, {"f", &kFileAreaReport},          {"d", &kDailyLimitsReport},
+      {"", nullptr},                  {"user-list", nullptr},            {"x", nullptr},
   };
   testing::ForEachCase(cases, [](const std::string& given, const ReportDescription* found) {
     const ListedReport* named = FindNamedReport(given);
     EXPECT_EQ(named ? named->report : nullptr, found);
   });
+  EXPECT_EQ(FindNamedReport("farea")->name, "file-areas");
+  EXPECT_EQ(NamedReportList(), "system, node, users, conferences, file-areas, events, daily-limits");
 }
 
 }  // namespace

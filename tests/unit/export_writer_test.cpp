@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/runtime_fault.h"
 #include "batch/export_writer.h"
 #include "test_support.h"
 #include "write_recorder.h"
@@ -49,51 +51,93 @@ TEST(Cp437ToUtf8, EveryByteComesBackThroughTheSameTable) {
   }
 }
 
-TEST(CsvField, QuotesOnlyWhatMustBeQuoted) {
+TEST(CsvText, QuotesWhatMustBeQuotedAndGuardsWhatLooksLikeAFormula) {
   const Case<std::string, std::string> cases[] = {
       {"Boston MA", "Boston MA"},
       {"", ""},
       {"Boston, MA", "\"Boston, MA\""},
       {"say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"two\r\nlines", "\"two\r\nlines\""},
+      {"two\r\nlines", "two\xE2\x99\xAA\xE2\x97\x99lines"},  // CR and LF are glyphs: no line end
       {"\"", "\"\"\"\""},
+      {"M\x81ller", "Müller"},
+      // A spreadsheet would run these; the leading ' makes them shown texts.
+      {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"+1 555", "'+1 555"},
+      {"-5", "'-5"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\t=1", "\xE2\x97\x8B=1"},  // a tab byte is the glyph ○, which no spreadsheet runs
+      {"a=b", "a=b"},
   };
   ForEachCase(cases, [](const std::string& text, const std::string& field) {
     std::string line;
-    AppendCsvField(line, text);
+    AppendCsvText(line, text);
     EXPECT_EQ(line, field);
   });
+  for (const std::string_view utf8 : {"=", "+", "-", "@", "\t", "\r"}) EXPECT_TRUE(LooksLikeAFormula(utf8)) << utf8;
+  EXPECT_FALSE(LooksLikeAFormula("1-2"));
 }
 
-const std::vector<std::string_view> kNames = {"UserName", "SecurityLevel", "LockedOut"};
-const std::vector<ExportValue> kRecord = {ExportValue::Text("Pell, \"Gordon\" ß"), ExportValue::Number(-12),
-                                          ExportValue::Flag(true)};
+const std::vector<ColumnHead> kColumns = {
+    {"Record", ColumnType::kInteger, true},
+    {"UserName", ColumnType::kText},
+    {"SecurityLevel", ColumnType::kInteger},
+    {"LockedOut", ColumnType::kBoolean},
+    {"BirthDate", ColumnType::kDate},
+};
+const std::vector<ExportValue> kRecord = {ExportValue::Number(1), ExportValue::Text("Pell, \"Gordon\" \xE1"),
+                                          ExportValue::Number(-12), ExportValue::Flag(true),
+                                          ExportValue::Text("1958-09-02")};
+const std::vector<ExportValue> kEmptyRecord = {ExportValue::Number(2), ExportValue::Text(""), ExportValue::Number(0),
+                                               ExportValue::Flag(false), ExportValue()};
 
-TEST(ExportWriter, CsvHasAHeaderRowAndCrLfLines) {
+std::string Written(ExportFormat format, std::span<const std::vector<ExportValue>> rows, TextExportOptions options = {}) {
   std::vector<std::string> writes;
   WriteRecorder sink(writes);
-  auto writer = MakeExportWriter(ExportFormat::kCsv, sink);
-  writer->Begin(kNames);
-  writer->Write(kRecord);
-  writer->Write(std::vector<ExportValue>{ExportValue::Text(""), ExportValue::Number(0), ExportValue::Flag(false)});
+  auto writer = MakeTextExportWriter(format, sink, options);
+  writer->Begin(kColumns);
+  for (const auto& row : rows) writer->Write(row);
   writer->Finish();
-  EXPECT_EQ(Joined(writes),
-            "UserName,SecurityLevel,LockedOut\r\n"
-            "\"Pell, \"\"Gordon\"\" ß\",-12,true\r\n"
-            ",0,false\r\n");
+  return Joined(writes);
 }
 
-TEST(ExportWriter, JsonLinesHaveOneObjectARecordInFieldOrder) {
-  std::vector<std::string> writes;
-  WriteRecorder sink(writes);
-  auto writer = MakeExportWriter(ExportFormat::kJsonLines, sink);
-  writer->Begin(kNames);
-  writer->Write(kRecord);
-  writer->Write(kRecord);
-  writer->Finish();
-  const std::string line = R"({"UserName":"Pell, \"Gordon\" ß","SecurityLevel":-12,"LockedOut":true})"
-                           "\n";
-  EXPECT_EQ(Joined(writes), line + line);
+TEST(ExportWriter, CsvHasAHeaderRowAndCrLfLinesAndEmptyFieldsForNull) {
+  const std::vector<ExportValue> rows[] = {kRecord, kEmptyRecord};
+  EXPECT_EQ(Written(ExportFormat::kCsv, rows),
+            "Record,UserName,SecurityLevel,LockedOut,BirthDate\r\n"
+            "1,\"Pell, \"\"Gordon\"\" ß\",-12,true,1958-09-02\r\n"
+            "2,,0,false,\r\n");
+  EXPECT_EQ(Written(ExportFormat::kCsv, rows, {.csv_header = false}),
+            "1,\"Pell, \"\"Gordon\"\" ß\",-12,true,1958-09-02\r\n"
+            "2,,0,false,\r\n");
+}
+
+TEST(ExportWriter, JsonLinesHaveOneObjectARecordInColumnOrder) {
+  const std::vector<ExportValue> rows[] = {kRecord, kEmptyRecord};
+  EXPECT_EQ(Written(ExportFormat::kJsonLines, rows),
+            R"({"Record":1,"UserName":"Pell, \"Gordon\" ß","SecurityLevel":-12,"LockedOut":true,"BirthDate":"1958-09-02"})"
+            "\n"
+            R"({"Record":2,"UserName":"","SecurityLevel":0,"LockedOut":false,"BirthDate":null})"
+            "\n");
+}
+
+TEST(ExportWriter, JsonIsOneArrayOfTheSameObjects) {
+  const std::vector<ExportValue> rows[] = {kEmptyRecord, kEmptyRecord};
+  const std::string object = R"({"Record":2,"UserName":"","SecurityLevel":0,"LockedOut":false,"BirthDate":null})";
+  EXPECT_EQ(Written(ExportFormat::kJson, rows), "[\n" + object + ",\n" + object + "\n]\n");
+  EXPECT_EQ(Written(ExportFormat::kJson, {}), "[]\n");
+}
+
+TEST(ExportWriter, EveryFormRefusesARowOfAnotherWidthBeforeWritingIt) {
+  for (const ExportFormat format : {ExportFormat::kCsv, ExportFormat::kJsonLines, ExportFormat::kJson}) {
+    std::vector<std::string> writes;
+    WriteRecorder sink(writes);
+    auto writer = MakeTextExportWriter(format, sink, {.csv_header = false});
+    writer->Begin(kColumns);
+    const std::vector<ExportValue> short_row(kColumns.size() - 1, ExportValue::Number(1));
+    EXPECT_THROW(writer->Write(short_row), RuntimeFault);
+    writer->Finish();
+    EXPECT_EQ(Joined(writes).find('1'), std::string::npos) << static_cast<int>(format);
+  }
 }
 
 }  // namespace

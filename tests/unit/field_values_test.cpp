@@ -1,0 +1,130 @@
+// A field's typed value and its display text, side by side: both come from the same bytes
+// by the same rule, so wherever the display shows the value, the two say the same.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "reports/fields.h"
+
+namespace quillmark {
+namespace {
+
+std::string Word(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; }
+std::string Long(int value) { return Word(value & 0xFFFF) + Word((value >> 16) & 0xFFFF); }
+
+FieldValue Text(std::string_view bytes) { return {.kind = FieldValue::Kind::kText, .text = bytes}; }
+FieldValue Number(long long value) { return {.kind = FieldValue::Kind::kNumber, .number = value}; }
+FieldValue Flag(bool yes) { return {.kind = FieldValue::Kind::kFlag, .flag = yes}; }
+FieldValue Word(std::string_view word, long long stored) {
+  return {.kind = FieldValue::Kind::kCodeWord, .number = stored, .text = word};
+}
+FieldValue Unlisted(long long stored) { return {.kind = FieldValue::Kind::kUnlistedCode, .number = stored}; }
+
+std::string WithoutSpacing(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+// The value as the display would write it, without the blanks and NULs of the display's
+// spacing.
+std::string ValueText(const FieldValue& value) {
+  switch (value.kind) {
+    case FieldValue::Kind::kText:
+    case FieldValue::Kind::kCodeWord: return WithoutSpacing(std::string(value.text));
+    case FieldValue::Kind::kNumber:
+    case FieldValue::Kind::kUnlistedCode: return std::to_string(value.number);
+    case FieldValue::Kind::kFlag: return value.flag ? "Yes" : "No";
+    case FieldValue::Kind::kNone: break;
+  }
+  return "";
+}
+
+constexpr CodeWord kDays[] = {{0, "Sunday"}, {7, "Every Day"}};
+constexpr CodeWord kIrq[] = {{0, " Standard"}};
+constexpr CodeWord kRates[] = {{300, "300"}, {57600, "57600"}};
+
+TEST(FieldValue, IsWhatTheDisplayTextShowsForEveryRuleKind) {
+  struct Case {
+    const char* what;
+    FieldRule rule;
+    std::string record;
+    std::string display;
+    FieldValue value;
+    bool display_shows_value = true;
+  };
+  const std::string today = "05-28-1995";
+  const Case cases[] = {
+      {"a fixed text", field::Text(0, 8), std::string("Ann Lee\0", 8), "Ann Lee", Text("Ann Lee")},
+      {"an empty fixed text", field::Text(0, 8), std::string(8, '\0'), "", Text("")},
+      {"code page 437 bytes stay bytes", field::Text(0, 4), std::string("M\x81r\0", 4), "M\x81r", Text("M\x81r")},
+      {"a raw text: the display keeps its NUL", field::Raw(0, 9), std::string("01-02-93\0", 9),
+       std::string("01-02-93\0", 9), Text("01-02-93")},
+      {"a raw text in a short record", field::Raw(0, 6), "04:00", std::string("04:00\0", 6), Text("04:00")},
+      {"a 16-bit number", field::Number16(0), Word(100), " 100 ", Number(100)},
+      {"a negative one", field::Number16(0), Word(-7), "-7 ", Number(-7)},
+      {"a 32-bit number", field::Number32(0), Long(70000), " 70000 ", Number(70000)},
+      {"Yes only for 1", field::YesIfOne(0), Word(1), "Yes", Flag(true)},
+      {"not for 2", field::YesIfOne(0), Word(2), "No", Flag(false)},
+      {"Yes only for 0", field::YesIfZero(0), Word(0), "Yes", Flag(true)},
+      {"Yes for any nonzero value", field::YesIfNonzero(0), Word(-3), "Yes", Flag(true)},
+      {"the password: the mask, no value", field::Password(), "SECRET", "********", {}, false},
+      {"a listed code", field::Code16(0, kDays), Word(7), "Every Day", Word("Every Day", 7)},
+      {"an unlisted code shows its number", field::Code16(0, kDays), Word(9), " 9", Unlisted(9)},
+      {"an unlisted code with a word for all others", field::Code16(0, kDays, "Other"), Word(9), "Other",
+       Word("Other", 9)},
+      {"a word with the line's blank", field::Code16(0, kIrq), Word(0), " Standard", Word(" Standard", 0)},
+      {"an unsigned code", field::CodeU16(0, kRates), Word(57600), "57600", Word("57600", 57600)},
+      {"an unlisted unsigned code", field::CodeU16(0, kRates), Word(14400), "14400", Unlisted(14400)},
+      {"a text", field::TextOr(0, 9, "None"), std::string("12-31-99\0", 9), "12-31-99", Text("12-31-99")},
+      {"an empty text: the display's word is not the value", field::TextOr(0, 9, "None"), std::string(9, '\0'),
+       "None", Text(""), false},
+      {"a counter of today", field::SameDayCount(0, 2, 2), Word(3) + "05-28-95", " 3", Number(3)},
+      {"a counter of another day", field::SameDayCount(0, 2, 2), Word(3) + "05-27-95", " 0", Number(0)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeField(c.rule, c.record, today), c.display) << c.what;
+    const FieldValue value = ValueOfField(c.rule, c.record, today);
+    EXPECT_EQ(value, c.value) << c.what;
+    if (c.display_shows_value) EXPECT_EQ(ValueText(value), WithoutSpacing(c.display)) << c.what;
+  }
+}
+
+TEST(FieldValue, OfADamagedTextIsTheSameFaultAsItsDisplay) {
+  const LineLayout line = {"UserName", "Name : ", field::Text(0, 4)};
+  EXPECT_THROW(ValueOfField(line.rule, "full", ""), DamagedRecord);
+  try {
+    ValueOfLine(line, "full", "");
+    ADD_FAILURE() << "a text field without its NUL has a value";
+  } catch (const DamagedRecord& fault) {
+    EXPECT_EQ(fault.Reason(), "its User Name has no end (no NUL byte)");
+  }
+}
+
+TEST(FieldValue, OfALineReadsFlagsAndCodesAsItsValueRuleSays) {
+  constexpr static CodeWord kOn[] = {{1, "On"}};
+  constexpr static CodeWord kAvailable[] = {{0, "Available"}};
+  struct Case {
+    const char* what;
+    LineLayout line;
+    int stored;
+    FieldValue value;
+  };
+  const Case cases[] = {
+      {"a flag named as its line", {"AllowAliases", "", field::YesIfOne(0)}, 1, Flag(true)},
+      {"a flag named the other way", {"SkipWaitingMsgCheck", "", field::YesIfZero(0), ValueRule::kOppositeFlag}, 0,
+       Flag(false)},
+      {"true for the listed word", {"PageBell", "", field::Code16(0, kOn, "Off"), ValueRule::kFlagIfListed}, 1,
+       {.kind = FieldValue::Kind::kFlag, .flag = true, .number = 1}},
+      {"false for any other", {"PageBell", "", field::Code16(0, kOn, "Off"), ValueRule::kFlagIfListed}, 5,
+       {.kind = FieldValue::Kind::kFlag, .flag = false, .number = 5}},
+      {"true for every unlisted value",
+       {"ChatUnavailable", "", field::Code16(0, kAvailable, "Unavailable"), ValueRule::kFlagIfUnlisted}, 3,
+       {.kind = FieldValue::Kind::kFlag, .flag = true, .number = 3}},
+      {"a code whose words are its digits", {"InitialBaudRate", "", field::CodeU16(0, kRates), ValueRule::kNumberCode},
+       14400, Number(14400)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ValueOfLine(c.line, Word(c.stored), ""), c.value) << c.what;
+}
+
+}  // namespace
+}  // namespace quillmark
