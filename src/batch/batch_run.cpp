@@ -196,10 +196,7 @@ void ExportAsDatabase(ProgramState& state, const BoardOptions& board, const Expo
 
 // Every column with its type and the report line it comes from, one a line.
 void ListFields(const ExportCommand& command) {
-  for (const ExportColumn& column : ChosenColumns(*command.report, command)) {
-    std::printf("%-24s %-9s %s\n", std::string(column.name).c_str(), std::string(ColumnTypeName(column.type)).c_str(),
-                ColumnSource(column).c_str());
-  }
+  std::fputs(ColumnListing(ChosenColumns(*command.report, command)).c_str(), stdout);
 }
 
 }  // namespace

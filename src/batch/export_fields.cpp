@@ -88,6 +88,20 @@ std::string ColumnSource(const ExportColumn& column) {
   return source;
 }
 
+std::string ColumnListing(std::span<const ExportColumn> columns) {
+  constexpr std::size_t kNameWidth = 25;
+  constexpr std::size_t kTypeWidth = 10;
+  std::string listing;
+  for (const ExportColumn& column : columns) {
+    std::string line(column.name);
+    line.resize(std::max(kNameWidth, line.size() + 1), ' ');
+    line += ColumnTypeName(column.type);
+    line.resize(std::max(kNameWidth + kTypeWidth, line.size() + 1), ' ');
+    listing += line + ColumnSource(column) + "\n";
+  }
+  return listing;
+}
+
 std::vector<ExportColumn> ExportColumnsOf(const ReportDescription& report, DateForm dates) {
   std::vector<ExportColumn> columns = {{kRecordColumnName, ColumnType::kInteger}};
   if (report.data.shape == DataShape::kCommaTable) {

@@ -36,6 +36,10 @@ struct ExportColumn {
 // their numbers.
 std::string ColumnSource(const ExportColumn& column);
 
+// The columns one a line: name, type and the report line it comes from, in columns
+// ("BirthDate                date      Birth Date"), for --list-fields and the manual page.
+std::string ColumnListing(std::span<const ExportColumn> columns);
+
 // Every column of a report's export: Record, then the fields by their place in the record
 // (the report shows its lines in an order of its own), the password left out (an export
 // never carries it, not even masked); the daily-limits table's values in the order they
