@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "base/exit_status.h"
 #include "cli/command_line.h"
 #include "host/clock.h"
 #include "host/printer.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
   const quillmark::UniqueFd start_directory(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!start_directory.Valid()) {
     std::fprintf(stderr, "quillmark: cannot open the current directory\n");
-    return 2;
+    return quillmark::kExitUsage;
   }
   try {
     quillmark::Terminal terminal;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/about.h"
+#include "base/exit_status.h"
 #include "base/runtime_fault.h"
 #include "reports/report_frame.h"
 #include "reports/report_list.h"
@@ -52,7 +53,7 @@ int RunMainLoop(ProgramState& state) {
     const MenuChoice choice = state.MenuChoice;
     if (choice == MenuChoice::kExit) {
       ExitProgram(state);
-      return 0;
+      return kExitSuccess;
     }
     if (choice == MenuChoice::kMenuClosed) {
       state.MenuChoice = MenuChoice::kExit;
@@ -79,7 +80,7 @@ int RunQuillmark(ProgramState& state) {
     return RunMainLoop(state);
   } catch (const LeaveRequested&) {
     ExitProgram(state);
-    return 0;
+    return kExitSuccess;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/exit_status.h"
 #include "base/runtime_fault.h"
 #include "batch/batch_platform.h"
 #include "batch/export_fields.h"
@@ -25,9 +26,6 @@
 namespace quillmark {
 
 namespace {
-
-constexpr int kWrittenWhole = 0;
-constexpr int kRunTimeFault = 1;
 
 // One line, the same words the full-screen notice shows.
 void PrintFault(const RuntimeFault& fault, const char* afterwards = nullptr) {
@@ -107,7 +105,7 @@ int RunOnBoard(const BoardOptions& board, Work&& work) {
   const auto directory = CurrentDirectory();
   if (!directory) {
     std::fprintf(stderr, "quillmark: cannot read the current directory\n");
-    return kRunTimeFault;
+    return kExitFault;
   }
   // A signal that ends the run kills a running spooler first and blanks the progress line.
   const BatchSignalEnding signal_ending;
@@ -116,11 +114,11 @@ int RunOnBoard(const BoardOptions& board, Work&& work) {
   try {
     LoadBoard(state, board);
     work(state);
-    return kWrittenWhole;
+    return kExitSuccess;
   } catch (const RuntimeFault& fault) {
     RecoverToMenu(state);
     PrintFault(fault);
-    return kRunTimeFault;
+    return kExitFault;
   }
 }
 

@@ -16,12 +16,9 @@
 
 #include <CLI/CLI.hpp>
 
-namespace quillmark {
+#include "base/exit_status.h"
 
-// Exit statuses shared by the whole program.
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFault = 1;  // a run-time fault, or the terminal's input ended
-inline constexpr int kExitUsage = 2;  // a usage error, no terminal, no current directory
+namespace quillmark {
 
 // The work of a chosen subcommand; returns the exit status.
 using SubcommandAction = std::function<int()>;

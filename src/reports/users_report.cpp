@@ -39,8 +39,7 @@ constexpr HeadingForm kUserHeadings[] = {{.text = "User", .numbered = true, .aft
 void ShowFileNotice(ProgramState& state, ReportDestination destination) {
   if (destination != ReportDestination::kFile) return;
   TextScreen& screen = state.screen;
-  CenterText(screen, Row(25), colour::kBlackOnGrey, std::string(80, ' '));
-  CenterText(screen, Row(25), colour::kBlackOnGrey, state.ReportTitle);
+  ShowStatusLineTitle(screen, state.ReportTitle);
   DrawBox(screen, {{Row(11), Column(18)}, {Row(13), Column(64)}}, colour::kBlackOnGrey);
   WriteAt(screen, {Row(12), Column(20)}, colour::kBlackOnGrey, "Now Printing Records to File, ");
   WriteAt(screen, {Row(12), Column(50)}, colour::kBlinkingRedOnGrey, "Please Wait!");

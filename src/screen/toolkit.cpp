@@ -15,6 +15,11 @@ void CenterText(TextScreen& screen, Row row, DosColour colour, std::string_view 
   WriteAt(screen, {row, Column(column < 1 ? 1 : column)}, colour, text);
 }
 
+void ShowStatusLineTitle(TextScreen& screen, std::string_view title) {
+  CenterText(screen, Row(kScreenRows), colour::kBlackOnGrey, std::string(kScreenColumns, ' '));
+  CenterText(screen, Row(kScreenRows), colour::kBlackOnGrey, title);
+}
+
 void DrawBox(TextScreen& screen, Box box, DosColour colour) {
   const auto inner = static_cast<std::size_t>(box.Right().number - box.Left().number - 2);
   screen.SetColour(colour);

@@ -2,11 +2,12 @@
 // The drawing routines every screen of the program is built from.
 #include <string_view>
 
+#include "base/program_version.h"
 #include "screen/text_screen.h"
 
 namespace quillmark {
 
-inline constexpr std::string_view kProgramBanner = "Quillmark Version 1.0 by Moorcall's Software";
+inline constexpr std::string_view kProgramBanner = "Quillmark Version " QUILLMARK_VERSION " by Moorcall's Software";
 
 // Code page 437 characters drawn by the toolkit and the menus.
 namespace glyph {
@@ -28,6 +29,9 @@ inline constexpr char kDoubleBottomRight = static_cast<char>(188);
 
 // Writes text centred on a row: column (82 - length) / 2, truncating.
 void CenterText(TextScreen& screen, Row row, DosColour colour, std::string_view text);
+
+// The status line (row 25) blanked and `title` centred on it, black on grey.
+void ShowStatusLineTitle(TextScreen& screen, std::string_view title);
 
 // The frame takes columns left .. right-1 and rows top .. bottom; then DrawShadow.
 // Leaves the colour at 7 on 0.

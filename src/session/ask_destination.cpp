@@ -9,11 +9,6 @@ namespace quillmark {
 
 namespace {
 
-void ShowTitleOnStatusLine(ProgramState& state) {
-  CenterText(state.screen, Row(25), colour::kBlackOnGrey, std::string(80, ' '));
-  CenterText(state.screen, Row(25), colour::kBlackOnGrey, state.ReportTitle);
-}
-
 void DrawPrompt(TextScreen& screen) {
   DrawBox(screen, {{Row(11), Column(18)}, {Row(13), Column(63)}}, colour::kBlackOnGrey);
   struct Piece {
@@ -35,7 +30,7 @@ void DrawPrompt(TextScreen& screen) {
 void PreparePrinter(ProgramState& state, std::span<const std::string_view> board_data_paths) {
   TextScreen& screen = state.screen;
   DrawDesktop(screen);
-  ShowTitleOnStatusLine(state);
+  ShowStatusLineTitle(state.screen, state.ReportTitle);
   DrawBox(screen, {{Row(8), Column(4)}, {Row(10), Column(75)}}, colour::kBlackOnGrey);
   WriteAt(screen, {Row(9), Column(6)}, colour::kBlackOnGrey,
           "Please make sure that the printer is online and then press <ENTER>.");
@@ -53,7 +48,7 @@ void PrepareFile(ProgramState& state, std::span<const std::string_view> board_da
   // Created (or emptied) before the notice, so a file that cannot be made shows no notice.
   state.platform.console.Show(screen);
   OpenReportFileChannel(state, board_data_paths);
-  ShowTitleOnStatusLine(state);
+  ShowStatusLineTitle(state.screen, state.ReportTitle);
   DrawBox(screen, {{Row(8), Column(5)}, {Row(14), Column(75)}}, colour::kBlackOnGrey);
   CenterText(screen, Row(9), colour::kBlackOnGrey, "File will be saved in the current directory as: ");
   CenterText(screen, Row(11), colour::kRedOnGrey, state.OutputFileName);
@@ -67,7 +62,7 @@ void PrepareFile(ProgramState& state, std::span<const std::string_view> board_da
 std::optional<ReportDestination> AskDestination(ProgramState& state, std::span<const std::string_view> board_data_paths) {
   TextScreen& screen = state.screen;
   DrawDesktop(screen);
-  ShowTitleOnStatusLine(state);
+  ShowStatusLineTitle(state.screen, state.ReportTitle);
   DrawPrompt(screen);
   screen.SetColour(colour::kRedOnGrey);
   state.Destination = DosKey();
