@@ -202,7 +202,7 @@ void ListFields(const ExportCommand& command) {
 int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
   if (command.list_fields) {
     ListFields(command);
-    return std::fflush(stdout) == 0 ? kWrittenWhole : kRunTimeFault;
+    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFault;
   }
   return RunOnBoard(board, [&](ProgramState& state) {
     state.RequireBoardHome();  // before anything is written
