@@ -5,8 +5,6 @@
 #undef lines
 #undef columns
 
-#include <array>
-
 #include "base/cp437.h"
 #include "screen/monochrome_look.h"
 
@@ -16,6 +14,10 @@ namespace {
 
 // DOS colour numbers onto ANSI colour numbers: blue and red, cyan and brown swap places.
 constexpr std::array<int, 8> kAnsiOfDos = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::size_t IndexOf(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
+}
 
 }  // namespace
 
@@ -37,8 +39,21 @@ std::string WithoutPadding(std::string_view capability) {
 }
 
 std::string WithNumbers(const std::string& capability, int first, int second) {
+  if (capability.empty()) return {};
   const char* text = tiparm(capability.c_str(), first, second);
   return text ? WithoutPadding(text) : "";
+}
+
+CellWriter::CellWriter(TerminalControls controls) : controls_(std::move(controls)) {
+  for (int byte = 0; byte < 256; ++byte) {
+    glyphs_[static_cast<std::size_t>(byte)] = Cp437GlyphAsUtf8(static_cast<std::uint8_t>(byte));
+  }
+}
+
+void CellWriter::SetLayout(const WindowLayout& layout) {
+  if (layout == layout_) return;
+  layout_ = layout;
+  Forget();
 }
 
 CellWriter::Look CellWriter::LookOf(std::uint8_t attribute) const {
@@ -82,6 +97,12 @@ void CellWriter::SetLook(const Look& look, std::string& out) {
   look_ = look;
 }
 
+void CellWriter::SetCursorVisible(bool visible, std::string& out) {
+  if (cursor_visible_ == visible) return;
+  out += visible ? controls_.show_cursor : controls_.hide_cursor;
+  cursor_visible_ = visible;
+}
+
 std::string CellWriter::MoveTo(int row, int column) {
   if (row == row_ && column == column_) return {};
   // terminfo counts rows and columns from 0.
@@ -101,57 +122,143 @@ std::string CellWriter::MoveTo(int row, int column) {
   return move;
 }
 
+void CellWriter::ClearWindow(std::string& out) {
+  // In the terminal's own colours, so that a terminal that erases in the current background
+  // leaves the window around the screen blank.
+  if (look_ != Look{}) {
+    out += controls_.normal;
+    look_ = Look{};
+  }
+  out += controls_.erase_all;
+  row_ = controls_.erase_all.empty() ? 0 : 1;
+  column_ = row_;
+}
+
+void CellWriter::WriteLastCell(const Cell& cell, const Cell& left_neighbour, std::string& out) {
+  const int row = layout_.rows;
+  const int column = layout_.columns;
+  if (!controls_.margins_off.empty() && !controls_.margins_on.empty()) {
+    out += MoveTo(row, column);
+    SetLook(LookOf(cell.attribute), out);
+    out += controls_.margins_off + glyphs_[cell.character] + controls_.margins_on;
+  } else if (column > 1 && ((!controls_.insert_on.empty() && !controls_.insert_off.empty()) ||
+                            !controls_.insert_blank.empty())) {
+    // The cell written one column to the left, then its neighbour inserted before it, which
+    // pushes it into the last column without a wrap.
+    out += MoveTo(row, column - 1);
+    SetLook(LookOf(cell.attribute), out);
+    out += glyphs_[cell.character];
+    column_ = 0;
+    out += MoveTo(row, column - 1);
+    SetLook(LookOf(left_neighbour.attribute), out);
+    if (!controls_.insert_on.empty() && !controls_.insert_off.empty()) {
+      out += controls_.insert_on + glyphs_[left_neighbour.character] + controls_.insert_off;
+    } else {
+      out += controls_.insert_blank + glyphs_[left_neighbour.character];
+    }
+  }
+  // Else the cell stays as it is: written, it would scroll the whole window.
+  row_ = column_ = 0;
+}
+
 std::string CellWriter::Changes(const DisplayPage* shown, const DisplayPage& page) {
   std::string out;
   if (!shown) {
-    out += controls_.erase_all;
-    look_.reset();
-    row_ = 1;
-    column_ = 1;
+    ClearWindow(out);
+    // Without a way to clear, every cell is written, blanks too.
   }
   for (int row = 1; row <= kScreenRows; ++row) {
+    const int terminal_row = layout_.TerminalRow(row);
+    if (terminal_row == 0) continue;
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const std::size_t index = static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
+      const std::size_t index = IndexOf(row, column);
       const Cell& cell = page[index];
       if (shown && (*shown)[index] == cell) continue;
-      if (row != row_ || column != column_) {
+      const int terminal_column = layout_.TerminalColumn(column);
+      if (terminal_row == layout_.rows && terminal_column == layout_.columns && ScrollsAtLastCell()) {
+        WriteLastCell(cell, page[index - 1], out);
+        continue;
+      }
+      if (terminal_row != row_ || terminal_column != column_) {
         // Within the row, the unchanged cells of a short gap may cost less written again
         // than a move over them; they show the page already, so writing them changes nothing.
         std::size_t rewrite_bytes = 0;
-        bool rewrite = shown && row == row_ && column > column_ && look_;
-        for (int c = column_; rewrite && c < column; ++c) {
-          const Cell& between = page[index - static_cast<std::size_t>(column - c)];
+        bool rewrite = shown && terminal_row == row_ && terminal_column > column_ && look_;
+        for (int c = column_; rewrite && c < terminal_column; ++c) {
+          const Cell& between = page[index - static_cast<std::size_t>(terminal_column - c)];
           rewrite = LookOf(between.attribute) == *look_;
-          rewrite_bytes += Cp437GlyphAsUtf8(between.character).size();
+          rewrite_bytes += glyphs_[between.character].size();
         }
         const int from_column = column_;
-        const std::string move = MoveTo(row, column);
+        const std::string move = MoveTo(terminal_row, terminal_column);
         if (rewrite && rewrite_bytes <= move.size()) {
-          for (int c = from_column; c < column; ++c) {
-            out += Cp437GlyphAsUtf8(page[index - static_cast<std::size_t>(column - c)].character);
+          for (int c = from_column; c < terminal_column; ++c) {
+            out += glyphs_[page[index - static_cast<std::size_t>(terminal_column - c)].character];
           }
         } else {
           out += move;
         }
       }
       SetLook(LookOf(cell.attribute), out);
-      out += Cp437GlyphAsUtf8(cell.character);
+      out += glyphs_[cell.character];
       ++column_;
-      // After the last column the cursor waits to wrap: where it is, is not sure.
-      if (column_ > kScreenColumns) row_ = column_ = 0;
+      // After the window's last column the cursor waits to wrap, has wrapped or stays:
+      // where it is, is not sure.
+      if (column_ > layout_.columns) row_ = column_ = 0;
     }
+  }
+  return out;
+}
+
+std::string CellWriter::Frame(const DisplayPage* shown, const DisplayPage& page, bool cursor_shown,
+                              int cursor_row, int cursor_column) {
+  std::string out;
+  if (!cursor_shown) SetCursorVisible(false, out);
+  out += Changes(shown, page);
+  if (cursor_shown) {
+    int row = layout_.TerminalRow(std::min(cursor_row, kScreenRows));
+    if (row == 0) row = layout_.TerminalRow(kScreenRows);
+    out += MoveTo(row, layout_.TerminalColumn(std::min(cursor_column, kScreenColumns)));
+    SetCursorVisible(true, out);
+  }
+  return out;
+}
+
+std::string CellWriter::Notice(const std::vector<std::string>& lines, std::uint8_t attribute) {
+  std::string out;
+  SetCursorVisible(false, out);
+  ClearWindow(out);
+  SetLook(LookOf(attribute), out);
+  int row = 1;
+  for (const std::string& line : lines) {
+    if (row > layout_.rows) break;
+    std::string_view text(line);
+    if (text.size() > static_cast<std::size_t>(layout_.columns)) text = text.substr(0, layout_.columns);
+    // A line that would fill the last row stops short of the last cell.
+    if (row == layout_.rows && ScrollsAtLastCell() && text.size() == static_cast<std::size_t>(layout_.columns)) {
+      text.remove_suffix(1);
+    }
+    if (!text.empty()) {
+      out += MoveTo(row, 1);
+      out += text;
+      column_ += static_cast<int>(text.size());
+      if (column_ > layout_.columns) row_ = column_ = 0;
+    }
+    ++row;
   }
   return out;
 }
 
 void CellWriter::Forget() {
   look_.reset();
+  cursor_visible_.reset();
   row_ = column_ = 0;
 }
 
-std::string CellWriter::BackToCursesNormal() {
-  std::string out = controls_.normal;
-  if (!controls_.foreground.empty()) out += WithNumbers(controls_.foreground, 0) + WithNumbers(controls_.background, 0);
+std::string CellWriter::Leave() {
+  std::string out = controls_.normal + controls_.show_cursor;
+  row_ = column_ = 0;
+  out += MoveTo(layout_.rows, 1);
   Forget();
   return out;
 }

@@ -1,46 +1,66 @@
 #pragma once
-// The changed cells of the screen as the bytes a terminal is sent: each cell's glyph in
-// UTF-8, the shortest cursor move between them and a colour change only where the colour
-// changes, and nothing after the last of them (curses puts its own resets and a move of
-// the hidden cursor after every update, which costs a page turn a sixth of its bytes).
+// The one renderer: everything the terminal shows (the screen's changed cells, the cursor,
+// the size notice) as the bytes it is sent. Each cell's glyph in UTF-8, the shortest cursor
+// move between cells and a colour change only where the colour changes, and nothing after
+// the last of them. Terminals that scroll when their last cell is written (automatic margins
+// without the xterm-style pending wrap) get that cell without a scroll.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/text_screen.h"
+#include "terminal/window_layout.h"
 
 namespace quillmark {
 
-// What the writer needs of the terminal's description: its terminfo strings, the
-// parameterized ones as terminfo writes them ("\x1b[%i%p1%d;%p2%dH").
+// What the writer needs of the terminal's description, settled once: its terminfo strings,
+// the parameterized ones as terminfo writes them ("\x1b[%i%p1%d;%p2%dH"), and its flags.
 struct TerminalControls {
   std::string move_to;          // cup (row, column)
   std::string move_to_column;   // hpa (column); may be empty
   std::string move_right;       // cuf (how many); may be empty
-  std::string erase_all;        // clear
+  std::string erase_all;        // clear; may be empty (then the screen's cells are blanked)
   std::string normal;           // sgr0: every attribute off, the terminal's own colours back
   std::string bold, blink, reverse, underline;  // bold, blink, rev, smul; may be empty
-  std::string foreground;       // setaf (ANSI colour); empty: a terminal without colours
+  std::string foreground;       // setaf (ANSI colour); empty: no colours (or NO_COLOR)
   std::string background;       // setab
+  std::string hide_cursor, show_cursor;  // civis, cnorm; may be empty
+  // For the last cell of a terminal that scrolls when it is written: automatic margins off
+  // and on (rmam, smam), else insert mode (smir, rmir) or one inserted blank (ich1).
+  std::string margins_off, margins_on, insert_on, insert_off, insert_blank;
+  bool automatic_margins = true;   // am: writing the last column moves on to the next row
+  bool pending_wrap = true;        // xenl: ... only when the next character comes
   // Colours: 16 foregrounds, or 8 with the bright ones bold.
   bool sixteen_colours = false;
 };
 
 class CellWriter {
  public:
-  explicit CellWriter(TerminalControls controls) : controls_(std::move(controls)) {}
+  explicit CellWriter(TerminalControls controls);
+
+  // Where the screen stands in the window; a new layout forgets what the terminal shows.
+  void SetLayout(const WindowLayout& layout);
 
   // The bytes that turn what the terminal shows into `page`; with no `shown`, the whole
-  // page after clearing the screen. The cursor is left where the last cell put it.
+  // page after clearing the window. The cursor is left where the last cell put it.
   std::string Changes(const DisplayPage* shown, const DisplayPage& page);
-  // The bytes that put the cursor at row and column (from 1).
+  // Changes, then the cursor shown at the screen's row and column (from 1) or hidden: hidden
+  // before the cells are written, shown after.
+  std::string Frame(const DisplayPage* shown, const DisplayPage& page, bool cursor_shown, int cursor_row,
+                    int cursor_column);
+  // The window cleared, the lines (ASCII) written from its top-left in `attribute`, as many
+  // as there are rows, and the cursor hidden.
+  std::string Notice(const std::vector<std::string>& lines, std::uint8_t attribute);
+  // The bytes that put the cursor at the terminal's row and column (from 1).
   std::string MoveTo(int row, int column);
-  // The terminal's state is unknown again (another program or curses wrote to it).
+  // The terminal's state is unknown again (another program wrote to it).
   void Forget();
-  // The bytes that leave the terminal in the attributes and colours curses takes for
-  // normal (its pair 0 is black on black), before curses writes again; then Forget().
-  std::string BackToCursesNormal();
+  // Normal attributes, the cursor shown and at the start of the window's last row, for the
+  // shell that comes after.
+  std::string Leave();
 
  private:
   struct Look {
@@ -50,10 +70,18 @@ class CellWriter {
   };
   Look LookOf(std::uint8_t attribute) const;
   void SetLook(const Look& look, std::string& out);
+  void SetCursorVisible(bool visible, std::string& out);
+  void ClearWindow(std::string& out);
+  // The window's last cell, where the terminal would scroll if it were written plainly.
+  void WriteLastCell(const Cell& cell, const Cell& left_neighbour, std::string& out);
+  bool ScrollsAtLastCell() const { return controls_.automatic_margins && !controls_.pending_wrap; }
 
   TerminalControls controls_;
+  std::array<std::string, 256> glyphs_;  // each code page 437 byte as the terminal is sent it
+  WindowLayout layout_;
   std::optional<Look> look_;  // what the terminal has, when known
-  int row_ = 0;                // where the cursor is, from 1; 0 when not known
+  std::optional<bool> cursor_visible_;
+  int row_ = 0;  // where the cursor is in the window, from 1; 0 when not known
   int column_ = 0;
 };
 

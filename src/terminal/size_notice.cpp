@@ -3,7 +3,7 @@
 namespace quillmark {
 
 std::vector<std::string> SizeNoticeParagraphs(int columns, int rows) {
-  return {"Quillmark needs a terminal of at least 80 columns and 25 rows; this one has " +
+  return {"Quillmark needs a terminal of at least 80 columns and 24 rows; this one has " +
               std::to_string(columns) + " columns and " + std::to_string(rows) + " rows.",
           "Make the window larger to go on where you were, or press Alt+X to leave."};
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The notice a terminal smaller than the 80x25 screen shows until it is made larger.
+// The notice a window too small for the screen (narrower than 80 columns or shorter than
+// 24 rows) shows until it is made larger.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -21,23 +21,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "base/cp437.h"
 #include "base/escape_delay.h"
 #include "base/key_stream.h"
-#include "screen/monochrome_look.h"
 #include "terminal/cell_writer.h"
 #include "terminal/signals.h"
 #include "terminal/size_notice.h"
+#include "terminal/terminfo_controls.h"
+#include "terminal/window_layout.h"
 #include "host/unique_fd.h"
 
 namespace quillmark {
 
 namespace {
-
-// DOS colour numbers onto ANSI colour numbers: blue and red, cyan and brown swap places.
-constexpr std::array<short, 8> kAnsiOfDos = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
-                                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 std::string TerminfoString(const char* capability) {
   char* value = tigetstr(const_cast<char*>(capability));
@@ -78,14 +75,49 @@ NoTerminal UnusableTerminalType() {
                     "\" (TERM) is unknown or cannot place the cursor");
 }
 
+// An environment variable set for a while, then put back as it was.
+class EnvironmentOverride {
+ public:
+  EnvironmentOverride(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~EnvironmentOverride() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvironmentOverride(const EnvironmentOverride&) = delete;
+  EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 // Curses on the terminal: its two streams and its screen, ended in the reverse order.
+// Curses draws nothing after its start: it needs the window's rows only to leave the cursor
+// on the last of them when the program ends, so it is told at most so many rows and
+// columns, and its copies of the screen stay small whatever the window's size.
 class CursesScreen {
  public:
   explicit CursesScreen(int tty_fd) : output_(TerminalStream(tty_fd, "w")), input_(TerminalStream(tty_fd, "r")) {
+    // Curses takes its first size from LINES and COLUMNS where they are set, else from the
+    // terminal: it is given the capped size of the terminal, never the environment's.
+    winsize size{};
+    if (::ioctl(tty_fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+      size.ws_row = kScreenRows;
+      size.ws_col = kScreenColumns;
+    }
+    const EnvironmentOverride lines("LINES", std::to_string(CappedRows(size.ws_row)));
+    const EnvironmentOverride columns("COLUMNS", std::to_string(CappedColumns(size.ws_col)));
     screen_ = newterm(nullptr, output_.get(), input_.get());
     if (screen_ == nullptr) throw UnusableTerminalType();
     set_term(screen_);
   }
+  void SetSize(int rows, int columns) { resize_term(CappedRows(rows), CappedColumns(columns)); }
   ~CursesScreen() {
     set_term(screen_);
     curs_set(1);
@@ -97,6 +129,9 @@ class CursesScreen {
   CursesScreen& operator=(const CursesScreen&) = delete;
 
  private:
+  static int CappedRows(int rows) { return std::min(rows, 300); }
+  static int CappedColumns(int columns) { return std::min(columns, kScreenColumns); }
+
   Stream output_;
   Stream input_;
   SCREEN* screen_ = nullptr;
@@ -120,7 +155,6 @@ struct Terminal::Impl {
     SignalHandlers& handlers;
   };
   std::optional<WakeupsStopper> wakeups;
-  bool sixteen_colours = false;
   bool too_small = false;
   // What the terminal sent, decoded as it comes; a lone Esc waits ESCDELAY for what may
   // follow it.
@@ -131,14 +165,13 @@ struct Terminal::Impl {
   static constexpr std::size_t kMostKeysTypedAhead = 256;
   std::optional<DisplayPage> shown;
   std::uint64_t shown_generation = ~0ULL;
-  // Writes the changed cells itself, where the terminal wraps as xterm does (so the last
-  // cell of the screen scrolls nothing); curses then keeps only the size notice and the
-  // terminal's modes. Elsewhere curses writes the cells too.
+  bool notice_shown = false;
+  WindowLayout layout;
+  // Writes everything the terminal shows; curses keeps only the terminal's modes.
   std::optional<CellWriter> cell_writer;
 
   ~Impl() {
-    // Curses takes the terminal for normal on leaving: so it must be.
-    if (cell_writer) WriteToTerminal(cell_writer->BackToCursesNormal());
+    if (cell_writer) WriteToTerminal(cell_writer->Leave());
   }
 
   Impl() : tty(OpenControllingTerminal()) {
@@ -154,8 +187,9 @@ struct Terminal::Impl {
     typeahead(-1);  // we read the terminal ourselves; curses must not peek at it
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
-    SetUpColours();
-    SetUpCellWriter();
+    // Curses' own start (the alternate screen, the cleared page) goes out first.
+    refresh();
+    cell_writer.emplace(ControlsFromTerminfo(!NoColorAsked(std::getenv("NO_COLOR"))));
 
     // Ctrl+C, Ctrl+\ and Ctrl+Z keep their usual meaning; flow control is off so Ctrl+S
     // and Ctrl+Q stay keys.
@@ -182,48 +216,6 @@ struct Terminal::Impl {
     CheckSize();
   }
 
-  void SetUpColours() {
-    if (!has_colors()) return;
-    start_color();
-    sixteen_colours = COLORS >= 16 && COLOR_PAIRS >= 129;
-    // Pair 0 is black on black, so every colour combination has a pair.
-    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
-    const int foregrounds = sixteen_colours ? 16 : 8;
-    for (int background = 0; background < 8; ++background) {
-      for (int foreground = 0; foreground < foregrounds; ++foreground) {
-        const int pair = background * foregrounds + foreground;
-        if (pair == 0 || pair >= COLOR_PAIRS) continue;
-        short ansi_foreground = kAnsiOfDos[static_cast<std::size_t>(foreground & 7)];
-        if (foreground >= 8) ansi_foreground = static_cast<short>(ansi_foreground + 8);
-        init_pair(static_cast<short>(pair), ansi_foreground, kAnsiOfDos[static_cast<std::size_t>(background)]);
-      }
-    }
-  }
-
-  void SetUpCellWriter() {
-    if (tigetflag(const_cast<char*>("am")) <= 0 || tigetflag(const_cast<char*>("xenl")) <= 0) return;
-    TerminalControls controls;
-    controls.move_to = WithoutPadding(TerminfoString("cup"));
-    controls.move_to_column = WithoutPadding(TerminfoString("hpa"));
-    controls.move_right = WithoutPadding(TerminfoString("cuf"));
-    controls.erase_all = WithoutPadding(TerminfoString("clear"));
-    controls.normal = WithoutPadding(TerminfoString("sgr0"));
-    controls.bold = WithoutPadding(TerminfoString("bold"));
-    controls.blink = WithoutPadding(TerminfoString("blink"));
-    controls.reverse = WithoutPadding(TerminfoString("rev"));
-    controls.underline = WithoutPadding(TerminfoString("smul"));
-    if (has_colors()) {
-      controls.foreground = WithoutPadding(TerminfoString("setaf"));
-      controls.background = WithoutPadding(TerminfoString("setab"));
-      if (controls.foreground.empty() || controls.background.empty()) return;
-    }
-    controls.sixteen_colours = sixteen_colours;
-    if (controls.erase_all.empty() || controls.normal.empty()) return;
-    // Curses' own start (the alternate screen, the cleared page) goes out first.
-    refresh();
-    cell_writer.emplace(std::move(controls));
-  }
-
   void WriteToTerminal(std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t wrote = ::write(tty.Get(), bytes.data(), bytes.size());
@@ -235,111 +227,51 @@ struct Terminal::Impl {
     }
   }
 
-  // The curses attributes and colour pair of a DOS attribute byte. With 8 colours the
-  // bright foregrounds are bold; without colours, see MonochromeLookOf.
-  std::pair<attr_t, short> CursesLook(std::uint8_t attribute) const {
-    const int foreground = attribute & 15;
-    const int background = (attribute >> 4) & 7;
-    if (!has_colors()) {
-      const MonochromeLook look = MonochromeLookOf(attribute);
-      attr_t attributes = A_NORMAL;
-      if (look.reverse) attributes |= A_REVERSE;
-      if (look.bold) attributes |= A_BOLD;
-      if (look.underline) attributes |= A_UNDERLINE;
-      if (look.blink) attributes |= A_BLINK;
-      return {attributes, 0};
-    }
-    const attr_t blink = (attribute & 128) ? A_BLINK : A_NORMAL;
-    if (sixteen_colours) return {blink, static_cast<short>(background * 16 + foreground)};
-    const attr_t bold = foreground >= 8 ? A_BOLD : A_NORMAL;
-    return {blink | bold, static_cast<short>(background * 8 + (foreground & 7))};
-  }
-
   void CheckSize() {
     winsize size{};
-    bool resized = false;
-    if (::ioctl(tty.Get(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-      if (size.ws_row != LINES || size.ws_col != COLS) {
-        resize_term(size.ws_row, size.ws_col);
-        resized = true;
-      }
+    if (::ioctl(tty.Get(), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+      if (shown_generation != ~0ULL || notice_shown) return;  // keep the size known
+      // No size from the terminal: the one its description gives.
+      size.ws_row = static_cast<unsigned short>(std::max(tigetnum(const_cast<char*>("lines")), kScreenRows));
+      size.ws_col = static_cast<unsigned short>(std::max(tigetnum(const_cast<char*>("cols")), kScreenColumns));
     }
-    const bool was_too_small = too_small;
-    too_small = LINES < kScreenRows || COLS < kScreenColumns;
+    const WindowLayout now = LayoutForWindow(size.ws_row, size.ws_col);
+    if (now == layout && (shown || notice_shown)) return;
+    layout = now;
+    curses->SetSize(size.ws_row, size.ws_col);
+    too_small = !layout.Fits();
     // Terminals differ in what they keep of the screen on a resize: paint it all again.
-    if (resized || too_small || was_too_small) ForceRepaint();
+    ForceRepaint();
+    cell_writer->SetLayout(layout);
   }
 
   void ForceRepaint() {
     shown.reset();
     shown_generation = ~0ULL;
-    clearok(curscr, TRUE);
-    if (cell_writer) cell_writer->Forget();
-  }
-
-  // What a terminal too small for the screen shows instead: in light grey on black, its
-  // words wrapped to the width there is.
-  void PresentSizeNotice() {
-    erase();
-    const auto [attributes, pair] = CursesLook(kSizeNoticeAttribute);
-    attrset(attributes);
-    color_set(pair, nullptr);
-    int row = 0;
-    for (const std::string& paragraph : SizeNoticeParagraphs(COLS, LINES)) {
-      for (const std::string& line : WrappedToWidth(paragraph, COLS)) {
-        if (row >= LINES) break;
-        mvaddnstr(row++, 0, line.c_str(), COLS);
-      }
-      ++row;  // a blank line between paragraphs
-    }
-    attrset(A_NORMAL);
-    curs_set(0);
-    refresh();
+    notice_shown = false;
+    cell_writer->Forget();
   }
 
   void Present(const TextScreen& screen) {
     if (too_small) {
-      if (cell_writer) {
-        WriteToTerminal(cell_writer->BackToCursesNormal());
-        clearok(curscr, TRUE);
+      if (notice_shown) return;
+      // What a window too small for the screen shows instead: in light grey on black, its
+      // words wrapped to the width there is, a blank line between paragraphs.
+      std::vector<std::string> lines;
+      for (const std::string& paragraph : SizeNoticeParagraphs(layout.columns, layout.rows)) {
+        for (std::string& line : WrappedToWidth(paragraph, layout.columns)) lines.push_back(std::move(line));
+        lines.emplace_back();
       }
-      PresentSizeNotice();
+      WriteToTerminal(cell_writer->Notice(lines, kSizeNoticeAttribute));
+      notice_shown = true;
       return;
     }
-    if (screen.Generation() == shown_generation && shown) {
-      if (!cell_writer) doupdate();
-      return;
-    }
-    if (cell_writer) {
-      std::string bytes = cell_writer->Changes(shown ? &*shown : nullptr, screen.Page(0));
-      shown = screen.Page(0);
-      shown_generation = screen.Generation();
-      // Curses sends the cursor's visibility at once itself.
-      curs_set(screen.CursorVisible() ? 1 : 0);
-      if (screen.CursorVisible()) {
-        bytes += cell_writer->MoveTo(std::min(screen.CursorRow(), kScreenRows), std::min(screen.CursorColumn(), kScreenColumns));
-      }
-      WriteToTerminal(bytes);
-      return;
-    }
-    const DisplayPage& page = screen.Page(0);
-    for (int row = 0; row < kScreenRows; ++row) {
-      for (int column = 0; column < kScreenColumns; ++column) {
-        const std::size_t index = static_cast<std::size_t>(row * kScreenColumns + column);
-        const Cell& cell = page[index];
-        if (shown && (*shown)[index] == cell) continue;
-        const auto [attributes, pair] = CursesLook(cell.attribute);
-        wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), 0};
-        cchar_t character;
-        setcchar(&character, glyph, attributes, pair, nullptr);
-        mvadd_wch(row, column, &character);
-      }
-    }
-    shown = page;
+    if (screen.Generation() == shown_generation && shown) return;
+    const std::string bytes = cell_writer->Frame(shown ? &*shown : nullptr, screen.Page(0), screen.CursorVisible(),
+                                                 screen.CursorRow(), screen.CursorColumn());
+    shown = screen.Page(0);
     shown_generation = screen.Generation();
-    curs_set(screen.CursorVisible() ? 1 : 0);
-    move(std::min(screen.CursorRow(), kScreenRows) - 1, std::min(screen.CursorColumn(), kScreenColumns) - 1);
-    refresh();
+    WriteToTerminal(bytes);
   }
 
   // Reads what the terminal has; false when nothing came within the timeout.

@@ -72,8 +72,11 @@ class CapturedScreen {
   // True when some row holds `text`.
   bool Contains(std::string_view text) const;
   // True when the DOS screen (rows 1 to 25, columns 1 to 80) shows the same glyphs in the
-  // same DOS attributes as on `other`.
+  // same DOS attributes as on `other` (on the rows that both show).
   bool ShowsTheSameDosScreenAs(const CapturedScreen& other) const;
+  // A row that the window does not show (see ProgramScreenOf): runs on it are not checked.
+  void HideRow(int row) { hidden_row_ = row; }
+  bool RowShown(int row) const { return row != hidden_row_; }
   // True when the cells from (row, column) show `text` (UTF-8, one code point per cell) in
   // DOS foreground `dos_foreground` on `dos_background`; the failure message names the
   // first cell that differs.
@@ -84,9 +87,16 @@ class CapturedScreen {
 
  private:
   int rows_;
+  int hidden_row_ = 0;
   int columns_;
   std::vector<ScreenCell> cells_;
 };
+
+// The program's 80x25 screen as a window of this size shows it: centred in a window larger
+// than 80x25 (the odd row or column left over below and to the right), and in a window of
+// 24 rows with the status line (row 25) on row 24, where the screen's row 24 is not shown:
+// that row of the result is blank and hidden (HasRun passes over it). A window too small for the screen comes back as it is.
+CapturedScreen ProgramScreenOf(const CapturedScreen& window);
 
 // Splits UTF-8 text into its code points, one string each (the glyphs of successive cells).
 std::vector<std::string> SplitGlyphs(std::string_view utf8);

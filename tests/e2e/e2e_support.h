@@ -201,15 +201,29 @@ class EndToEnd : public ::testing::Test {
     if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   }
 
-  // Polls until `check` holds; on a timeout, says why the last screen failed it.
+  // Polls until `check` holds for the program's screen (as the window shows it, see
+  // ProgramScreenOf); on a timeout, says why the last screen failed it.
   ::testing::AssertionResult WaitForScreen(
       const std::function<::testing::AssertionResult(const CapturedScreen&)>& check, const std::string& what) {
-    if (session_.WaitFor([&check](const CapturedScreen& s) { return static_cast<bool>(check(s)); }, what)) {
+    if (session_.WaitFor([&check](const CapturedScreen& s) { return static_cast<bool>(check(ProgramScreenOf(s))); },
+                         what)) {
       return ::testing::AssertionSuccess();
     }
     const CapturedScreen last = session_.Capture();
-    return ::testing::AssertionFailure() << "timed out waiting for " << what << ": " << check(last).message()
-                                         << "\n" << last.Dump();
+    return ::testing::AssertionFailure() << "timed out waiting for " << what << ": "
+                                         << check(ProgramScreenOf(last)).message() << "\n" << last.Dump();
+  }
+  // Polls until the program's screen shows `text` from (row, column).
+  ::testing::AssertionResult WaitForProgramText(int row, int column, std::string_view text) {
+    return WaitForScreen(
+        [&](const CapturedScreen& s) {
+          if (row <= s.Rows() && column <= s.Columns() &&
+              s.Text(row, column, static_cast<int>(SplitGlyphs(text).size())) == text) {
+            return ::testing::AssertionSuccess();
+          }
+          return ::testing::AssertionFailure() << "no '" << text << "' at row " << row << " column " << column;
+        },
+        "'" + std::string(text) + "'");
   }
 
   // The shell's screen is back: the alternate screen left, the cursor shown, the line that
@@ -237,7 +251,7 @@ class ReportEndToEnd : public EndToEnd {
   void StartProgram(bool with_marker = false, StartOptions options = {}) {
     if (with_marker) options.line_before = kMarker;
     ASSERT_NO_FATAL_FAILURE(session_.Start({QUILLMARK_BINARY}, board_, options));
-    ASSERT_TRUE(session_.WaitForText(25, 19, kBanner));
+    ASSERT_TRUE(WaitForProgramText(25, 19, kBanner));
   }
   void StartOnSampleBoard(bool with_marker = false) {
     ASSERT_NO_FATAL_FAILURE(MakeBoard());
@@ -267,7 +281,7 @@ class ReportEndToEnd : public EndToEnd {
   // Alt+P, the report's hot letter, and the destination prompt with the report's title.
   void OpenReport(const ReportEntry& report) {
     session_.SendKeys({"M-p"});
-    ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+    ASSERT_TRUE(WaitForProgramText(10, 3, "About Quillmark"));
     session_.SendKeys({report.hot_letter});
     ASSERT_TRUE(WaitForPrompt(report.title));
   }

@@ -82,7 +82,7 @@ class ShellEndToEnd : public EndToEnd {
   ::testing::AssertionResult WaitForDesktop() { return session_.WaitForText(25, 19, kBanner); }
   ::testing::AssertionResult WaitForHighlight(int n) {
     const int row = kFirstItemRow + n - 1;
-    return session_.WaitFor([row](const CapturedScreen& s) { return OnlyHighlighted(s, row); },
+    return session_.WaitFor([row](const CapturedScreen& s) { return OnlyHighlighted(ProgramScreenOf(s), row); },
                             "the highlight on item " + std::to_string(n));
   }
   ::testing::AssertionResult WaitForMenuClosed() {
@@ -275,11 +275,14 @@ TEST_F(ShellEndToEnd, AltXExitsWithStatusZeroAndRestoresTheTerminal) {
 // Terminals with 8 colours or none: the menu highlight and the hot letters still stand out
 // of the other items, in colour where there is colour and in video attributes where not.
 struct TerminalTypeCase {
-  const char* term;
+  const char* name;
+  const char* term;  // nullptr: the test terminal, without the capabilities dropped
   bool colours;
+  std::vector<std::string> environment_pairs = {};  // name, value, name, value...
+  std::vector<std::string> dropped = {};
 };
 
-void PrintTo(const TerminalTypeCase& c, std::ostream* out) { *out << c.term; }
+void PrintTo(const TerminalTypeCase& c, std::ostream* out) { *out << c.name; }
 
 class ShellTerminalTypeEndToEnd : public ShellEndToEnd, public ::testing::WithParamInterface<TerminalTypeCase> {};
 
@@ -290,7 +293,10 @@ auto LookOf(const ScreenCell& cell) {
 
 TEST_P(ShellTerminalTypeEndToEnd, MenuHighlightAndHotLettersStandOut) {
   StartOptions options;
-  options.environment = {{"TERM", GetParam().term}};
+  if (GetParam().term) options.environment = {{"TERM", GetParam().term}};
+  const std::vector<std::string>& pairs = GetParam().environment_pairs;
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) options.environment.emplace_back(pairs[i], pairs[i + 1]);
+  options.dropped_capabilities = GetParam().dropped;
   StartProgram(options);
   ASSERT_TRUE(WaitForDesktop());
   session_.SendKeys({"M-p"});
@@ -322,9 +328,46 @@ TEST_P(ShellTerminalTypeEndToEnd, MenuHighlightAndHotLettersStandOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalTypes, ShellTerminalTypeEndToEnd,
-                         ::testing::Values(TerminalTypeCase{"vt100", false}, TerminalTypeCase{"vt220", false},
-                                           TerminalTypeCase{"linux", true}, TerminalTypeCase{"xterm", true}),
-                         [](const auto& info) { return std::string(info.param.term); });
+                         ::testing::Values(TerminalTypeCase{"vt100", "vt100", false},
+                                           TerminalTypeCase{"vt220", "vt220", false},
+                                           TerminalTypeCase{"linux", "linux", true},
+                                           TerminalTypeCase{"xterm", "xterm", true},
+                                           // no-color.org: set and not empty means no colour.
+                                           TerminalTypeCase{"NoColor", nullptr, false, {"NO_COLOR", "1"}},
+                                           TerminalTypeCase{"EmptyNoColor", nullptr, true, {"NO_COLOR", ""}},
+                                           TerminalTypeCase{"NoColorOnLinux", "linux", false, {"NO_COLOR", "yes"}},
+                                           TerminalTypeCase{"EntryWithoutColours", nullptr, false, {},
+                                                            {"colors", "pairs", "setaf", "setab", "setf", "setb", "op"}},
+                                           TerminalTypeCase{"EntryWithoutXenl", nullptr, true, {}, {"xenl"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Terminals that scroll when their last cell is written (automatic margins without xterm's
+// pending wrap) and terminals without automatic margins: the whole desktop, the status line
+// to its last cell, and a view page show as on any other.
+class ShellMarginsEndToEnd : public ShellEndToEnd,
+                             public ::testing::WithParamInterface<std::pair<const char*, std::vector<std::string>>> {};
+
+TEST_P(ShellMarginsEndToEnd, WholeScreenWithoutAScroll) {
+  StartOptions options;
+  options.dropped_capabilities = GetParam().second;
+  StartProgram(options);
+  ASSERT_TRUE(WaitForDesktop());
+  EXPECT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return ShowsBareDesktop(s); }, "the whole desktop"));
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+  session_.SendKeys({"a"});
+  ASSERT_TRUE(session_.WaitForText(9, 19, kBanner));
+  session_.SendKeys({"x"});
+  EXPECT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return ShowsBareDesktop(s); }, "the desktop again"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, ShellMarginsEndToEnd,
+    ::testing::Values(std::make_pair("WithoutXenlMarginsOff", std::vector<std::string>{"xenl"}),
+                      std::make_pair("WithoutXenlInsertMode", std::vector<std::string>{"xenl", "rmam", "smam"}),
+                      std::make_pair("WithoutXenlInsertBlank",
+                                     std::vector<std::string>{"xenl", "rmam", "smam", "smir", "rmir"}),
+                      std::make_pair("WithoutAutomaticMargins", std::vector<std::string>{"am", "xenl"})),
+    [](const auto& info) { return std::string(info.param.first); });
 
 // The ways out that do not go through the menu: each ends the program at once, the
 // terminal restored, with the status of the signal; a crash signal (SIGSEGV, SIGABRT) ends
@@ -472,17 +515,17 @@ std::string NoticeWords(const CapturedScreen& screen) {
 
 constexpr const char* kNoticeEnd = "or press Alt+X to leave.";
 
-// The default size of most terminals, one row short: the notice says what is needed and
-// how to leave, in grey on black, and Alt+X leaves as at the menu bar.
-TEST_F(ShellEndToEnd, EightyByTwentyFourShowsAReadableNoticeAndAltXLeaves) {
+// One row short of the fewest: the notice says what is needed and how to leave, in grey on
+// black, and Alt+X leaves as at the menu bar.
+TEST_F(ShellEndToEnd, EightyByTwentyThreeShowsAReadableNoticeAndAltXLeaves) {
   StartOptions options;
-  options.rows = 24;
+  options.rows = 23;
   options.line_before = kMarker;
   StartProgram(options);
   ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return s.Contains(kNoticeEnd); }, "the size notice"));
   const CapturedScreen screen = session_.Capture();
   EXPECT_EQ(NoticeWords(screen),
-            "Quillmark needs a terminal of at least 80 columns and 25 rows; this one has 80 columns and 24 rows. "
+            "Quillmark needs a terminal of at least 80 columns and 24 rows; this one has 80 columns and 23 rows. "
             "Make the window larger to go on where you were, or press Alt+X to leave.");
   EXPECT_TRUE(screen.HasRun(1, 1, "Quillmark needs", 7, 0));
   session_.SendKeys({"M-x"});
@@ -501,7 +544,7 @@ TEST_F(ShellEndToEnd, NarrowTerminalWrapsTheNoticeIgnoresKeysAndCtrlCLeaves) {
                                "the wrapped size notice"));
   const CapturedScreen screen = session_.Capture();
   EXPECT_EQ(NoticeWords(screen),
-            "Quillmark needs a terminal of at least 80 columns and 25 rows; this one has 30 columns and 12 rows. "
+            "Quillmark needs a terminal of at least 80 columns and 24 rows; this one has 30 columns and 12 rows. "
             "Make the window larger to go on where you were, or press Alt+X to leave.");
   EXPECT_TRUE(screen.HasRun(1, 1, "Quillmark needs a terminal of", 7, 0));
   session_.SendKeys({"M-p"});
@@ -531,12 +574,11 @@ TEST_F(ShellEndToEnd, ShrinkingAndRegrowingTheTerminalRepaintsTheOpenMenu) {
   ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return s.Contains("Quillmark needs a terminal"); },
                                "the size notice"));
   session_.Resize(100, 30);
-  ASSERT_TRUE(WaitForDesktop());
   ASSERT_TRUE(session_.WaitFor(
       [&before](const CapturedScreen& s) {
-        return !s.Contains("Quillmark needs a terminal") && s.ShowsTheSameDosScreenAs(before);
+        return !s.Contains("Quillmark needs a terminal") && ProgramScreenOf(s).ShowsTheSameDosScreenAs(before);
       },
-      "the same screen as before the resize"));
+      "the same screen as before the resize, centred"));
   session_.SendKeys({"Up"});
   ASSERT_TRUE(WaitForHighlight(7));
 }

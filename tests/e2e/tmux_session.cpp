@@ -94,8 +94,14 @@ std::string ReadWhole(const std::filesystem::path& path) {
   }
 }
 
-// Drops the `bce` capability from infocmp's source text and renames the entry.
-std::string WithoutBackColourErase(const std::string& source) {
+// The name of a field of infocmp's source text: "bce" of "bce,", "colors" of "colors#0x100,".
+std::string CapabilityName(const std::string& field) {
+  return field.substr(0, std::min(field.find_first_of("#=,"), field.size()));
+}
+
+// Drops the `bce` capability and the `dropped` ones from infocmp's source text and renames
+// the entry.
+std::string WithoutCapabilities(const std::string& source, const std::vector<std::string>& dropped) {
   std::istringstream lines(source);
   std::string line;
   std::string out;
@@ -111,7 +117,8 @@ std::string WithoutBackColourErase(const std::string& source) {
     std::istringstream fields(line);
     std::string field;
     while (fields >> field) {
-      if (field == "bce,") continue;
+      const std::string name = CapabilityName(field);
+      if (name == "bce" || std::find(dropped.begin(), dropped.end(), name) != dropped.end()) continue;
       kept += " " + field;
     }
     if (!kept.empty()) out += "\t" + kept.substr(1) + "\n";
@@ -180,7 +187,7 @@ TmuxSession::CommandResult TmuxSession::Tmux(std::vector<std::string> arguments)
   return {result.status, result.output};
 }
 
-std::filesystem::path TmuxSession::CompileTerminfo() {
+std::filesystem::path TmuxSession::CompileTerminfo(const std::vector<std::string>& dropped) {
   const RunResult source = Run({"infocmp", "-x", "xterm-256color"});
   if (source.status != 0) {
     ADD_FAILURE() << "infocmp -x xterm-256color failed: " << source.output;
@@ -188,7 +195,7 @@ std::filesystem::path TmuxSession::CompileTerminfo() {
   }
   const std::filesystem::path source_file = scratch_ / "nobce.terminfo";
   const std::filesystem::path directory = scratch_ / "terminfo";
-  WriteBytes(source_file, WithoutBackColourErase(source.output));
+  WriteBytes(source_file, WithoutCapabilities(source.output, dropped));
   std::filesystem::create_directories(directory);
   const RunResult compiled = Run({"tic", "-x", "-o", directory.string(), source_file.string()});
   if (compiled.status != 0) ADD_FAILURE() << "tic failed: " << compiled.output;
@@ -204,7 +211,7 @@ void TmuxSession::Start(const std::vector<std::string>& program_and_arguments,
   }
   const std::filesystem::path commands = options.commands.empty() ? scratch_ / "commands" : options.commands;
   std::filesystem::create_directories(commands);
-  const std::filesystem::path terminfo = CompileTerminfo();
+  const std::filesystem::path terminfo = CompileTerminfo(options.dropped_capabilities);
   ASSERT_FALSE(terminfo.empty());
   columns_ = options.columns;
   rows_ = options.rows;

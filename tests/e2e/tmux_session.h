@@ -80,6 +80,9 @@ struct StartOptions {
   // TERM here replaces the test terminal (the system's entry of that name is used). PATH
   // is not among them: it is `commands`.
   std::vector<std::pair<std::string, std::string>> environment;
+  // Capabilities left out of the test terminal's entry besides `bce` (terminfo names: "xenl",
+  // "colors"...), for a terminal that lacks them.
+  std::vector<std::string> dropped_capabilities;
   // When not empty, a shell prints this line in the pane before the program starts: after
   // the program leaves the alternate screen, the line shows again.
   std::string line_before;
@@ -158,7 +161,7 @@ class TmuxSession {
     std::string output;
   };
   CommandResult Tmux(std::vector<std::string> arguments);
-  std::filesystem::path CompileTerminfo();
+  std::filesystem::path CompileTerminfo(const std::vector<std::string>& dropped);
 
   ScratchDirectory scratch_;
   std::filesystem::path socket_;

@@ -40,7 +40,9 @@ TEST(CellWriter, AWholePageClearsFirstAndSetsItsColourOnce) {
   CellWriter writer(Xterm());
   const std::string bytes = writer.Changes(nullptr, Filled('x', 0x17));  // grey on blue
   const std::string row(80, 'x');
-  std::string expected = "\x1b[H\x1b[2J\x1b[m\x1b[37m\x1b[44m" + row;
+  // Normal attributes before the clear, so that a terminal that erases in the current
+  // colour leaves the window blank.
+  std::string expected = "\x1b[m\x1b[H\x1b[2J\x1b[37m\x1b[44m" + row;
   // After the last column the cursor waits to wrap, so each row is placed anew.
   for (int r = 2; r <= 25; ++r) expected += "\x1b[" + std::to_string(r) + ";1H" + row;
   EXPECT_EQ(bytes, expected);
@@ -91,7 +93,7 @@ TEST(CellWriter, WithoutColoursTheLooksOfAMonochromeTerminal) {
   DisplayPage page = Filled(' ', 0x07);
   At(page, 1, 1) = {'P', 0x74};  // red on grey: reverse and underlined
   const std::string bytes = writer.Changes(nullptr, page);
-  EXPECT_EQ(bytes.substr(0, 23), "\x1b[H\x1b[2J\x1b[m\x1b[7m\x1b[4mP\x1b[m ");
+  EXPECT_EQ(bytes.substr(0, 23), "\x1b[m\x1b[H\x1b[2J\x1b[7m\x1b[4mP\x1b[m ");
 }
 
 TEST(CellWriter, GlyphsInUtf8AndPaddingLeftOut) {

@@ -1,0 +1,14 @@
+#pragma once
+// The terminal's capabilities, settled once from its terminfo entry (after curses has
+// loaded it): what the cell writer sends for moves, looks, colours and the cursor.
+#include "terminal/cell_writer.h"
+
+namespace quillmark {
+
+// The NO_COLOR convention (no-color.org): set and not empty means no colour.
+inline bool NoColorAsked(const char* no_color) { return no_color != nullptr && *no_color != '\0'; }
+
+// The controls of the terminal curses has loaded; without colours when `colours` is false.
+TerminalControls ControlsFromTerminfo(bool colours);
+
+}  // namespace quillmark
