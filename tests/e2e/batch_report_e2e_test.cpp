@@ -115,6 +115,9 @@ class BatchReportEndToEnd : public ReportEndToEnd, public ::testing::WithParamIn
 
   // Runs the report to File through the menu. The next Alt+P (or Alt+X) shows that it ended.
   void RunToFile(const BatchReport& report, InteractiveResult& result) {
+    // The notice of the report before stays on the screen until this one's replaces it.
+    const CapturedScreen before = session_.Capture();
+    const std::string earlier_headline = ShowsNotice(before) ? before.Text(20, 7, 68) : "";
     session_.SendKeys({"M-p"});
     ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
     session_.SendKeys({report.entry.hot_letter});
@@ -126,7 +129,9 @@ class BatchReportEndToEnd : public ReportEndToEnd, public ::testing::WithParamIn
       session_.SendKeys({"Enter"});
     }
     if (fails) {
-      ASSERT_TRUE(session_.WaitFor(ShowsNotice, "the fault's notice", std::chrono::seconds(20)));
+      ASSERT_TRUE(session_.WaitFor(
+          [&](const CapturedScreen& s) { return ShowsNotice(s) && s.Text(20, 7, 68) != earlier_headline; },
+          "the fault's notice", std::chrono::seconds(20)));
       const CapturedScreen screen = session_.Capture();
       result.notice.emplace(Trimmed(screen.Text(20, 7, 68)), Trimmed(screen.Text(22, 7, 68)));
     }
