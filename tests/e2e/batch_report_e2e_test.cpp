@@ -342,10 +342,7 @@ class BatchPrinter : public ReportEndToEnd {
   void SetUp() override {
     ReportEndToEnd::SetUp();
     if (IsSkipped()) return;
-    std::error_code error;
-    if (std::filesystem::exists("/dev/lp0", error) || std::filesystem::exists("/dev/usb/lp0", error)) {
-      GTEST_SKIP() << "this host has a printer port, so lp would not be used";
-    }
+    if (HostHasPrinterPort()) GTEST_SKIP() << "this host has a printer port, so lp would not be used";
     ASSERT_NO_FATAL_FAILURE(MakeBoard());
     WriteFakeCommand(bin_, "lp", "cat > '" + (work_ / "job").string() + "'");
   }
@@ -356,10 +353,7 @@ class BatchPrinter : public ReportEndToEnd {
     options.commands = bin_;
     EXPECT_NO_FATAL_FAILURE(session_.Start({QUILLMARK_BINARY}, board_, options));
     EXPECT_TRUE(session_.WaitForText(25, 19, kBanner));
-    EXPECT_NO_FATAL_FAILURE(OpenReport(report));
-    session_.SendKeys({"p"});
-    EXPECT_TRUE(session_.WaitForText(9, 6, "Please make sure that the printer is online"));
-    session_.SendKeys({"Enter"});
+    EXPECT_NO_FATAL_FAILURE(PrintReport(report));
     EXPECT_NO_FATAL_FAILURE(OpenReport(report));  // the report has ended, lp with it
     session_.SendEscapeAlone();
     session_.SendKeys({"M-x"});

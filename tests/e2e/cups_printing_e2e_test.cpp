@@ -307,11 +307,6 @@ class PrivateCups {
   pid_t daemon_ = -1;
 };
 
-bool HostHasPrinterPort() {
-  std::error_code error;
-  return fs::exists("/dev/lp0", error) || fs::exists("/dev/usb/lp0", error);
-}
-
 class CupsPrintingEndToEnd : public ReportEndToEnd {
  protected:
   void SetUp() override {
@@ -349,13 +344,6 @@ class CupsPrintingEndToEnd : public ReportEndToEnd {
     options.environment = PrintingEnvironment(queue);
     ASSERT_NO_FATAL_FAILURE(session_.Start({QUILLMARK_BINARY}, board_, options));
     ASSERT_TRUE(session_.WaitForText(25, 19, kBanner));
-  }
-
-  void PrintThroughThePrinterChoice(const ReportEntry& report) {
-    ASSERT_NO_FATAL_FAILURE(OpenReport(report));
-    session_.SendKeys({"p"});
-    ASSERT_TRUE(session_.WaitForText(9, 6, "Please make sure that the printer is online"));
-    session_.SendKeys({"Enter"});
   }
 
   // The text pdftotext reads from a PDF.
@@ -431,7 +419,7 @@ class CupsPrintingEndToEnd : public ReportEndToEnd {
 TEST_F(CupsPrintingEndToEnd, SystemAndUsersComeOutAsConvertedTextWithTheirLetters) {
   // System through the full-screen Printer choice: job 1.
   ASSERT_NO_FATAL_FAILURE(StartProgramForPrinting());
-  ASSERT_NO_FATAL_FAILURE(PrintThroughThePrinterChoice(kSystemReport));
+  ASSERT_NO_FATAL_FAILURE(PrintReport(kSystemReport));
   ASSERT_NO_FATAL_FAILURE(ExpectConvertedTextJob(1, 1, {kBoardNameLine}));
   const std::string system = TextOf(pdf_);
   EXPECT_TRUE(WaitForBareDesktop());
@@ -461,7 +449,7 @@ TEST_F(CupsPrintingEndToEnd, AQueueThatDoesNotExistIsLpsOwnReason) {
   EXPECT_EQ(run.err, std::string("quillmark: Printing through lp failed: ") + kLp + ": " + kLpsReason + "\n");
 
   ASSERT_NO_FATAL_FAILURE(StartProgramForPrinting(kMissingQueue));
-  ASSERT_NO_FATAL_FAILURE(PrintThroughThePrinterChoice(kSystemReport));
+  ASSERT_NO_FATAL_FAILURE(PrintReport(kSystemReport));
   EXPECT_TRUE(session_.WaitFor(
       [](const CapturedScreen& s) {
         return s.RowText(20).find("Printing through lp failed") != std::string::npos &&

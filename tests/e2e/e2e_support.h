@@ -284,7 +284,14 @@ class ReportEndToEnd : public EndToEnd {
     ASSERT_TRUE(WaitForProgramText(10, 3, "About Quillmark"));
     session_.SendKeys({report.hot_letter});
     ASSERT_TRUE(WaitForPrompt(report.title));
+  }  // The report through its prompt to the printer, past the "printer is online" box.
+  void PrintReport(const ReportEntry& report) {
+    ASSERT_NO_FATAL_FAILURE(OpenReport(report));
+    session_.SendKeys({"p"});
+    ASSERT_TRUE(session_.WaitForText(9, 6, "Please make sure that the printer is online"));
+    session_.SendKeys({"Enter"});
   }
+
 
   ::testing::AssertionResult WaitForPrompt(std::string_view title) {
     return WaitForScreen([title](const CapturedScreen& s) { return ShowsDestinationPrompt(s, title); },
@@ -301,6 +308,13 @@ class ReportEndToEnd : public EndToEnd {
   std::filesystem::path board_ = work_ / "board";  // the home path and the program's directory
   std::optional<HeldReportPipe> held_report_;
 };
+
+// Whether the host has a printer port device, which the Printer choice opens before it
+// would start lp.
+inline bool HostHasPrinterPort() {
+  std::error_code error;
+  return std::filesystem::exists("/dev/lp0", error) || std::filesystem::exists("/dev/usb/lp0", error);
+}
 
 // Letters of code page 437 in a sample board's texts, as the BBS stores them: the board's
 // name, and the second user's name and city. The lines the reports print them on, in

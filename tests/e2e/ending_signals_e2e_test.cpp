@@ -31,11 +31,6 @@ std::string ReadWhole(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool HostHasPrinterPort() {
-  std::error_code error;
-  return fs::exists("/dev/lp0", error) || fs::exists("/dev/usb/lp0", error);
-}
-
 // Polls for a file's first line (a process id a script wrote), up to a deadline.
 std::optional<pid_t> WaitForPidIn(const fs::path& path, std::chrono::milliseconds deadline = 20s) {
   const auto give_up = std::chrono::steady_clock::now() + deadline;
@@ -136,10 +131,7 @@ TEST_F(HalfJobEndToEnd, HangupDuringAPrintFromTheMenuKillsLpBeforeItsInputEnds) 
   StartOptions options;
   options.commands = bin_;
   ASSERT_NO_FATAL_FAILURE(StartProgram(true, options));
-  ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
-  session_.SendKeys({"p"});
-  ASSERT_TRUE(session_.WaitForText(9, 6, "Please make sure that the printer is online"));
-  session_.SendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(PrintReport(kUsersReport));
   const std::optional<pid_t> program = WaitForPidIn(work_ / "program.pid");
   ASSERT_TRUE(program);
   ASSERT_EQ(::kill(*program, SIGHUP), 0);

@@ -54,11 +54,6 @@ long PeakMemoryKiB(pid_t pid) {
   return -1;
 }
 
-bool HostHasPrinterPort() {
-  std::error_code error;
-  return fs::exists("/dev/lp0", error) || fs::exists("/dev/usb/lp0", error);
-}
-
 class ReportOutputEndToEnd : public ReportEndToEnd {
  protected:
   // QUILMARK.CFG of the board with another printer line.
@@ -72,13 +67,6 @@ class ReportOutputEndToEnd : public ReportEndToEnd {
     options.commands = bin_;
     ASSERT_NO_FATAL_FAILURE(session_.Start({QUILLMARK_BINARY}, board_, options));
     ASSERT_TRUE(session_.WaitForText(25, 19, kBanner));
-  }
-  // The report through its prompt to the printer, past the "printer is online" box.
-  void PrintReport(const ReportEntry& report) {
-    ASSERT_NO_FATAL_FAILURE(OpenReport(report));
-    session_.SendKeys({"p"});
-    ASSERT_TRUE(session_.WaitForText(9, 6, "Please make sure that the printer is online"));
-    session_.SendKeys({"Enter"});
   }
   // The report through its prompt to File, past the box that names the file.
   void SaveReport(const ReportEntry& report) {
