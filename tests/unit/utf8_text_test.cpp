@@ -42,6 +42,19 @@ TEST(Cp437TextForm, KeepsLineEndsAndFormFeedsAndGivesEveryOtherByteItsGlyph) {
   for (const Case& c : cases) EXPECT_EQ(TextFormOf(c.pieces), c.text) << c.text;
 }
 
+// The channel hands the text on wherever its buffer fills: every split gives the same text.
+TEST(Cp437TextForm, GivesTheSameTextHoweverTheBytesAreSplit) {
+  const std::string bytes = std::string("a\r\n\r\r\n\n\f\r\n\0\x81\r", 13);
+  const std::string whole = TextFormOf({bytes});
+  for (std::size_t first = 0; first <= bytes.size(); ++first) {
+    for (std::size_t second = first; second <= bytes.size(); ++second) {
+      EXPECT_EQ(TextFormOf({bytes.substr(0, first), bytes.substr(first, second - first), bytes.substr(second)}), whole)
+          << first << " " << second;
+    }
+  }
+  EXPECT_EQ(whole, "a\r\n♪\r\n◙\f\r\n ü♪");
+}
+
 TEST(Cp437TextForm, AgreesWithTheGlyphTableForEveryOtherByte) {
   for (int byte = 0; byte < 256; ++byte) {
     if (byte == '\r' || byte == '\f') continue;
