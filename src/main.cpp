@@ -1,12 +1,10 @@
 // Quillmark: the report and print utility for the Velbox BBS data files.
 #include <fcntl.h>
-#include <langinfo.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -25,8 +23,9 @@ int main(int argc, char** argv) {
   quillmark::AddSubcommands(command_line);
   if (const auto status = command_line.Parse(argc, argv, std::cout, std::cerr)) return *status;
 
+  // The user's locale, never changed: where its character set is not UTF-8, the screen
+  // draws its boxes with the terminal's line-drawing set.
   std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   ::signal(SIGPIPE, SIG_IGN);  // a spooler that dies shows as a failed write instead
   ::signal(SIGXFSZ, SIG_IGN);  // a file past the size limit likewise: the write fails with EFBIG
   if (command_line.HasSubcommand()) return command_line.RunSubcommand();

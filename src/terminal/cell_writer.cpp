@@ -7,6 +7,7 @@
 
 #include "base/cp437.h"
 #include "screen/monochrome_look.h"
+#include "terminal/line_drawing.h"
 
 namespace quillmark {
 
@@ -45,9 +46,41 @@ std::string WithNumbers(const std::string& capability, int first, int second) {
 }
 
 CellWriter::CellWriter(TerminalControls controls) : controls_(std::move(controls)) {
+  const bool line_drawing = !controls_.line_drawing_on.empty() && !controls_.line_drawing_off.empty();
   for (int byte = 0; byte < 256; ++byte) {
-    glyphs_[static_cast<std::size_t>(byte)] = Cp437GlyphAsUtf8(static_cast<std::uint8_t>(byte));
+    Glyph& glyph = glyphs_[static_cast<std::size_t>(byte)];
+    if (controls_.utf8) {
+      glyph.bytes = Cp437GlyphAsUtf8(static_cast<std::uint8_t>(byte));
+      continue;
+    }
+    const char32_t character = Cp437ToUnicode(static_cast<std::uint8_t>(byte));
+    glyph.bytes = "?";
+    if (character >= 0x20 && character < 0x7F) {
+      glyph.bytes = std::string(1, static_cast<char>(character));
+    } else if (const std::optional<char> symbol = LineDrawingSymbolOf(character); symbol && line_drawing) {
+      const std::string& map = controls_.line_drawing_map;
+      for (std::size_t i = 0; i + 1 < map.size(); i += 2) {
+        if (map[i] == *symbol) {
+          glyph = {std::string(1, map[i + 1]), true};
+          break;
+        }
+      }
+    }
   }
+}
+
+void CellWriter::SetLineDrawing(bool on, std::string& out) {
+  if (line_drawing_ == on) return;
+  // A terminal in UTF-8 is never switched, so its bytes stay as they were.
+  if (controls_.utf8) return;
+  out += on ? controls_.line_drawing_on : controls_.line_drawing_off;
+  line_drawing_ = on;
+}
+
+void CellWriter::AppendGlyph(std::uint8_t character, std::string& out) {
+  const Glyph& glyph = glyphs_[character];
+  SetLineDrawing(glyph.line_drawing, out);
+  out += glyph.bytes;
 }
 
 void CellWriter::SetLayout(const WindowLayout& layout) {
@@ -87,7 +120,10 @@ void CellWriter::SetLook(const Look& look, std::string& out) {
   const bool reset = !look_ || (look_->bold && !look.bold) || (look_->blink && !look.blink) ||
                      (look_->reverse && !look.reverse) || (look_->underline && !look.underline);
   Look now = reset ? Look{} : *look_;
-  if (reset) out += controls_.normal;
+  if (reset) {
+    out += controls_.normal;
+    line_drawing_.reset();  // some terminals' normal (sgr0) leaves the line-drawing set too
+  }
   if (look.bold && !now.bold) out += controls_.bold;
   if (look.blink && !now.blink) out += controls_.blink;
   if (look.reverse && !now.reverse) out += controls_.reverse;
@@ -129,6 +165,8 @@ void CellWriter::ClearWindow(std::string& out) {
     out += controls_.normal;
     look_ = Look{};
   }
+  line_drawing_.reset();
+  if (!controls_.utf8) out += controls_.enable_line_drawing;
   out += controls_.erase_all;
   row_ = controls_.erase_all.empty() ? 0 : 1;
   column_ = row_;
@@ -140,21 +178,26 @@ void CellWriter::WriteLastCell(const Cell& cell, const Cell& left_neighbour, std
   if (!controls_.margins_off.empty() && !controls_.margins_on.empty()) {
     out += MoveTo(row, column);
     SetLook(LookOf(cell.attribute), out);
-    out += controls_.margins_off + glyphs_[cell.character] + controls_.margins_on;
+    out += controls_.margins_off;
+    AppendGlyph(cell.character, out);
+    out += controls_.margins_on;
   } else if (column > 1 && ((!controls_.insert_on.empty() && !controls_.insert_off.empty()) ||
                             !controls_.insert_blank.empty())) {
     // The cell written one column to the left, then its neighbour inserted before it, which
     // pushes it into the last column without a wrap.
     out += MoveTo(row, column - 1);
     SetLook(LookOf(cell.attribute), out);
-    out += glyphs_[cell.character];
+    AppendGlyph(cell.character, out);
     column_ = 0;
     out += MoveTo(row, column - 1);
     SetLook(LookOf(left_neighbour.attribute), out);
     if (!controls_.insert_on.empty() && !controls_.insert_off.empty()) {
-      out += controls_.insert_on + glyphs_[left_neighbour.character] + controls_.insert_off;
+      out += controls_.insert_on;
+      AppendGlyph(left_neighbour.character, out);
+      out += controls_.insert_off;
     } else {
-      out += controls_.insert_blank + glyphs_[left_neighbour.character];
+      out += controls_.insert_blank;
+      AppendGlyph(left_neighbour.character, out);
     }
   }
   // Else the cell stays as it is: written, it would scroll the whole window.
@@ -186,21 +229,22 @@ std::string CellWriter::Changes(const DisplayPage* shown, const DisplayPage& pag
         bool rewrite = shown && terminal_row == row_ && terminal_column > column_ && look_;
         for (int c = column_; rewrite && c < terminal_column; ++c) {
           const Cell& between = page[index - static_cast<std::size_t>(terminal_column - c)];
-          rewrite = LookOf(between.attribute) == *look_;
-          rewrite_bytes += glyphs_[between.character].size();
+          rewrite = LookOf(between.attribute) == *look_ &&
+                    (controls_.utf8 || line_drawing_ == glyphs_[between.character].line_drawing);
+          rewrite_bytes += glyphs_[between.character].bytes.size();
         }
         const int from_column = column_;
         const std::string move = MoveTo(terminal_row, terminal_column);
         if (rewrite && rewrite_bytes <= move.size()) {
           for (int c = from_column; c < terminal_column; ++c) {
-            out += glyphs_[page[index - static_cast<std::size_t>(terminal_column - c)].character];
+            out += glyphs_[page[index - static_cast<std::size_t>(terminal_column - c)].character].bytes;
           }
         } else {
           out += move;
         }
       }
       SetLook(LookOf(cell.attribute), out);
-      out += glyphs_[cell.character];
+      AppendGlyph(cell.character, out);
       ++column_;
       // After the window's last column the cursor waits to wrap, has wrapped or stays:
       // where it is, is not sure.
@@ -229,6 +273,7 @@ std::string CellWriter::Notice(const std::vector<std::string>& lines, std::uint8
   SetCursorVisible(false, out);
   ClearWindow(out);
   SetLook(LookOf(attribute), out);
+  SetLineDrawing(false, out);
   int row = 1;
   for (const std::string& line : lines) {
     if (row > layout_.rows) break;
@@ -251,12 +296,16 @@ std::string CellWriter::Notice(const std::vector<std::string>& lines, std::uint8
 
 void CellWriter::Forget() {
   look_.reset();
+  line_drawing_.reset();
   cursor_visible_.reset();
   row_ = column_ = 0;
 }
 
 std::string CellWriter::Leave() {
-  std::string out = controls_.normal + controls_.show_cursor;
+  std::string out = controls_.normal;
+  line_drawing_.reset();
+  SetLineDrawing(false, out);
+  out += controls_.show_cursor;
   row_ = column_ = 0;
   out += MoveTo(layout_.rows, 1);
   Forget();

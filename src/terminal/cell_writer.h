@@ -35,6 +35,12 @@ struct TerminalControls {
   bool pending_wrap = true;        // xenl: ... only when the next character comes
   // Colours: 16 foregrounds, or 8 with the bright ones bold.
   bool sixteen_colours = false;
+  // The locale's character set is UTF-8: every glyph goes out in UTF-8. Otherwise box and
+  // shade characters go through the line-drawing set and every other glyph past ASCII
+  // shows as '?'.
+  bool utf8 = true;
+  std::string line_drawing_map;  // acsc: pairs of a VT100 symbol and what the terminal takes
+  std::string line_drawing_on, line_drawing_off, enable_line_drawing;  // smacs, rmacs, enacs
 };
 
 class CellWriter {
@@ -76,8 +82,17 @@ class CellWriter {
   void WriteLastCell(const Cell& cell, const Cell& left_neighbour, std::string& out);
   bool ScrollsAtLastCell() const { return controls_.automatic_margins && !controls_.pending_wrap; }
 
+  // Each code page 437 byte as the terminal is sent it, and whether in the line-drawing set.
+  struct Glyph {
+    std::string bytes;
+    bool line_drawing = false;
+  };
+  void AppendGlyph(std::uint8_t character, std::string& out);
+  void SetLineDrawing(bool on, std::string& out);
+
   TerminalControls controls_;
-  std::array<std::string, 256> glyphs_;  // each code page 437 byte as the terminal is sent it
+  std::array<Glyph, 256> glyphs_;
+  std::optional<bool> line_drawing_;  // whether the terminal is in the line-drawing set, when known
   WindowLayout layout_;
   std::optional<Look> look_;  // what the terminal has, when known
   std::optional<bool> cursor_visible_;

@@ -5,6 +5,7 @@
 #undef lines
 #undef columns
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -158,7 +160,9 @@ struct Terminal::Impl {
   bool too_small = false;
   // What the terminal sent, decoded as it comes; a lone Esc waits ESCDELAY for what may
   // follow it.
-  KeyStream input_keys{EscapeDelayFrom(std::getenv("ESCDELAY"))};
+  // The locale's character set, as the terminal is taken to use it (it is never changed).
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  KeyStream input_keys{EscapeDelayFrom(std::getenv("ESCDELAY")), utf8 ? InputEncoding::kUtf8 : InputEncoding::kEightBit};
   // Keys decoded while an output was waited for, in the order typed, for the key waits
   // that come after it; a paste meanwhile keeps only so many.
   std::deque<DosKey> typed_ahead;
@@ -189,7 +193,7 @@ struct Terminal::Impl {
     scrollok(stdscr, FALSE);
     // Curses' own start (the alternate screen, the cleared page) goes out first.
     refresh();
-    cell_writer.emplace(ControlsFromTerminfo(!NoColorAsked(std::getenv("NO_COLOR"))));
+    cell_writer.emplace(ControlsFromTerminfo(!NoColorAsked(std::getenv("NO_COLOR")), utf8));
 
     // Ctrl+C, Ctrl+\ and Ctrl+Z keep their usual meaning; flow control is off so Ctrl+S
     // and Ctrl+Q stay keys.

@@ -21,8 +21,13 @@ bool Flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
 }  // namespace
 
-TerminalControls ControlsFromTerminfo(bool colours) {
+TerminalControls ControlsFromTerminfo(bool colours, bool utf8) {
   TerminalControls controls;
+  controls.utf8 = utf8;
+  controls.line_drawing_map = Capability("acsc");
+  controls.line_drawing_on = Capability("smacs");
+  controls.line_drawing_off = Capability("rmacs");
+  controls.enable_line_drawing = Capability("enacs");
   controls.move_to = Capability("cup");
   controls.move_to_column = Capability("hpa");
   controls.move_right = Capability("cuf");

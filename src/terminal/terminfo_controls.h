@@ -8,7 +8,8 @@ namespace quillmark {
 // The NO_COLOR convention (no-color.org): set and not empty means no colour.
 inline bool NoColorAsked(const char* no_color) { return no_color != nullptr && *no_color != '\0'; }
 
-// The controls of the terminal curses has loaded; without colours when `colours` is false.
-TerminalControls ControlsFromTerminfo(bool colours);
+// The controls of the terminal curses has loaded; without colours when `colours` is false;
+// with the line-drawing set for box characters unless the locale's character set is UTF-8.
+TerminalControls ControlsFromTerminfo(bool colours, bool utf8);
 
 }  // namespace quillmark

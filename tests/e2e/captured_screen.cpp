@@ -174,6 +174,7 @@ CapturedScreen CapturedScreen::Parse(std::string_view capture, int rows, int col
       cell.blink = rendition.blink;
       cell.reverse = rendition.reverse;
       cell.underline = rendition.underline;
+      cell.line_drawing = line_drawing && length == 1;
     }
     ++column;
   }

@@ -42,6 +42,7 @@ struct ScreenCell {
   bool blink = false;
   bool reverse = false;
   bool underline = false;
+  bool line_drawing = false;  // came through the DEC line-drawing set (between SO and SI)
 
   // DOS colour numbers of the colours as shown (reverse video applied); -1 when the colour
   // is the terminal default or not one of the 16 basic colours.

@@ -341,6 +341,40 @@ INSTANTIATE_TEST_SUITE_P(TerminalTypes, ShellTerminalTypeEndToEnd,
                                            TerminalTypeCase{"EntryWithoutXenl", nullptr, true, {}, {"xenl"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A locale whose character set is not UTF-8 is kept: the desktop's shade and the menu's
+// frame come through the terminal's line-drawing set, every other cell is ASCII (a glyph
+// without an ASCII or line-drawing form shows as '?'), and eight-bit Alt works.
+TEST_F(ShellEndToEnd, NonUtf8LocaleDrawsWithTheLineDrawingSet) {
+  StartOptions options;
+  options.environment = {{"TERM", "linux"}, {"LC_ALL", "C"}, {"LANG", "C"}};
+  StartProgram(options);
+  ASSERT_TRUE(WaitForDesktop());
+  session_.SendBytes("\xF0");  // Alt+P as xterm's eight-bit input sends it in this locale
+  ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  const CapturedScreen screen = session_.Capture();
+  EXPECT_TRUE(screen.HasRun(2, 1, "┌┴─────┴" + Repeat("─", 14) + "┐", 0, 7));
+  EXPECT_TRUE(screen.HasRun(3, 1, "│", 0, 7));
+  EXPECT_TRUE(screen.HasRun(11, 1, "└" + Repeat("─", 21) + "┘", 0, 7));
+  // The shade, its bright white shown bold with the 8 colours of this terminal.
+  EXPECT_TRUE(screen.HasRun(13, 1, Repeat("▒", 80), 7, 1));
+  EXPECT_TRUE(screen.At(13, 1).bold);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const ScreenCell& cell = screen.At(row, column);
+      const bool ascii = cell.glyph.size() == 1 && static_cast<unsigned char>(cell.glyph[0]) < 0x80;
+      EXPECT_TRUE(cell.line_drawing || (ascii && !cell.line_drawing))
+          << "row " << row << " column " << column << " shows '" << cell.glyph << "' outside the line-drawing set";
+      if (cell.line_drawing) {
+        EXPECT_NE(cell.glyph.size(), 1u) << "row " << row << " column " << column;
+      }
+    }
+  }
+  session_.SendEscapeAlone();
+  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return s.Text(3, 1, 3) == "▒▒▒"; }, "the menu to close"));
+  session_.SendBytes("\xF8");  // Alt+X
+  EXPECT_EQ(session_.WaitForExit(), 0);
+}
+
 // Terminals that scroll when their last cell is written (automatic margins without xterm's
 // pending wrap) and terminals without automatic margins: the whole desktop, the status line
 // to its last cell, and a view page show as on any other.

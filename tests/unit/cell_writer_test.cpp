@@ -108,5 +108,31 @@ TEST(CellWriter, GlyphsInUtf8AndPaddingLeftOut) {
   EXPECT_EQ(WithoutPadding("\x1b[5m$<2>x$<y>"), "\x1b[5mx$<y>");
 }
 
+// Where the locale is not UTF-8, box and shade glyphs go through the line-drawing set and
+// every other glyph past ASCII is '?': no byte past 0x7F and no control byte reaches the
+// terminal. Without a line-drawing set the boxes are '?' too.
+TEST(CellWriter, WithoutUtf8BoxesGoThroughTheLineDrawingSetAndOtherGlyphsAreQuestionMarks) {
+  TerminalControls controls = Xterm();
+  controls.utf8 = false;
+  controls.line_drawing_map = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  controls.line_drawing_on = "\x1b(0";
+  controls.line_drawing_off = "\x1b(B";
+  const std::string row = "\xC9\xCD\xBB\xB0" "A\x82\x01\x7F\x1B\xB3";  // ╔═╗░ A é ☺ ⌂ ← │
+  struct Case {
+    bool line_drawing;
+    std::string expected;
+  };
+  for (const Case& c : {Case{true, "\x1b[3;1H\x1b(0lqka\x1b(BA????\x1b(0x"}, Case{false, "\x1b[3;1H????A?????"}}) {
+    TerminalControls these = controls;
+    if (!c.line_drawing) these.line_drawing_on.clear();
+    CellWriter writer(these);
+    const DisplayPage before = Filled(' ', 0x07);
+    writer.Changes(nullptr, before);
+    DisplayPage after = before;
+    for (std::size_t i = 0; i < row.size(); ++i) At(after, 3, 1 + static_cast<int>(i)).character = static_cast<std::uint8_t>(row[i]);
+    EXPECT_EQ(writer.Changes(&before, after), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace quillmark
