@@ -63,7 +63,7 @@ void ExportAndReadBack(const std::filesystem::path& directory) {
   writer->Begin(quillmark::ColumnHeadsOf(values.Columns()));
   try {
     quillmark::ForEachRecord(
-        state, *named->report, [&](const quillmark::StoredRecord& stored) { writer->Write(values.Of(stored)); },
+        state, *named->report, [] {}, [&](const quillmark::StoredRecord& stored) { writer->Write(values.Of(stored)); },
         [](const quillmark::DamagedRecord&) {});
   } catch (const quillmark::RuntimeFault&) {
     // A daily-limits row that ends early ends the export; the rows before it stay.

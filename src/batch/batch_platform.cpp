@@ -22,6 +22,10 @@ void BatchConsole::OutputStalled() {
 
 BatchPlatform::BatchPlatform(const std::filesystem::path& current_directory)
     : printer_(PrinterSettingsIn(current_directory)),
-      state_(Platform{console_, clock_, printer_, current_directory}) {}
+      state_(Platform{.console = console_,
+                      .clock = clock_,
+                      .printer = printer_,
+                      .current_directory = current_directory,
+                      .leaves_the_board_unchanged = true}) {}
 
 }  // namespace quillmark

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -144,15 +145,21 @@ std::vector<ExportColumn> ChosenColumns(const ReportDescription& report, const E
   return columns;
 }
 
-// One report's records through `writer`. The records before a fault stay written, as a
-// report's pages do.
+// One report's records through the writer `open_output` gives once the data file is
+// open: a board that is not there begins no output. The records before a fault stay
+// written, as a report's pages do.
 void ExportReport(ProgramState& state, const BoardOptions& board, const ExportCommand& command,
-                  const ReportDescription& report, ExportWriter& writer) {
+                  const ReportDescription& report, const std::function<ExportWriter&()>& open_output) {
   ExportRecordValues values(ChosenColumns(report, command), command.dates);
-  writer.Begin(ColumnHeadsOf(values.Columns()));
+  ExportWriter* writer = nullptr;
   ProgressLine progress(STDERR_FILENO, !board.quiet, ProgressName(report));
   ForEachRecord(
-      state, report, [&](const StoredRecord& stored) { writer.Write(values.Of(stored)); },
+      state, report,
+      [&] {
+        writer = &open_output();
+        writer->Begin(ColumnHeadsOf(values.Columns()));
+      },
+      [&](const StoredRecord& stored) { writer->Write(values.Of(stored)); },
       [&](const DamagedRecord& fault) {
         if (!command.skip_damaged) throw fault;
         progress.Clear();
@@ -162,14 +169,18 @@ void ExportReport(ProgramState& state, const BoardOptions& board, const ExportCo
 }
 
 void ExportAsText(ProgramState& state, const BoardOptions& board, const ExportCommand& command) {
-  const std::unique_ptr<OutputSink> sink = OpenExportOutput(state, command.output);
-  const std::unique_ptr<ExportWriter> writer =
-      MakeTextExportWriter(command.format, *sink, {.csv_header = command.csv_header});
+  std::unique_ptr<OutputSink> sink;
+  std::unique_ptr<ExportWriter> writer;
+  const auto open_output = [&]() -> ExportWriter& {
+    sink = OpenExportOutput(state, command.output);
+    writer = MakeTextExportWriter(command.format, *sink, {.csv_header = command.csv_header});
+    return *writer;
+  };
   try {
-    ExportReport(state, board, command, *command.report, *writer);
+    ExportReport(state, board, command, *command.report, open_output);
   } catch (const RuntimeFault&) {
     try {
-      writer->Finish();
+      if (writer) writer->Finish();
     } catch (const RuntimeFault&) {
     }
     throw;
@@ -186,7 +197,7 @@ void ExportAsDatabase(ProgramState& state, const BoardOptions& board, const Expo
   for (const ListedReport& named : ListedReports()) {
     if (command.report && named.report != command.report) continue;
     const std::unique_ptr<ExportWriter> table = database.Table(TableNameOf(*named.report));
-    ExportReport(state, board, command, *named.report, *table);
+    ExportReport(state, board, command, *named.report, [&]() -> ExportWriter& { return *table; });
     table->Finish();
   }
   database.Commit();

@@ -48,7 +48,7 @@ bool ReadLine(BufferedReader& file, std::size_t number, std::string& line) {
 }  // namespace
 
 std::vector<std::string> ReadConfigurationLines(const std::filesystem::path& path, std::size_t max_lines) {
-  BufferedReader file(OpenDataFileForReading(path, false, "QUILMARK.CFG"), kBufferBytes, "QUILMARK.CFG", path);
+  BufferedReader file(OpenDataFileForReading(path, MissingFile::kReadFault, "QUILMARK.CFG"), kBufferBytes, "QUILMARK.CFG", path);
   std::vector<std::string> lines;
   std::string line;
   while (lines.size() < max_lines && ReadLine(file, lines.size() + 1, line)) lines.push_back(line);

@@ -20,10 +20,13 @@ RuntimeFault ReadFault(std::string_view shown_name, std::string reason) {
 }
 }  // namespace
 
-UniqueFd OpenDataFileForReading(const std::filesystem::path& host_path, bool create_if_missing,
+UniqueFd OpenDataFileForReading(const std::filesystem::path& host_path, MissingFile missing,
                                 std::string_view shown_name) {
   UniqueFd fd(::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd.Valid() && errno == ENOENT && create_if_missing) {
+  if (!fd.Valid() && errno == ENOENT && missing == MissingFile::kNotThere) {
+    throw RuntimeFault(std::string(shown_name), ShownPath(host_path) + " does not exist");
+  }
+  if (!fd.Valid() && errno == ENOENT && missing == MissingFile::kCreateEmpty) {
     // The only trace the program may leave: an empty file where a record file was missing.
     UniqueFd created(::open(host_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
     if (!created.Valid() && errno != EEXIST) {
@@ -63,9 +66,10 @@ RecordFile::RecordFile(UniqueFd fd, std::string shown_name, std::filesystem::pat
       record_count_(length / record_length) {}
 
 RecordFile RecordFile::OpenNamed(std::string_view dos_path, std::string_view shown_name,
-                                 const std::filesystem::path& current_directory, std::size_t record_length) {
+                                 const std::filesystem::path& current_directory, std::size_t record_length,
+                                 MissingFile missing) {
   auto host_path = ResolveDosPath(dos_path, current_directory);
-  UniqueFd fd = OpenDataFileForReading(host_path, true, shown_name);
+  UniqueFd fd = OpenDataFileForReading(host_path, missing, shown_name);
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) throw ReadFault(shown_name, WhyPathFailed(host_path, errno));
   return RecordFile(std::move(fd), std::string(shown_name), std::move(host_path), record_length,
@@ -74,14 +78,15 @@ RecordFile RecordFile::OpenNamed(std::string_view dos_path, std::string_view sho
 
 RecordFile RecordFile::Open(std::string_view dos_path, const std::filesystem::path& current_directory,
                             std::size_t record_length) {
-  return OpenNamed(dos_path, dos_path, current_directory, record_length);
+  return OpenNamed(dos_path, dos_path, current_directory, record_length, MissingFile::kCreateEmpty);
 }
 
 RecordFile RecordFile::Open(std::string_view home_path, std::string_view relative_path,
-                            const std::filesystem::path& current_directory, std::size_t record_length) {
+                            const std::filesystem::path& current_directory, std::size_t record_length,
+                            MissingFile missing) {
   if (home_path.empty()) RefuseEmptyHomePath(relative_path);
   return OpenNamed(std::string(home_path) + std::string(relative_path), relative_path, current_directory,
-                   record_length);
+                   record_length, missing);
 }
 
 std::string RecordFile::ReadRecord(std::uint64_t number) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/missing_file.h"
 #include "host/unique_fd.h"
 
 namespace quillmark {
@@ -21,9 +22,10 @@ class RecordFile {
                          std::size_t record_length);
   // The board's file `relative_path` ("\MWORK\USERS.DAT") below the home path; faults name
   // it by the relative path. An empty home path opens nothing: it would name a file in
-  // the host's root directory.
+  // the host's root directory. A missing file is as `missing` says.
   static RecordFile Open(std::string_view home_path, std::string_view relative_path,
-                         const std::filesystem::path& current_directory, std::size_t record_length);
+                         const std::filesystem::path& current_directory, std::size_t record_length,
+                         MissingFile missing = MissingFile::kCreateEmpty);
 
   std::uint64_t RecordCount() const { return record_count_; }
   std::uint64_t LengthInBytes() const { return length_; }
@@ -41,7 +43,8 @@ class RecordFile {
   RecordFile(UniqueFd fd, std::string shown_name, std::filesystem::path host_path, std::size_t record_length,
              std::uint64_t length);
   static RecordFile OpenNamed(std::string_view dos_path, std::string_view shown_name,
-                              const std::filesystem::path& current_directory, std::size_t record_length);
+                              const std::filesystem::path& current_directory, std::size_t record_length,
+                              MissingFile missing);
 
   UniqueFd fd_;
   std::string shown_name_;  // as faults name it
@@ -73,9 +76,9 @@ class RecordWindows {
   std::uint64_t held_ = 0;   // how many are held
 };
 
-// Opens a host file read-only, creating it empty when it is missing; shared by the
-// record files, the text reader and the configuration. Faults name it `shown_name`.
-UniqueFd OpenDataFileForReading(const std::filesystem::path& host_path, bool create_if_missing,
+// Opens a host file read-only, as `missing` says when it is missing; shared by the record
+// files, the text reader and the configuration. Faults name it `shown_name`.
+UniqueFd OpenDataFileForReading(const std::filesystem::path& host_path, MissingFile missing,
                                 std::string_view shown_name);
 
 // The fault of a home path that is empty: nothing below it may be opened or created.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/buffered_reader.h"
+#include "host/missing_file.h"
 #include "host/unique_fd.h"
 
 namespace quillmark {
@@ -23,9 +24,10 @@ class CommaValueReader {
   // run-time fault: a text file is never created. Faults name it by the path as written.
   static CommaValueReader Open(std::string_view dos_path, const std::filesystem::path& current_directory);
   // The board's file `relative_path` below the home path, named by the relative path; an
-  // empty home path opens nothing.
+  // empty home path opens nothing. A missing file is as `missing` says (never created).
   static CommaValueReader Open(std::string_view home_path, std::string_view relative_path,
-                               const std::filesystem::path& current_directory);
+                               const std::filesystem::path& current_directory,
+                               MissingFile missing = MissingFile::kReadFault);
 
   // Reads from an open descriptor through a buffer of `buffer_size` bytes, so a file of
   // any size is streamed and only the value being read is held whole. Faults name the

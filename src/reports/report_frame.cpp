@@ -38,6 +38,11 @@ auto NamedDamage(std::string_view relative_path, std::uint64_t number, Work&& wo
   }
 }
 
+// What opening the data file does when it is missing.
+MissingFile Missing(const ProgramState& state) {
+  return state.platform.leaves_the_board_unchanged ? MissingFile::kNotThere : MissingFile::kCreateEmpty;
+}
+
 // File number 1 as the frame walks it: the records of a record file or the rows of the
 // table, one at a time, in one walk that the view, the printed output and the exports all
 // take. It stays open until the report returns, however it ends.
@@ -50,11 +55,13 @@ class ReportDataFile {
 
   ReportDataFile(ProgramState& state, const ReportData& data) : data_(data), clock_(state.platform.clock) {
     if (data.shape == DataShape::kCommaTable) {
-      table_.emplace(CommaValueReader::Open(state.home_path, data.relative_path, state.platform.current_directory));
+      table_.emplace(CommaValueReader::Open(state.home_path, data.relative_path, state.platform.current_directory,
+                                            Missing(state)));
       return;
     }
     records_.emplace(
-        RecordFile::Open(state.home_path, data.relative_path, state.platform.current_directory, data.record_length));
+        RecordFile::Open(state.home_path, data.relative_path, state.platform.current_directory, data.record_length,
+                         Missing(state)));
     count_ = records_->RecordCount();
     if (data.shape == DataShape::kConfigurationRecord) {
       // Record 1 even in an empty file (its bytes read as zeros), decoded at once, so a
@@ -257,7 +264,7 @@ void PrintReport(ProgramState& state, const ReportDescription& report, const std
   PrintRecords(state, report, *data, progress);
 }
 
-void ForEachRecord(ProgramState& state, const ReportDescription& report,
+void ForEachRecord(ProgramState& state, const ReportDescription& report, const std::function<void()>& opened,
                    const std::function<void(const StoredRecord&)>& each,
                    const std::function<void(const DamagedRecord&)>& damaged, const RecordProgress& progress) {
   state.RequireBoardHome();
@@ -266,9 +273,11 @@ void ForEachRecord(ProgramState& state, const ReportDescription& report,
     data.emplace(state, report.data);
   } catch (const DamagedRecord& fault) {
     // The configuration record, decoded as it is opened: there is no other to go on with.
+    opened();
     damaged(fault);
     return;
   }
+  opened();
   StoredRecord stored;
   for (std::uint64_t done = 1; data->Next(stored, ReportDataFile::Reading::kByWindows); ++done) {
     try {

@@ -49,10 +49,11 @@ void PrintReport(ProgramState& state, const ReportDescription& report, const std
                  const RecordProgress& progress = {});
 
 // Every record (or row) in turn, first to last, as stored, read as the printed output
-// reads them (by windows, waiting for no key). A damaged field that `each` finds, or that
-// the configuration record holds, goes to `damaged` said of its file and record; it
-// throws to stop or returns to go on with the next record.
-void ForEachRecord(ProgramState& state, const ReportDescription& report,
+// reads them (by windows, waiting for no key); `opened` runs once the data file is open,
+// before the first, so no output is begun for a board that is not there. A damaged field
+// that `each` finds, or that the configuration record holds, goes to `damaged` said of
+// its file and record; it throws to stop or returns to go on with the next record.
+void ForEachRecord(ProgramState& state, const ReportDescription& report, const std::function<void()>& opened,
                    const std::function<void(const StoredRecord&)>& each,
                    const std::function<void(const DamagedRecord&)>& damaged, const RecordProgress& progress = {});
 

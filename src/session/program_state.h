@@ -25,6 +25,9 @@ struct Platform {
   // The directory the program started in, kept open so report files land there even when
   // it is moved meanwhile; -1 opens `current_directory` by its path instead.
   int directory_fd = -1;
+  // Runs from scripts create and change nothing in the board: a missing data file is a
+  // fault there, where the full-screen program makes it empty.
+  bool leaves_the_board_unchanged = false;
 };
 
 struct ProgramState {

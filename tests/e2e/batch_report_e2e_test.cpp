@@ -217,8 +217,31 @@ TEST_F(BatchReportFaults, NoBoardIsARunTimeFault) {
   std::filesystem::create_directory(work_ / "empty");
   ExpectOneLine(Report({"users"}, work_ / "empty"), 1, "quillmark: QUILMARK.CFG could not be read");
   EXPECT_FALSE(std::filesystem::exists(work_ / "empty" / "USERS.TXT"));
-  ExpectOneLine(Report({"users", "--home", (work_ / "no-such-board").string()}, work_ / "empty"), 1,
-                "quillmark: \\MWORK\\USERS.DAT could not be read");
+  const ProgramRun run = Report({"users", "--home", (work_ / "no-such-board").string()}, work_ / "empty");
+  ExpectOneLine(run, 1, "quillmark: \\MWORK\\USERS.DAT: ");
+  EXPECT_TRUE(run.err.ends_with("/MWORK/USERS.DAT does not exist\n")) << run.err;
+}
+
+// A directory that is not the board (a typo in a crontab) is told of, and nothing is made
+// in it: no empty data files; and no export is begun.
+TEST_F(BatchReportFaults, AWrongDirectoryIsAFaultAndGetsNothing) {
+  const std::filesystem::path wrong = work_ / "wrong";
+  std::filesystem::create_directories(wrong / "MWORK");
+  const std::string home = wrong.string();
+  ExpectOneLine(Report({"users", "--home", home, "--output", (work_ / "USERS.TXT").string()}, board_), 1,
+                "quillmark: \\MWORK\\USERS.DAT: " + (wrong / "MWORK/USERS.DAT").string() + " does not exist");
+  ExpectOneLine(Report({"system", "--home", home, "--output", "-"}, board_), 1,
+                "quillmark: \\SYSDAT1.DAT: " + (wrong / "SYSDAT1.DAT").string() + " does not exist");
+  for (const char* name : {"system", "node", "users", "conferences", "file-areas", "events", "daily-limits"}) {
+    const ProgramRun run =
+        RunWithoutTerminal({QUILLMARK_BINARY, "export", name, "--format", "csv", "--home", home}, CronLike(board_));
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(run.out, "") << name;
+    EXPECT_NE(run.err.find(" does not exist\n"), std::string::npos) << run.err;
+  }
+  std::vector<std::filesystem::path> made;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(wrong)) made.push_back(entry.path());
+  EXPECT_EQ(made, std::vector<std::filesystem::path>{wrong / "MWORK"});
 }
 
 TEST_F(BatchReportFaults, AnOutputThatCannotBeWrittenIsARunTimeFault) {
