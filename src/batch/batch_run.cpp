@@ -76,7 +76,8 @@ void OpenReportOutput(ProgramState& state, const ReportCommand& command) {
     state.report_channel.emplace(InTextForm(OpenStandardOutputForAPipeline(), text), 0);
   } else {
     OpenReportFileChannel(state, BoardDataPaths(),
-                          command.output ? std::optional<std::filesystem::path>(*command.output) : std::nullopt, text);
+                          command.output ? std::optional<std::filesystem::path>(*command.output) : std::nullopt, text,
+                          ReportFileEnd::kKeptOnlyWhenWhole);
   }
 }
 
@@ -99,8 +100,9 @@ std::string TableNameOf(const ReportDescription& report) {
 std::string ProgressName(const ReportDescription& report) { return std::string(DosFileName(report.data.relative_path)); }
 
 // Builds the platform, reads the board's configuration and does the work on it. A run-time
-// fault is told on standard error after the report channel is closed (what was written
-// stays, as after the full-screen program's recovery).
+// fault is told on standard error after the report output is given up: a report file
+// written whole is removed, so the last good one stays byte for byte (a printer keeps
+// what it printed, a pipe what it took).
 template <typename Work>
 int RunOnBoard(const BoardOptions& board, Work&& work) {
   const auto directory = CurrentDirectory();
@@ -192,7 +194,7 @@ void ExportAsText(ProgramState& state, const BoardOptions& board, const ExportCo
 void ExportAsDatabase(ProgramState& state, const BoardOptions& board, const ExportCommand& command) {
   const std::string& output = *command.output;  // the command line asks for one
   const std::vector<GuardedFile> board_files =
-      BoardFiles(state.home_path, state.platform.current_directory, BoardDataPaths());
+      BoardFiles(state.home_path, state.platform.current_directory, BoardDataPaths(), state.configuration_path);
   SqliteExport database(state.platform.current_directory / output, output, board_files);
   for (const ListedReport& named : ListedReports()) {
     if (command.report && named.report != command.report) continue;

@@ -17,9 +17,14 @@ void AddIfPresent(std::vector<GuardedFile>& files, const std::filesystem::path& 
 }  // namespace
 
 std::vector<GuardedFile> BoardFiles(std::string_view home_path, const std::filesystem::path& current_directory,
-                                    std::span<const std::string_view> data_paths) {
+                                    std::span<const std::string_view> data_paths,
+                                    const std::filesystem::path& configuration) {
   std::vector<GuardedFile> files;
   AddIfPresent(files, ResolveDosPath("QUILMARK.CFG", current_directory), "the program's own QUILMARK.CFG");
+  if (!configuration.empty()) {
+    AddIfPresent(files, current_directory / configuration,
+                 "the configuration the program read (" + configuration.filename().string() + ")");
+  }
   if (home_path.empty()) return files;
   for (const std::string_view relative : data_paths) {
     AddIfPresent(files, ResolveDosPath(std::string(home_path) + std::string(relative), current_directory),

@@ -1,10 +1,13 @@
 #include "host/ending_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace quillmark {
 
@@ -15,6 +18,11 @@ namespace {
 struct EndingState {
   std::atomic<pid_t> child{-1};
   std::atomic<int> child_fd{-1};
+  // 0: no report file waits; 1: put it in place; 2: remove it.
+  std::atomic<int> replacement{0};
+  int replacement_directory = -1;
+  char temporary_name[256]{};
+  char target_name[256]{};
   std::atomic<int> line_fd{-1};
   std::atomic<std::size_t> line_length{0};
 };
@@ -59,6 +67,19 @@ void KillTheChild() {
   if (pid > 0) ::kill(pid, SIGKILL);
 }
 
+void SettleTheReplacement() {
+  const int what = ending_state.replacement.exchange(0);
+  if (what == 1) ::renameat(ending_state.replacement_directory, ending_state.temporary_name,
+                            ending_state.replacement_directory, ending_state.target_name);
+  if (what == 2) ::unlinkat(ending_state.replacement_directory, ending_state.temporary_name, 0);
+}
+
+bool CopyName(const std::string& name, char (&to)[256]) {
+  if (name.size() >= sizeof to) return false;
+  std::memcpy(to, name.c_str(), name.size() + 1);
+  return true;
+}
+
 void SetAction(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -92,6 +113,7 @@ const std::vector<int>& SignalsThatEndTheProgram() {
 
 void RunEndingActions() {
   KillTheChild();
+  SettleTheReplacement();
   BlankTheLine();
 }
 
@@ -104,6 +126,16 @@ ChildKilledAtSignalEnd::~ChildKilledAtSignalEnd() {
   ending_state.child.store(-1);
   ending_state.child_fd.store(-1);
 }
+
+void RegisterReplacementAtSignalEnd(int directory_fd, const std::string& temporary, const std::string& target,
+                                    bool put_in_place) {
+  ending_state.replacement.store(0);
+  if (!CopyName(temporary, ending_state.temporary_name) || !CopyName(target, ending_state.target_name)) return;
+  ending_state.replacement_directory = directory_fd;
+  ending_state.replacement.store(put_in_place ? 1 : 2);
+}
+
+void ForgetReplacementAtSignalEnd() { ending_state.replacement.store(0); }
 
 void RegisterLineToBlank(int fd) {
   ending_state.line_length.store(0);

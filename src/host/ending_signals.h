@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace quillmark {
 // ones, in ascending order. SIGKILL and SIGSTOP, which nothing can catch, are left out.
 const std::vector<int>& SignalsThatEndTheProgram();
 
-// Kills the registered spooler, blanks the registered line. Async-signal-safe.
+// Kills the registered spooler, settles the registered report file, blanks the registered
+// line. Async-signal-safe.
 void RunEndingActions();
 
 // A child that must not outlive the program when a signal ends it: killed (SIGKILL) by the
@@ -32,6 +34,14 @@ class ChildKilledAtSignalEnd {
   ChildKilledAtSignalEnd(const ChildKilledAtSignalEnd&) = delete;
   ChildKilledAtSignalEnd& operator=(const ChildKilledAtSignalEnd&) = delete;
 };
+
+// A report file written whole that is not in its place yet: the temporary `temporary` beside
+// `target` in `directory_fd`. Until forgotten the ending actions put it in place
+// (`put_in_place`: what was written stays, as the File choice keeps it after a fault) or
+// remove it (a batch run leaves the old file as it was). One at a time.
+void RegisterReplacementAtSignalEnd(int directory_fd, const std::string& temporary, const std::string& target,
+                                    bool put_in_place);
+void ForgetReplacementAtSignalEnd();
 
 // A line of `length` characters on the terminal `fd`, written over with blanks by the
 // ending actions while registered (length 0: nothing shown).

@@ -16,6 +16,7 @@
 #include "base/runtime_fault.h"
 #include "host/ending_signals.h"
 #include "host/host_error.h"
+#include "host/replacement_file.h"
 #include "host/unique_fd.h"
 
 extern char** environ;
@@ -74,13 +75,14 @@ class DescriptorSink : public OutputSink {
     if (!fd_.Valid()) return;
     const bool closed = fd_.Reset();
     const int error = errno;
-    AfterClose();
+    AfterClose(closed);
     if (!closed) throw RuntimeFault(write_failed_, ErrorText(error));
   }
 
  protected:
-  // Runs once the descriptor is closed; `Failed()` tells whether the output was given up.
-  virtual void AfterClose() {}
+  // Runs once the descriptor is closed (`closed`: without an error); `Failed()` tells
+  // whether the output was given up.
+  virtual void AfterClose(bool closed) { (void)closed; }
   bool Failed() const { return failed_; }
   // Why a write failed, in the host's words.
   virtual std::string ReasonOfWriteError(int error) { return ErrorText(error); }
@@ -135,7 +137,7 @@ class SpoolerSink : public DescriptorSink {
   }
 
  protected:
-  void AfterClose() override {
+  void AfterClose(bool) override {
     if (child_ <= 0) return;
     if (Failed()) {
       // The report was given up: the spooler must not submit half a job, nor linger.
@@ -241,6 +243,43 @@ class SpoolerSink : public DescriptorSink {
   int finished_status_ = 0;
 };
 
+// A report file written whole: the new file takes the target's place when the sink closes;
+// given up (or destroyed unclosed) it is removed, but for the File choice once something
+// was written (see ReportFileEnd).
+class ReplacementSink : public DescriptorSink {
+ public:
+  ReplacementSink(ReplacementFile file, const std::string& shown_name, ReportFileEnd end)
+      : DescriptorSink(file.TakeDescriptor(), shown_name + " could not be written"), file_(std::move(file)), end_(end) {}
+  ~ReplacementSink() override {
+    SetWatcher(nullptr);
+    Abandon();
+  }
+
+  void Write(std::string_view text) override {
+    if (!text.empty() && !wrote_any_ && end_ == ReportFileEnd::kKeptHoweverItEnds) {
+      file_.SetAtSignalEnd(ReplacementFile::AtSignalEnd::kPutInPlace);
+    }
+    wrote_any_ = wrote_any_ || !text.empty();
+    DescriptorSink::Write(text);
+  }
+
+  void Abandon() override {
+    removed_ = end_ == ReportFileEnd::kKeptOnlyWhenWhole || !wrote_any_;
+    OutputSink::Abandon();
+  }
+
+ protected:
+  void AfterClose(bool) override {
+    if (!removed_) file_.Commit();  // else the file's destructor removes it
+  }
+
+ private:
+  ReplacementFile file_;
+  ReportFileEnd end_;
+  bool removed_ = false;
+  bool wrote_any_ = false;
+};
+
 bool SharedStickyDirectory(const struct stat& directory) {
   return (directory.st_mode & S_ISVTX) && (directory.st_mode & S_IWOTH);
 }
@@ -312,21 +351,42 @@ UniqueFd OpenParentDirectory(const std::filesystem::path& host_path, const std::
   return directory;
 }
 
+// A report file in its directory, `directory_path` naming that directory (or empty).
+std::unique_ptr<OutputSink> CreateReportFileIn(int directory_fd, const std::filesystem::path& directory_path,
+                                               const std::string& name, const std::string& shown,
+                                               std::span<const GuardedFile> guarded, ReportFileEnd end) {
+  if (CheckReportFileTarget(directory_fd, name, shown, guarded) == ReportTarget::kWrittenInto) {
+    UniqueFd fd = OpenCheckedOutput(directory_fd, name, true, guarded, shown);
+    return std::make_unique<DescriptorSink>(std::move(fd), shown + " could not be written");
+  }
+  ReplacementFile file = ReplacementFile::Create(directory_fd, directory_path, name, shown, guarded);
+  return std::make_unique<ReplacementSink>(std::move(file), shown, end);
+}
+
 }  // namespace
 
+void OutputSink::Abandon() {
+  try {
+    Close();
+  } catch (const RuntimeFault&) {
+    // Given up already: a fault of the closing adds nothing.
+  }
+}
+
 std::unique_ptr<OutputSink> CreateReportFile(int directory_fd, const std::string& name,
-                                             std::span<const GuardedFile> guarded) {
-  UniqueFd fd = OpenCheckedOutput(directory_fd, name, true, guarded, name);
-  return std::make_unique<DescriptorSink>(std::move(fd), name + " could not be written");
+                                             std::span<const GuardedFile> guarded, ReportFileEnd end) {
+  return CreateReportFileIn(directory_fd, {}, name, name, guarded, end);
 }
 
 std::unique_ptr<OutputSink> CreateReportFile(const std::filesystem::path& host_path,
-                                             std::span<const GuardedFile> guarded, const std::string& shown_name) {
+                                             std::span<const GuardedFile> guarded, const std::string& shown_name,
+                                             ReportFileEnd end) {
   const std::string name = host_path.filename().string();
   const std::string shown = shown_name.empty() ? name : shown_name;
   const UniqueFd directory = OpenParentDirectory(host_path, shown + " could not be created");
-  UniqueFd fd = OpenCheckedOutput(directory.Get(), name, true, guarded, shown);
-  return std::make_unique<DescriptorSink>(std::move(fd), shown + " could not be written");
+  std::filesystem::path parent = host_path.parent_path();
+  if (parent.empty()) parent = ".";
+  return CreateReportFileIn(directory.Get(), parent, name, shown, guarded, end);
 }
 
 std::unique_ptr<OutputSink> OpenExistingForAppend(const std::filesystem::path& host_path, const std::string& shown_name,

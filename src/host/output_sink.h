@@ -19,8 +19,13 @@ class OutputSink {
   // Both throw RuntimeFault when the text cannot be delivered. The report channel buffers,
   // so Write hands the whole text on before it returns.
   virtual void Write(std::string_view text) = 0;
-  // Closes (the spooler's job is submitted then). Closing twice is harmless.
+  // Closes (the spooler's job is submitted then, a report file put in its place). Closing
+  // twice is harmless.
   virtual void Close() = 0;
+  // Gives the output up after a fault of the run: a report file written whole is removed
+  // and the old one stays as it was (the File choice's keeps what was written, if
+  // anything was); any other output simply closes, quietly.
+  virtual void Abandon();
 
   // Who is told before each write and waits when the output takes nothing; without one
   // the output is simply waited for. A sink that hands its text on to another passes the
@@ -43,17 +48,29 @@ struct GuardedFile {
   std::string description;  // "the board's own MWORK\USERS.DAT"
 };
 
-// Creates the report file `name` in the directory `directory_fd`, or empties it. A name
-// that leads to a guarded file is refused before anything is changed; in a directory that
-// everyone may write and that has the sticky bit (like /tmp), so is a link owned by
-// another user and a hard link to another user's file. Any other link is followed.
+// When a report file written whole (see host/replacement_file.h) takes its target's place.
+enum class ReportFileEnd {
+  // The File choice: when it closes; given up after a fault or ended by a signal, once
+  // something was written (what was written stays; a report that failed before its first
+  // byte leaves the old file).
+  kKeptHoweverItEnds,
+  // A batch run: when it closes; Abandon, a signal or no close at all remove it.
+  kKeptOnlyWhenWhole,
+};
+
+// The report file `name` in the directory `directory_fd`: a new file that takes the
+// target's place as `end` says; an existing FIFO or device is written into as it is. The
+// checks of CheckReportFileTarget come first (a guarded file, a directory others may
+// write, another user's file in a sticky one), before anything is made.
 std::unique_ptr<OutputSink> CreateReportFile(int directory_fd, const std::string& name,
-                                             std::span<const GuardedFile> guarded = {});
+                                             std::span<const GuardedFile> guarded = {},
+                                             ReportFileEnd end = ReportFileEnd::kKeptHoweverItEnds);
 // The same for a file given by its path; faults name it `shown_name` (by default the
 // last part of the path).
 std::unique_ptr<OutputSink> CreateReportFile(const std::filesystem::path& host_path,
                                              std::span<const GuardedFile> guarded = {},
-                                             const std::string& shown_name = {});
+                                             const std::string& shown_name = {},
+                                             ReportFileEnd end = ReportFileEnd::kKeptHoweverItEnds);
 // Opens an existing file, FIFO or device for appending; never creates one. The same
 // checks as for a report file. `shown_name` names it in faults ("Printer /DEV/X").
 std::unique_ptr<OutputSink> OpenExistingForAppend(const std::filesystem::path& host_path, const std::string& shown_name,

@@ -39,6 +39,9 @@ class Utf8TextSink : public OutputSink {
     output_->Close();
   }
 
+  // A report file given up is removed whole: nothing held back matters then.
+  void Abandon() override { output_->Abandon(); }
+
  private:
   std::unique_ptr<OutputSink> output_;
   bool ends_at_form_feed_;

@@ -15,6 +15,7 @@ void ReadConfiguration(ProgramState& state) {
 }
 
 void ReadConfiguration(ProgramState& state, const std::filesystem::path& path) {
+  state.configuration_path = path;
   const std::vector<std::string> lines = ReadConfigurationLines(path, 2);
   if (lines.empty()) {
     throw RuntimeFault("QUILMARK.CFG is empty", "line 1 names the BBS home directory, line 2 the printer port");

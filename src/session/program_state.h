@@ -40,6 +40,9 @@ struct ProgramState {
 
   std::string home_path;
   std::string printer_device;
+  // The configuration file read (QUILMARK.CFG here, or the one --config names): no output
+  // may reach it.
+  std::filesystem::path configuration_path;
   quillmark::MenuChoice MenuChoice = MenuChoice::kExit;
   std::string ReportTitle;
   std::string OutputFileName;

@@ -158,4 +158,16 @@ void ReportChannel::Close() {
   sink->Close();
 }
 
+void ReportChannel::Abandon() {
+  if (!sink_) return;
+  // What is buffered still goes out: a printer prints what it got, as after a recovery.
+  page_start_ = kNoPage;
+  try {
+    Flush();
+  } catch (const RuntimeFault&) {
+  }
+  const auto sink = std::move(sink_);
+  sink->Abandon();
+}
+
 }  // namespace quillmark

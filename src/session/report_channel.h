@@ -107,6 +107,9 @@ class ReportChannel {
   int Column() const { return column_; }
   // Flushes and closes the output. Closing twice is harmless.
   void Close();
+  // Gives the output up after a fault: what is buffered goes out as at a close, quietly,
+  // and a report file written whole is removed (OutputSink::Abandon).
+  void Abandon();
 
  private:
   static constexpr std::size_t kNoPage = static_cast<std::size_t>(-1);

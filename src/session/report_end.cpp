@@ -25,11 +25,11 @@ void EndReport(ProgramState& state) {
 }
 
 void RecoverToMenu(ProgramState& state) {
-  try {
-    CloseFiles(state);
-  } catch (const RuntimeFault&) {
-    // The output already failed once; what was written stays written.
-  }
+  if (!state.report_channel) return;
+  ReportChannel channel = std::move(*state.report_channel);
+  state.report_channel.reset();
+  // The output already failed, or the report did: a second fault of the output is not told.
+  channel.Abandon();
 }
 
 }  // namespace quillmark

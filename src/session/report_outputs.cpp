@@ -14,10 +14,15 @@ namespace {
 // Printer ports print 80 characters a line; other devices take lines of any length.
 int LineWidthOf(const std::string& device) { return IsPrinterPort(device) ? 80 : 0; }
 
+// The board's files and the configuration that was read, which no output may reach.
+std::vector<GuardedFile> GuardedFilesOf(const ProgramState& state, std::span<const std::string_view> board_data_paths) {
+  return BoardFiles(state.home_path, state.platform.current_directory, board_data_paths, state.configuration_path);
+}
+
 }  // namespace
 
 void OpenPrinterChannel(ProgramState& state, std::span<const std::string_view> board_data_paths) {
-  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory, board_data_paths);
+  const std::vector<GuardedFile> board_files = GuardedFilesOf(state, board_data_paths);
   std::unique_ptr<OutputSink> sink = state.platform.printer.Open(state.printer_device, board_files);
   state.output_watch.Begin(PrinterName(state.printer_device), true);
   sink->SetWatcher(&state.output_watch);
@@ -25,13 +30,21 @@ void OpenPrinterChannel(ProgramState& state, std::span<const std::string_view> b
 }
 
 std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, std::span<const std::string_view> board_data_paths,
-                                               const std::optional<std::filesystem::path>& host_path) {
-  const std::vector<GuardedFile> board_files = BoardFiles(state.home_path, state.platform.current_directory, board_data_paths);
-  if (host_path) return CreateReportFile(state.platform.current_directory / *host_path, board_files, host_path->string());
-  if (state.platform.directory_fd >= 0) {
-    return CreateReportFile(state.platform.directory_fd, state.OutputFileName, board_files);
+                                               const std::optional<std::filesystem::path>& host_path, ReportFileEnd end) {
+  const std::vector<GuardedFile> board_files = GuardedFilesOf(state, board_data_paths);
+  if (host_path) {
+    return CreateReportFile(state.platform.current_directory / *host_path, board_files, host_path->string(), end);
   }
-  return CreateReportFile(state.platform.current_directory / state.OutputFileName, board_files);
+  if (state.platform.directory_fd >= 0) {
+    return CreateReportFile(state.platform.directory_fd, state.OutputFileName, board_files, end);
+  }
+  return CreateReportFile(state.platform.current_directory / state.OutputFileName, board_files, {}, end);
+}
+
+ReplacementFile CreateReportReplacement(ProgramState& state, std::span<const std::string_view> board_data_paths,
+                                        const std::filesystem::path& host_path) {
+  return ReplacementFile::Create(state.platform.current_directory / host_path, host_path.string(),
+                                 GuardedFilesOf(state, board_data_paths));
 }
 
 std::unique_ptr<OutputSink> InTextForm(std::unique_ptr<OutputSink> output, ReportText text) {
@@ -39,8 +52,8 @@ std::unique_ptr<OutputSink> InTextForm(std::unique_ptr<OutputSink> output, Repor
 }
 
 void OpenReportFileChannel(ProgramState& state, std::span<const std::string_view> board_data_paths,
-                           const std::optional<std::filesystem::path>& host_path, ReportText text) {
-  std::unique_ptr<OutputSink> sink = InTextForm(CreateReportOutput(state, board_data_paths, host_path), text);
+                           const std::optional<std::filesystem::path>& host_path, ReportText text, ReportFileEnd end) {
+  std::unique_ptr<OutputSink> sink = InTextForm(CreateReportOutput(state, board_data_paths, host_path, end), text);
   state.output_watch.Begin(host_path ? host_path->string() : state.OutputFileName, false);
   sink->SetWatcher(&state.output_watch);
   state.report_channel.emplace(std::move(sink), 0);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/output_sink.h"
+#include "host/replacement_file.h"
 #include "session/program_state.h"
 
 namespace quillmark {
@@ -22,14 +23,24 @@ void OpenPrinterChannel(ProgramState& state, std::span<const std::string_view> b
 enum class ReportText { kBoardBytes, kUtf8 };
 
 // The report file: OutputFileName in the directory the program started in, or the file
-// at `host_path` (relative to the current directory).
+// at `host_path` (relative to the current directory). Nor may it be the configuration
+// read. It is written whole and takes the old file's place as `end` says (an existing
+// FIFO or device is written into).
 void OpenReportFileChannel(ProgramState& state, std::span<const std::string_view> board_data_paths,
                            const std::optional<std::filesystem::path>& host_path = std::nullopt,
-                           ReportText text = ReportText::kBoardBytes);
+                           ReportText text = ReportText::kBoardBytes,
+                           ReportFileEnd end = ReportFileEnd::kKeptHoweverItEnds);
 // The output in the form `text` asks for.
 std::unique_ptr<OutputSink> InTextForm(std::unique_ptr<OutputSink> output, ReportText text);
-// The same file as a bare output, for text that does not go through the report channel.
+// The same file as a bare output, for text that does not go through the report channel
+// (the exports): Close puts it in place; Abandon, or destroying it unclosed, removes it.
 std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, std::span<const std::string_view> board_data_paths,
-                                               const std::optional<std::filesystem::path>& host_path);
+                                               const std::optional<std::filesystem::path>& host_path,
+                                               ReportFileEnd end = ReportFileEnd::kKeptOnlyWhenWhole);
+// The new file for `host_path` with the same checks, for writers that write a file by its
+// name (SQLite): write at TemporaryPath(), then Commit(); destroyed uncommitted it is
+// removed. A target that is not a regular file (a FIFO, a device) is a fault.
+ReplacementFile CreateReportReplacement(ProgramState& state, std::span<const std::string_view> board_data_paths,
+                                        const std::filesystem::path& host_path);
 
 }  // namespace quillmark

@@ -155,9 +155,13 @@ TEST_P(BatchReportEndToEnd, WritesTheBytesOfTheFileChoice) {
   for (std::size_t i = 0; i < kBatchReports.size(); ++i) {
     const BatchReport& report = kBatchReports[i];
     SCOPED_TRACE(report.name);
+    // A run that fails leaves the last good report as it was; the File choice keeps what
+    // it wrote before the fault.
+    constexpr const char* kLastGood = "yesterday's report\r\n";
+    if (interactive[i].notice) WriteBytes(board_ / report.file, kLastGood);
     const ProgramRun run = RunWithoutTerminal({QUILLMARK_BINARY, "report", report.name}, CronLike(board_));
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadFile(board_ / report.file), interactive[i].file);
+    EXPECT_EQ(ReadFile(board_ / report.file), interactive[i].notice ? kLastGood : interactive[i].file);
     if (interactive[i].notice) {
       // One line, in the notice's words (the notice cuts long lines to its box).
       EXPECT_EQ(run.status, 1);
@@ -253,15 +257,18 @@ TEST_F(BatchReportFaults, AnOutputThatCannotBeWrittenIsARunTimeFault) {
   }
 }
 
-TEST_F(BatchReportFaults, ADamagedRecordEndsTheReportAfterThePagesBeforeIt) {
+TEST_F(BatchReportFaults, ADamagedRecordFailsTheRunAndTheLastGoodReportStays) {
+  ASSERT_EQ(Report({"users"}, board_).status, 0);
+  const std::optional<std::string> last_good = ReadFile(board_ / "USERS.TXT");
+  ASSERT_TRUE(last_good.has_value());
   Overwrite(board_ / "MWORK/USERS.DAT", 2 * 256, std::string(31, 'X'));  // user 3's name
   const ProgramRun run = Report({"users"}, board_);
   ExpectOneLine(run, 1, "quillmark: USERS.DAT record 3 is damaged: its User Name has no end");
-  const std::optional<std::string> written = ReadFile(board_ / "USERS.TXT");
-  ASSERT_TRUE(written.has_value());
-  std::size_t pages = 0;
-  for (std::size_t at = 0; (at = written->find("\f\r\n", at)) != std::string::npos; ++at) ++pages;
-  EXPECT_EQ(pages, 2u);
+  EXPECT_EQ(ReadFile(board_ / "USERS.TXT"), last_good);
+  // Nor is its new version left behind.
+  for (const auto& entry : std::filesystem::directory_iterator(board_)) {
+    EXPECT_EQ(entry.path().filename().string().find("USERS.TXT."), std::string::npos) << entry.path();
+  }
 }
 
 // Another QUILMARK.CFG, or another home directory, name the same board: the same bytes,

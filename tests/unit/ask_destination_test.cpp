@@ -76,6 +76,7 @@ TEST(AskDestination, AnswersInEitherCase) {
     EXPECT_EQ(prompt.program.state.Destination, key);  // exactly as typed
     const bool opened = destination && *destination != ReportDestination::kScreen;
     EXPECT_EQ(prompt.program.state.report_channel.has_value(), opened);
+    if (opened) prompt.program.state.Channel().Close();  // a report file takes its place now
     EXPECT_EQ(std::filesystem::exists(prompt.dir / "TEST.TXT"), destination == ReportDestination::kFile);
   });
 }
@@ -113,12 +114,12 @@ TEST(AskDestination, UnusablePrinterIsFoundOnlyAfterTheKey) {
   EXPECT_FALSE(prompt.program.state.report_channel.has_value());
 }
 
-TEST(AskDestination, FileIsEmptiedBeforeTheNotice) {
+TEST(AskDestination, FileIsMadeBeforeTheNoticeAndTakesTheOldOnesPlaceAtTheEnd) {
   Prompt waiting({OrdinaryKey('f')});
   WriteFile(waiting.dir / "TEST.TXT", "an old report");
   EXPECT_THROW(waiting.Ask(), ScriptFinished);
   ASSERT_EQ(waiting.Waits().size(), 2u);
-  EXPECT_EQ(ReadFile(waiting.dir / "TEST.TXT"), "");
+  EXPECT_EQ(ReadFile(waiting.dir / "TEST.TXT"), "an old report");
   const TextScreen& notice = waiting.Waits()[1];
   ExpectTitleOnStatusLine(notice);
   EXPECT_EQ(RowText(notice, 8, 5, 74), "\xDA" + std::string(68, '\xC4') + "\xBF");

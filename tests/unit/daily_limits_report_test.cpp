@@ -86,6 +86,7 @@ TEST(DailyLimitsReport, ShortRowIsAFaultAfterTheRowsBeforeIt) {
   }
 }
 
+// Nothing was written before the fault, so no report file takes the place of the old one.
 TEST(DailyLimitsReport, MissingFileIsAFaultWhenPrintedAndIsNotCreated) {
   TestBbs bbs;
   std::filesystem::create_directories(bbs.Data("MWORK"));
@@ -93,8 +94,7 @@ TEST(DailyLimitsReport, MissingFileIsAFaultWhenPrintedAndIsNotCreated) {
   ASSERT_EQ(waits.size(), 5u);
   ExpectFaultNoticeBack(waits.back(), "\\MWORK\\DLIMITS.DAT could not be read", "/");
   EXPECT_NE(RowText(waits.back(), 22).find("DLIMITS.DAT does not exist"), std::string::npos);
-  EXPECT_TRUE(bbs.ReportExists("DLIMITS.TXT"));
-  EXPECT_EQ(bbs.Report("DLIMITS.TXT"), "");
+  EXPECT_FALSE(bbs.ReportExists("DLIMITS.TXT"));
   EXPECT_FALSE(std::filesystem::exists(bbs.Data(kDataFile)));
 }
 

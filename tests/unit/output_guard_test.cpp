@@ -1,6 +1,7 @@
 // Report files and printer paths never reach one of the board's own files, whatever link
-// leads there, and in a directory that everyone may write they follow the kernel's rules
-// for links of other users; the faults say which file it was and why.
+// leads there; a report file replaces a link instead of following it; in a directory that
+// others may write only a sticky one is used, and there no file of another user; the
+// faults say which file it was and why.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,28 +87,28 @@ TEST(OutputGuard, ReportFileThatLeadsToABoardFileIsRefusedAndTheFileKept) {
   }
 }
 
-TEST(OutputGuard, OtherLinksAreFollowedAndTheirFileEmptied) {
-  BoardDirectory board;
-  WriteFile(board.dir / "published.txt", "last week's list");
-  fs::create_symlink(board.dir / "published.txt", board.dir / "USERS.TXT");
-  auto sink = CreateReportFile(board.dir / "USERS.TXT", board.Guarded());
-  sink->Write("this week's list");
-  sink->Close();
-  EXPECT_EQ(ReadFile(board.dir / "published.txt"), "this week's list");
-}
-
-TEST(OutputGuard, NoFileIsCreatedThroughALink) {
-  BoardDirectory board;
-  // The board has no conference file yet: a report must not make one with its text.
-  fs::create_symlink(board.dir / "MWORK" / "MCONF.DAT", board.dir / "SYSTEM.TXT");
-  const auto fault = FaultOf([&] { CreateReportFile(board.dir / "SYSTEM.TXT", board.Guarded()); });
-  ASSERT_TRUE(fault);
-  EXPECT_EQ(fault->WhatFailed(), "SYSTEM.TXT is a link to a file that does not exist");
-  EXPECT_FALSE(fs::exists(board.dir / "MWORK" / "MCONF.DAT"));
+TEST(OutputGuard, ALinkIsReplacedByTheReportAndWhatItLedToIsKept) {
+  struct Case {
+    const char* name;
+    const char* leads_to;  // in the board's directory
+  };
+  // An existing file, and a board file that is yet to be made (it has no inode to check).
+  for (const Case& c : {Case{"to a file", "published.txt"}, Case{"to nothing", "MWORK/MCONF.DAT"}}) {
+    BoardDirectory board;
+    WriteFile(board.dir / "published.txt", "last week's list");
+    fs::create_symlink(board.dir / c.leads_to, board.dir / "USERS.TXT");
+    auto sink = CreateReportFile(board.dir / "USERS.TXT", board.Guarded());
+    sink->Write("this week's list");
+    sink->Close();
+    EXPECT_EQ(ReadFile(board.dir / "USERS.TXT"), "this week's list") << c.name;
+    EXPECT_FALSE(fs::is_symlink(board.dir / "USERS.TXT")) << c.name;
+    EXPECT_EQ(ReadFile(board.dir / "published.txt"), "last week's list") << c.name;
+    EXPECT_FALSE(fs::exists(board.dir / "MWORK" / "MCONF.DAT")) << c.name;
+  }
 }
 
 // Files of another user in a directory that everyone may write, with the sticky bit: the
-// program does as protected_symlinks and protected_hardlinks would, whatever the host says.
+// program does as protected_regular and protected_fifos would, whatever the host says.
 class SharedDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,29 +119,53 @@ class SharedDirectory : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(SharedDirectory, AnotherUsersLinkIsNotFollowed) {
+TEST_F(SharedDirectory, AnotherUsersLinkFileOrFifoIsRefusedAndKept) {
+  struct Case {
+    const char* kind;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a link", [this](const fs::path& p) { fs::create_symlink(dir / "theirs.txt", p); }},
+      {"a file", [this](const fs::path& p) { fs::create_hard_link(dir / "theirs.txt", p); }},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); }},
+  };
+  for (const Case& c : cases) {
+    const fs::path report = dir / "USERS.TXT";
+    fs::remove(report);
+    c.make(report);
+    ASSERT_EQ(::lchown(report.c_str(), kOtherUser, kOtherUser), 0);
+    const auto fault = FaultOf([&] { CreateReportFile(report); });
+    ASSERT_TRUE(fault) << c.kind;
+    EXPECT_EQ(fault->WhatFailed(), std::string("USERS.TXT is ") + c.kind + " owned by another user");
+    EXPECT_EQ(fault->Reason(), "not written in a directory that everyone may write");
+    EXPECT_EQ(ReadFile(dir / "theirs.txt"), "another user's file") << c.kind;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(report))) << c.kind;
+  }
+  // The program's own link is replaced as anywhere else.
+  fs::remove(dir / "USERS.TXT");
   fs::create_symlink(dir / "theirs.txt", dir / "USERS.TXT");
-  ASSERT_EQ(::lchown((dir / "USERS.TXT").c_str(), kOtherUser, kOtherUser), 0);
-  const auto fault = FaultOf([&] { CreateReportFile(dir / "USERS.TXT"); });
-  ASSERT_TRUE(fault);
-  EXPECT_EQ(fault->WhatFailed(), "USERS.TXT is a link owned by another user");
-  EXPECT_EQ(fault->Reason(), "not followed in a directory that everyone may write");
+  auto sink = CreateReportFile(dir / "USERS.TXT");
+  sink->Write("the list");
+  sink->Close();
+  EXPECT_EQ(ReadFile(dir / "USERS.TXT"), "the list");
   EXPECT_EQ(ReadFile(dir / "theirs.txt"), "another user's file");
-
-  // A link of the program's own user is followed as anywhere else.
-  ASSERT_EQ(::lchown((dir / "USERS.TXT").c_str(), 0, 0), 0);
-  CreateReportFile(dir / "USERS.TXT")->Close();
-  EXPECT_EQ(ReadFile(dir / "theirs.txt"), "");
 }
 
-TEST_F(SharedDirectory, HardLinkToAnotherUsersFileIsNotEmptied) {
-  ASSERT_EQ(::chown((dir / "theirs.txt").c_str(), kOtherUser, kOtherUser), 0);
-  fs::create_hard_link(dir / "theirs.txt", dir / "USERS.TXT");
-  const auto fault = FaultOf([&] { CreateReportFile(dir / "USERS.TXT"); });
-  ASSERT_TRUE(fault);
-  EXPECT_EQ(fault->WhatFailed(), "USERS.TXT is a hard link to another user's file");
-  EXPECT_EQ(fault->Reason(), "not emptied in a directory that everyone may write");
-  EXPECT_EQ(ReadFile(dir / "theirs.txt"), "another user's file");
+TEST(OutputGuard, ADirectoryOthersMayWriteWithoutTheStickyBitIsRefused) {
+  for (const mode_t mode : {mode_t{0777}, mode_t{0775}, mode_t{01777}}) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), mode), 0);
+    const auto fault = FaultOf([&] { CreateReportFile(dir / "USERS.TXT")->Close(); });
+    if (mode & S_ISVTX) {
+      EXPECT_FALSE(fault) << std::oct << mode;
+      EXPECT_TRUE(fs::exists(dir / "USERS.TXT"));
+      continue;
+    }
+    ASSERT_TRUE(fault) << std::oct << mode;
+    EXPECT_EQ(fault->WhatFailed(), "USERS.TXT could not be created");
+    EXPECT_EQ(fault->Reason(), "other users may write its directory, which has no sticky bit (as /tmp has)");
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+  }
 }
 
 TEST(OutputGuard, ReportFileFaultsSayWhy) {

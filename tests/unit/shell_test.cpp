@@ -1,6 +1,9 @@
 // Start-up, the main loop, the configuration faults, the About box and the exit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "screen/notice_box.h"
 #include "screen/toolkit.h"
 #include "app/main_loop.h"
@@ -191,7 +194,10 @@ TEST(MainLoop, LeavingInTheMiddleOfAReportClosesItsFileAndExitsLikeAltX) {
   EXPECT_EQ(RunQuillmark(state), 0);
   EXPECT_NE(RowText(console.waits.back(), 13).find("Press any key to continue"), std::string::npos);
   EXPECT_FALSE(state.report_channel.has_value());
-  EXPECT_TRUE(std::filesystem::exists(dir / "SYSTEM.TXT"));
+  // Nothing was written yet: no report file, and its new version is not left behind.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find("SYSTEM.TXT"), std::string::npos) << entry.path();
+  }
   ASSERT_FALSE(console.shows.empty());
   EXPECT_EQ(RowText(console.shows.back(), 12), std::string(80, ' '));
   EXPECT_EQ(AttributeAt(console.shows.back(), 12, 1), 0x07);

@@ -1,0 +1,83 @@
+#pragma once
+// A report file written whole and then put in its target's place: a new file made with
+// O_EXCL beside the target (in the same directory, so the rename is one step), renamed over
+// the target by Commit. The target's old file is never opened, so no link, no rename by
+// the BBS meanwhile and no wrong configuration can send a report into a board file; a run
+// that fails removes the new file and leaves the old one byte for byte.
+//
+//   ReplacementFile file = ReplacementFile::Create(directory, "board.db", "board.db", guarded);
+//   sqlite3_open_v2(file.TemporaryPath().c_str(), ...);   // or write(file.Descriptor(), ...)
+//   ... sqlite3_close(...);
+//   file.Commit();                                       // never reached: removed
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "host/ending_signals.h"
+#include "host/output_sink.h"
+#include "host/unique_fd.h"
+
+namespace quillmark {
+
+class ReplacementFile {
+ public:
+  // What a signal that ends the program does with the new file: removes it (a batch run)
+  // or puts it in place as Commit would (the File choice, which keeps what was written).
+  enum class AtSignalEnd { kRemoved, kPutInPlace };
+
+  // The new file for the target `name` in `directory` (a descriptor; it is duplicated, so
+  // the caller's may close). `directory_path` names that directory for TemporaryPath (empty:
+  // the descriptor's /proc name). Before anything is made, CheckReportFileTarget's checks.
+  static ReplacementFile Create(int directory, const std::filesystem::path& directory_path, const std::string& name,
+                                const std::string& shown_name, std::span<const GuardedFile> guarded = {},
+                                AtSignalEnd at_signal_end = AtSignalEnd::kRemoved);
+  // The same for a host path (relative to the current directory).
+  static ReplacementFile Create(const std::filesystem::path& host_path, const std::string& shown_name,
+                                std::span<const GuardedFile> guarded = {},
+                                AtSignalEnd at_signal_end = AtSignalEnd::kRemoved);
+
+  ReplacementFile(ReplacementFile&&) noexcept;
+  ReplacementFile& operator=(ReplacementFile&&) = delete;
+  // Not committed: the new file is removed.
+  ~ReplacementFile();
+
+  // The new file, open for writing (-1 once taken).
+  int Descriptor() const { return fd_.Get(); }
+  UniqueFd TakeDescriptor() { return std::move(fd_); }
+  // Its path, for writers that open a file by its name (SQLite).
+  const std::filesystem::path& TemporaryPath() const { return temporary_path_; }
+  // What a signal that ends the program does with it from now on.
+  void SetAtSignalEnd(AtSignalEnd at_signal_end);
+  // Closes the descriptor if still held and renames the new file over the target; a
+  // fault ("board.db could not be written: ...") leaves the new file to the destructor.
+  void Commit();
+
+ private:
+  ReplacementFile(UniqueFd directory, std::string temporary_name, std::string target_name,
+                  std::filesystem::path temporary_path, std::string shown_name, UniqueFd fd, AtSignalEnd at_signal_end);
+
+  UniqueFd directory_;
+  std::string temporary_name_;
+  std::string target_name_;
+  std::filesystem::path temporary_path_;
+  std::string shown_name_;
+  UniqueFd fd_;
+  bool settled_ = false;  // renamed into place, or moved from; the signal end forgets it then
+};
+
+// How a report file's target is written.
+enum class ReportTarget {
+  kReplaced,     // missing, a regular file, or a link to one (or to nothing): a new file takes its place
+  kWrittenInto,  // an existing FIFO or device (or a link to one), or a link in /dev or /proc
+};
+
+// The checks every report file passes before anything is made, and how its target is
+// written: a directory that users other than its owner may write is refused unless it has
+// the sticky bit; in a sticky one, so is a target (file, FIFO, link) owned by another user
+// than the program's and the directory's, as the kernel's protected_regular and
+// protected_fifos do; a target that is or leads to a guarded file is refused ("not
+// overwritten"); a directory is no target.
+ReportTarget CheckReportFileTarget(int directory, const std::string& name, const std::string& shown_name,
+                                   std::span<const GuardedFile> guarded);
+
+}  // namespace quillmark
