@@ -1,0 +1,216 @@
+// Report files written whole and renamed into place, seen with the board's bytes before and
+// after: a BBS that renames a fresh USERS.DAT into place while reports run through a link
+// to it; a typing error in QUILMARK.CFG with a link to the real board; a board that is
+// gone (yesterday's report and export kept byte for byte); the configuration that --config
+// names; and directories that other users may write, with their links and files made by
+// a second user.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e_support.h"
+#include "program_run.h"
+
+namespace quillmark::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every regular file below the board (links not followed) with its bytes.
+std::map<std::string, std::string> Contents(const fs::path& board) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::recursive_directory_iterator(board)) {
+    if (!fs::is_regular_file(entry.symlink_status())) continue;
+    contents[fs::relative(entry.path(), board).string()] = ReadFile(entry.path()).value_or("");
+  }
+  return contents;
+}
+
+ProgramRunOptions In(const fs::path& directory) {
+  ProgramRunOptions options;
+  options.working_directory = directory;
+  options.environment = {{"TERM", std::nullopt}, {"HOME", std::nullopt}};
+  return options;
+}
+
+ProgramRun Quillmark(std::vector<std::string> arguments, const fs::path& directory) {
+  arguments.insert(arguments.begin(), QUILLMARK_BINARY);
+  return RunWithoutTerminal(arguments, In(directory));
+}
+
+class ReportFileReplacement : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(RunGenerator(work_.Path(), board_.string())); }
+
+  ScratchDirectory work_;
+  fs::path board_ = work_ / "board";
+};
+
+// The BBS writes a new USERS.DAT and renames it into place every 2 ms while USERS.TXT is a
+// link to it: no report may write through the link, whichever USERS.DAT it finds.
+TEST_F(ReportFileReplacement, ABoardFileRenamedIntoPlaceMeanwhileIsNeverWritten) {
+  const fs::path users = board_ / "MWORK" / "USERS.DAT";
+  const std::string original = ReadFile(users).value_or("");
+  ASSERT_FALSE(original.empty());
+  const auto before = Contents(board_);
+  std::atomic<bool> stop{false};
+  std::thread bbs([&] {
+    const fs::path fresh = board_ / "MWORK" / "USERS.NEW";
+    while (!stop) {
+      std::ofstream(fresh, std::ios::binary) << original;
+      fs::rename(fresh, users);
+      std::this_thread::sleep_for(2ms);
+    }
+  });
+  for (int run = 0; run < 200; ++run) {
+    fs::remove(board_ / "USERS.TXT");
+    fs::create_symlink(users, board_ / "USERS.TXT");
+    const ProgramRun report = Quillmark({"report", "users"}, board_);
+    EXPECT_TRUE(report.status == 0 || report.status == 1) << report.err;
+    EXPECT_EQ(fs::file_size(users), original.size()) << "run " << run;
+  }
+  stop = true;
+  bbs.join();
+  auto after = Contents(board_);
+  after.erase("USERS.TXT");
+  EXPECT_EQ(after, before);
+}
+
+// Line 1 names a board that is not there, USERS.TXT leads to the real board: the report
+// fails, and the real board is as it was.
+TEST_F(ReportFileReplacement, ATypingErrorInTheConfigurationCannotReachTheRealBoard) {
+  std::ofstream(board_ / "QUILMARK.CFG", std::ios::binary) << board_.string() << "X\r\nLPT1\r\n";
+  fs::create_symlink(board_ / "MWORK" / "USERS.DAT", board_ / "USERS.TXT");
+  const auto before = Contents(board_);
+  const ProgramRun run = Quillmark({"report", "users"}, board_);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Contents(board_), before);
+  EXPECT_TRUE(fs::is_symlink(board_ / "USERS.TXT"));
+}
+
+// The board's folder is gone (unmounted): yesterday's report and export stay as they were.
+TEST_F(ReportFileReplacement, AFailedRunKeepsYesterdaysReportAndExport) {
+  ASSERT_EQ(Quillmark({"report", "users"}, board_).status, 0);
+  ASSERT_EQ(Quillmark({"export", "users", "--format", "csv", "--output", "good.csv"}, board_).status, 0);
+  const auto report = ReadFile(board_ / "USERS.TXT");
+  const auto exported = ReadFile(board_ / "good.csv");
+  ASSERT_TRUE(report && exported);
+  fs::rename(board_ / "MWORK", work_ / "MWORK.away");
+  EXPECT_EQ(Quillmark({"report", "users"}, board_).status, 1);
+  EXPECT_EQ(Quillmark({"export", "users", "--format", "csv", "--output", "good.csv"}, board_).status, 1);
+  EXPECT_EQ(ReadFile(board_ / "USERS.TXT"), report);
+  EXPECT_EQ(ReadFile(board_ / "good.csv"), exported);
+  for (const auto& entry : fs::directory_iterator(board_)) {
+    EXPECT_NE(entry.path().filename().string()[0], '.') << "a new version was left: " << entry.path();
+  }
+}
+
+// The configuration read is guarded as QUILMARK.CFG is, by name and through a link.
+TEST_F(ReportFileReplacement, TheConfigurationThatConfigNamesIsNeverWritten) {
+  const fs::path elsewhere = work_ / "elsewhere";
+  fs::create_directory(elsewhere);
+  fs::copy_file(board_ / "QUILMARK.CFG", work_ / "alt.cfg");
+  fs::create_symlink(work_ / "alt.cfg", elsewhere / "USERS.TXT");
+  const auto configuration = ReadFile(work_ / "alt.cfg");
+  const ProgramRun named = Quillmark({"report", "users", "--config", "../alt.cfg", "--output", "../alt.cfg"}, elsewhere);
+  EXPECT_EQ(named.status, 1);
+  EXPECT_EQ(named.err, "quillmark: ../alt.cfg is the configuration the program read (alt.cfg): not overwritten\n");
+  const ProgramRun linked = Quillmark({"report", "users", "--config", "../alt.cfg"}, elsewhere);
+  EXPECT_EQ(linked.status, 1);
+  EXPECT_EQ(linked.err, "quillmark: USERS.TXT is the configuration the program read (alt.cfg): not overwritten\n");
+  EXPECT_EQ(ReadFile(work_ / "alt.cfg"), configuration);
+  EXPECT_TRUE(fs::is_symlink(elsewhere / "USERS.TXT"));
+}
+
+// ---- Directories that other users may write ---------------------------------------------------
+
+constexpr uid_t kOtherUser = 65534;  // nobody
+
+// Runs `work` in a child process that has become another user; true when it succeeded.
+bool AsAnotherUser(const std::function<bool()>& work) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(2);
+    ::_exit(work() ? 0 : 1);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class SharedDirectoryEndToEnd : public ReportFileReplacement {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user needs root";
+    ReportFileReplacement::SetUp();
+    ASSERT_EQ(::chmod(work_.Path().c_str(), 0755), 0);  // the other user reaches the shared one
+    fs::create_directory(shared_);
+    WriteBytes(sysop_ / ".bashrc", "alias ll='ls -l'\n");
+  }
+  void Share(mode_t mode) { ASSERT_EQ(::chmod(shared_.c_str(), mode), 0); }
+
+  fs::path shared_ = work_ / "shared";
+  fs::path sysop_ = work_ / "sysop";
+};
+
+// Without the sticky bit, another user's link to the sysop's .bashrc: nothing is written
+// there, and the notice says why.
+TEST_F(SharedDirectoryEndToEnd, WithoutTheStickyBitNothingIsWritten) {
+  Share(0777);
+  const fs::path link = shared_ / "USERS.TXT";
+  ASSERT_TRUE(AsAnotherUser([&] { return ::symlink((sysop_ / ".bashrc").c_str(), link.c_str()) == 0; }));
+  const ProgramRun run = Quillmark({"report", "users", "--output", link.string()}, board_);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "quillmark: " + link.string() +
+                         " could not be created: other users may write its directory, which has no sticky bit (as "
+                         "/tmp has)\n");
+  EXPECT_EQ(ReadFile(sysop_ / ".bashrc"), "alias ll='ls -l'\n");
+  EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// With the sticky bit, a file and a FIFO another user made beforehand under the report's
+// name: neither gets the user list.
+TEST_F(SharedDirectoryEndToEnd, WithTheStickyBitAnotherUsersFileOrFifoIsNotWritten) {
+  Share(01777);
+  const fs::path file = shared_ / "USERS.TXT";
+  const fs::path fifo = shared_ / "NODE.TXT";
+  ASSERT_TRUE(AsAnotherUser([&] {
+    std::ofstream(file) << "mine\n";
+    return ::mkfifo(fifo.c_str(), 0666) == 0;
+  }));
+  const ProgramRun to_file = Quillmark({"report", "users", "--output", file.string()}, board_);
+  EXPECT_EQ(to_file.status, 1);
+  EXPECT_EQ(to_file.err,
+            "quillmark: " + file.string() + " is a file owned by another user: not written in a directory that "
+                                            "everyone may write\n");
+  EXPECT_EQ(ReadFile(file), "mine\n");
+  const ProgramRun to_fifo = Quillmark({"report", "node", "--output", fifo.string()}, board_);
+  EXPECT_EQ(to_fifo.status, 1);
+  EXPECT_NE(to_fifo.err.find("is a FIFO owned by another user"), std::string::npos) << to_fifo.err;
+  // The sysop's own report in the same directory is made as anywhere.
+  EXPECT_EQ(Quillmark({"report", "users", "--output", (shared_ / "OWN.TXT").string()}, board_).status, 0);
+  EXPECT_NE(ReadFile(shared_ / "OWN.TXT").value_or("").find("User 25 of 25: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillmark::e2e
