@@ -18,7 +18,8 @@
 
 int main(int argc, char** argv) {
   // The command line is read before anything opens the terminal, so --help, --version and
-  // a usage error leave its modes alone. Settings come from QUILMARK.CFG.
+  // a usage error leave its modes alone. Settings come from QUILMARK.CFG (or the one
+  // --config names).
   quillmark::CommandLine command_line;
   quillmark::AddSubcommands(command_line);
   if (const auto status = command_line.Parse(argc, argv, std::cout, std::cerr)) return *status;
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     quillmark::HostPrinter printer(printer_settings);
     quillmark::ProgramState state(quillmark::Platform{terminal, clock, printer, current_directory, start_directory.Get()});
     try {
-      return quillmark::RunQuillmark(state);
+      return quillmark::RunQuillmark(state, command_line.FullScreenBoard());
     } catch (const quillmark::InputEnded&) {
       return quillmark::kExitFault;
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/rights_notice.h"
 #include "screen/toolkit.h"
 
 namespace quillmark {
@@ -21,9 +22,8 @@ void ShowAbout(ProgramState& state) {
   const AboutLine lines[] = {
       {9, std::string(kProgramBanner)},
       {10, "Moorcall Software Velbox Report/Print Utility"},
-      // The rights notice: the copyright line of LICENSE and the licence it grants.
-      {11, "Copyright (c) 2026 Moorcall's Software"},
-      {12, "Free software under the MIT License"},
+      {11, std::string(kCopyrightLine)},
+      {12, std::string(kLicenceLine)},
       {14, std::string(1, kDoubleTopLeft) + std::string(4, kDoubleHorizontal) + kDoubleTopRight},
       {15, std::string(1, kDoubleVertical) + "  k " + kDoubleVertical},
       {16, std::string(1, kDoubleBottomLeft) + std::string(4, kDoubleHorizontal) + kDoubleBottomRight},

@@ -30,19 +30,15 @@ void ExitProgram(ProgramState& state) {
 
 namespace {
 
-int RunMainLoop(ProgramState& state) {
+int RunMainLoop(ProgramState& state, const BoardChoice& board) {
   TextScreen& screen = state.screen;
   const std::vector<MenuItem> menu_items = ProgramMenuItems();
   screen.Clear();
   // The desktop is painted and saved before the configuration is read, so a fault there
   // comes back to a menu that has a saved desktop to show.
   DrawDesktop(screen);
-  try {
-    ReadConfiguration(state);
-  } catch (const RuntimeFault& fault) {
-    state.configuration_fault = fault;
-    state.pending_notice = Notice{fault.WhatFailed(), fault.Reason()};
-  }
+  LoadBoard(state, board);
+  if (const auto& fault = state.configuration_fault) state.pending_notice = Notice{fault->WhatFailed(), fault->Reason()};
   for (;;) {
     screen.CopyPage(2, 0);
     if (state.pending_notice) {
@@ -75,9 +71,9 @@ int RunMainLoop(ProgramState& state) {
 
 }  // namespace
 
-int RunQuillmark(ProgramState& state) {
+int RunQuillmark(ProgramState& state, const BoardChoice& board) {
   try {
-    return RunMainLoop(state);
+    return RunMainLoop(state, board);
   } catch (const LeaveRequested&) {
     ExitProgram(state);
     return kExitSuccess;

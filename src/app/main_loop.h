@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "screen/menu.h"
+#include "session/board_configuration.h"
 #include "session/program_state.h"
 
 namespace quillmark {
 
-// Start-up: clear, paint and save the desktop, read QUILMARK.CFG, then the main loop
-// until the user exits. Returns the exit status.
-int RunQuillmark(ProgramState& state);
+// Start-up: clear, paint and save the desktop, read QUILMARK.CFG (or the board the
+// command line names), then the main loop until the user exits. Returns the exit status.
+int RunQuillmark(ProgramState& state, const BoardChoice& board = {});
 
 // The items of the pull-down menu: the reports of the report list, then About.
 std::vector<MenuItem> ProgramMenuItems();

@@ -44,23 +44,6 @@ std::optional<std::filesystem::path> CurrentDirectory() {
   return directory;
 }
 
-// QUILMARK.CFG as the full-screen program reads it, or the one named by --config; --home
-// stands in for its line 1. As in the full-screen program, a configuration that cannot be
-// read whole is kept as a fault for later: a report needs only the home directory, and
-// only the printer needs line 2.
-void LoadBoard(ProgramState& state, const BoardOptions& board) {
-  try {
-    if (board.config) {
-      ReadConfiguration(state, state.platform.current_directory / *board.config);
-    } else {
-      ReadConfiguration(state);
-    }
-  } catch (const RuntimeFault& fault) {
-    state.configuration_fault = fault;
-  }
-  if (board.home) state.home_path = HomePathOfLine(*board.home);
-}
-
 // Text sent down a pipe whose reader has gone ends the program quietly, as with any tool
 // of a pipeline, instead of as a fault.
 std::unique_ptr<OutputSink> OpenStandardOutputForAPipeline() {
@@ -130,9 +113,16 @@ int RunOnBoard(const BoardOptions& board, Work&& work) {
 int RunReportCommand(const BoardOptions& board, const ReportCommand& command) {
   return RunOnBoard(board, [&](ProgramState& state) {
     ProgressLine progress(STDERR_FILENO, !board.quiet, ProgressName(*command.report));
+    DamagedRecordHandler skip;
+    if (command.skip_damaged) {
+      skip = [&](const DamagedRecord& fault) {
+        progress.Clear();
+        PrintFault(fault, "its page is left out");
+      };
+    }
     PrintReport(
         state, *command.report, [&] { OpenReportOutput(state, command); },
-        [&](std::uint64_t done, std::uint64_t count) { progress.Update(done, count); });
+        [&](std::uint64_t done, std::uint64_t count) { progress.Update(done, count); }, skip);
     progress.Clear();
     EndReport(state);  // closing delivers the last of the text, which may still fail
   });

@@ -13,14 +13,13 @@
 #include "batch/export_fields.h"
 #include "batch/export_writer.h"
 #include "reports/report_frame.h"
+#include "session/board_configuration.h"
 
 namespace quillmark {
 
 // What every batch command may be told about the board.
-struct BoardOptions {
-  std::optional<std::filesystem::path> config;  // another QUILMARK.CFG (a host path)
-  std::optional<std::string> home;              // in place of line 1 (a DOS or host path)
-  bool quiet = false;                           // no progress line
+struct BoardOptions : BoardChoice {
+  bool quiet = false;  // no progress line
 };
 
 // "-" for standard output.
@@ -31,6 +30,7 @@ struct ReportCommand {
   std::optional<std::string> output;  // a host path or "-"; none: the report's own file here
   bool to_printer = false;            // the configured printer instead
   bool utf8 = false;                  // the text in UTF-8, not the board's code page 437 bytes
+  bool skip_damaged = false;          // leave a damaged record's page out, say so and go on
 };
 
 struct ExportCommand {

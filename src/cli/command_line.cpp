@@ -1,6 +1,12 @@
 #include "cli/command_line.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
+
+#include "base/rights_notice.h"
+#include "cli/help_format.h"
+#include "cli/usage_error.h"
 
 namespace quillmark {
 
@@ -36,20 +42,25 @@ constexpr const char* kFooter =
     "\n"
     "See quillmark(1) for more.\n";
 
-// One line naming what was wrong, then where to look.
-std::string UsageError(const CLI::App* app, const CLI::Error& error) {
-  return app->get_name() + ": " + error.what() + "\nTry '" + app->get_name() + " --help' for more information.\n";
-}
-
 }  // namespace
 
-std::string VersionText() { return "quillmark " QUILLMARK_VERSION; }
+std::string VersionText() {
+  return "quillmark " QUILLMARK_VERSION "\n" + std::string(kCopyrightLine) + "\n" + std::string(kLicenceLine) +
+         ": you are free to change and redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.";
+}
+
+void AddBoardChoiceOptions(CLI::App& command, BoardChoice& board) {
+  command.add_option("--config", board.config, "Read PATH in place of ./QUILMARK.CFG")->type_name("PATH");
+  command.add_option("--home", board.home, "The BBS home directory, in place of line 1")->type_name("DIR");
+}
 
 CommandLine::CommandLine() : app_(kDescription, "quillmark") {
+  // Set before any subcommand is added: each takes the formatter of the program.
+  app_.formatter(GnuHelpFormatter());
   app_.footer(kFooter);
   app_.set_help_flag("-h,--help", "Print this help and exit");
   app_.set_version_flag("--version", VersionText(), "Print the version and exit");
-  app_.failure_message(UsageError);
+  AddBoardChoiceOptions(app_, full_screen_board_);
   // At most one subcommand; without one the full-screen program runs.
   app_.require_subcommand(0, 1);
 }
@@ -57,11 +68,39 @@ CommandLine::CommandLine() : app_(kDescription, "quillmark") {
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   try {
     app_.parse(argc, argv);
+  } catch (const CLI::CallForHelp& asked) {
+    return Answer(asked, out, err);
+  } catch (const CLI::CallForAllHelp& asked) {
+    return Answer(asked, out, err);
+  } catch (const CLI::CallForVersion& asked) {
+    return Answer(asked, out, err);
   } catch (const CLI::ParseError& error) {
-    const int status = app_.exit(error, out, err);
-    return status == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess : kExitUsage;
+    err << UsageErrorText(app_, error) << std::flush;
+    return kExitUsage;
+  }
+  if (chosen_) {
+    // The board of the full-screen program is no option of a command's: said, not ignored.
+    for (const char* option : {"--config", "--home"}) {
+      if (app_.get_option(option)->count() == 0) continue;
+      const std::string command = app_.get_subcommands().front()->get_name();
+      err << "quillmark: " << option << " goes after the command: quillmark " << command << " " << option
+          << " ...\nTry 'quillmark " << command << " --help' for more information.\n"
+          << std::flush;
+      return kExitUsage;
+    }
   }
   return std::nullopt;
+}
+
+int CommandLine::Answer(const CLI::ParseError& asked, std::ostream& out, std::ostream& err) {
+  errno = 0;
+  app_.exit(asked, out, err);
+  out.flush();
+  if (out) return kExitSuccess;
+  const int error = errno;
+  err << "quillmark: write error" << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n"
+      << std::flush;
+  return kExitFault;
 }
 
 }  // namespace quillmark

@@ -42,10 +42,7 @@ CLI::Validator ReportNameCheck(bool all_too = false) {
 
 // The options every batch command shares.
 void AddBoardOptions(CLI::App& command, BoardOptions& board) {
-  command.add_option("--config", board.config, "Read PATH in place of ./QUILMARK.CFG")
-      ->type_name("PATH");
-  command.add_option("--home", board.home, "The BBS home directory, in place of line 1")
-      ->type_name("DIR");
+  AddBoardChoiceOptions(command, board);
   command.add_flag("-q,--quiet", board.quiet, "No progress line on standard error");
 }
 
@@ -55,8 +52,9 @@ constexpr const char* kReportFooter =
     "writes the same text in UTF-8, each letter as itself and a NUL as a blank.\n"
     "NAME: system, node, users, conferences, file-areas, events or daily-limits\n"
     "(letters in either case; a prefix of only one name will do).\n"
-    "Exit status: 0 written whole; 1 a run-time fault, said on standard error (what\n"
-    "was written before it stays); 2 a usage error.\n";
+    "Exit status: 0 written whole (with --skip-damaged, all but the pages it left\n"
+    "out); 1 a run-time fault, said on standard error (what was written before it\n"
+    "stays); 2 a usage error.\n";
 
 constexpr const char* kExportFooter =
     "The records of the report's data file, typed: csv has a header row and a row a\n"
@@ -85,6 +83,8 @@ void AddReport(CommandLine& command_line) {
       report->add_flag("--printer", arguments->command.to_printer, "Print it on the printer of line 2 instead");
   output->excludes(printer);
   report->add_flag("--utf8", arguments->command.utf8, "The same text in UTF-8, for pagers and pipes")->excludes(printer);
+  report->add_flag("--skip-damaged", arguments->command.skip_damaged,
+                   "Leave out damaged records' pages and go on");
   report->callback([&command_line, arguments] {
     arguments->command.report = FindNamedReport(arguments->name)->report;
     command_line.Choose([arguments] { return RunReportCommand(arguments->board, arguments->command); });

@@ -202,7 +202,7 @@ void ViewTable(ProgramState& state, const ViewForm& view, ReportDataFile& data) 
 // no showing here: the channel's output shows it before every write, so a terminal that
 // was resized or came back from Ctrl+Z meanwhile is painted again during long output.
 void PrintRecords(ProgramState& state, const ReportDescription& report, ReportDataFile& data,
-                  const RecordProgress& progress = {}) {
+                  const RecordProgress& progress = {}, const DamagedRecordHandler& damaged = {}) {
   ReportChannel& channel = state.Channel();
   PrintLines(channel, report.printed.before_records, {report.data});
   const PrintedPagePlan plan(report.printed.each_record, report.data);
@@ -210,15 +210,26 @@ void PrintRecords(ProgramState& state, const ReportDescription& report, ReportDa
   // Every page has the date of its printing, read from the clock at most once a second.
   PrintSource source{report.data};
   for (std::uint64_t done = 1; data.NextToPrint(source); ++done) {
-    data.Named(source.at.number, [&] {
-      if (planned && channel.Column() == 1) {
-        plan.Print(channel, source);
-        return;
+    const auto print_page = [&] {
+      data.Named(source.at.number, [&] {
+        if (planned && channel.Column() == 1) {
+          plan.Print(channel, source);
+          return;
+        }
+        // A damaged field takes back what was formed of its page: only whole pages go out.
+        const ReportChannel::PageScope page(channel);
+        PrintLines(channel, report.printed.each_record, source);
+      });
+    };
+    if (damaged) {
+      try {
+        print_page();
+      } catch (const DamagedRecord& fault) {
+        damaged(fault);
       }
-      // A damaged field takes back what was formed of its page: only whole pages go out.
-      const ReportChannel::PageScope page(channel);
-      PrintLines(channel, report.printed.each_record, source);
-    });
+    } else {
+      print_page();
+    }
     if (progress) progress(done, data.Count());
   }
 }
@@ -252,16 +263,26 @@ void RunReport(ProgramState& state, const ReportDescription& report) {
 }
 
 void PrintReport(ProgramState& state, const ReportDescription& report, const std::function<void()>& open_channel,
-                 const RecordProgress& progress) {
+                 const RecordProgress& progress, const DamagedRecordHandler& damaged) {
   state.RequireBoardHome();
   state.OutputFileName = report.output_file_name;
   state.ReportTitle = report.report_title;
   // The same order as RunReport: the configuration record before the output is opened.
   std::optional<ReportDataFile> data;
-  if (report.data.shape == DataShape::kConfigurationRecord) data.emplace(state, report.data);
+  if (report.data.shape == DataShape::kConfigurationRecord) {
+    try {
+      data.emplace(state, report.data);
+    } catch (const DamagedRecord& fault) {
+      if (!damaged) throw;
+      // The only record left out: the output holds nothing.
+      damaged(fault);
+      open_channel();
+      return;
+    }
+  }
   open_channel();
   if (!data) data.emplace(state, report.data);
-  PrintRecords(state, report, *data, progress);
+  PrintRecords(state, report, *data, progress, damaged);
 }
 
 void ForEachRecord(ProgramState& state, const ReportDescription& report, const std::function<void()>& opened,

@@ -41,12 +41,16 @@ void RunReport(ProgramState& state, const ReportDescription& report);
 // many (0 for the table, whose length in rows is not known before its end).
 using RecordProgress = std::function<void(std::uint64_t done, std::uint64_t count)>;
 
+// Told of a damaged record; it throws to end the run, or returns to go on with the next.
+using DamagedRecordHandler = std::function<void(const DamagedRecord&)>;
+
 // The printed lines alone, exactly as the Printer and File choices write them, with no
 // prompt and nothing on the screen: `open_channel` opens the report channel at the point
 // where AskDestination would have (after the configuration record is decoded, before any
-// other data file is opened).
+// other data file is opened). Without `damaged`, a damaged record ends the report as
+// there; with it, its page is left out (nothing of it is written) and `damaged` is told.
 void PrintReport(ProgramState& state, const ReportDescription& report, const std::function<void()>& open_channel,
-                 const RecordProgress& progress = {});
+                 const RecordProgress& progress = {}, const DamagedRecordHandler& damaged = {});
 
 // Every record (or row) in turn, first to last, as stored, read as the printed output
 // reads them (by windows, waiting for no key); `opened` runs once the data file is open,

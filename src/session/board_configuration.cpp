@@ -30,4 +30,17 @@ void ReadConfiguration(ProgramState& state, const std::filesystem::path& path) {
 
 std::string HomePathOfLine(const std::string& line) { return UpperCasedAscii(std::string(TrimmedBlanks(line))); }
 
+void LoadBoard(ProgramState& state, const BoardChoice& choice) {
+  try {
+    if (choice.config) {
+      ReadConfiguration(state, state.platform.current_directory / *choice.config);
+    } else {
+      ReadConfiguration(state);
+    }
+  } catch (const RuntimeFault& fault) {
+    state.configuration_fault = fault;
+  }
+  if (choice.home) state.home_path = HomePathOfLine(*choice.home);
+}
+
 }  // namespace quillmark

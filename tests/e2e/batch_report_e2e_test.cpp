@@ -271,6 +271,39 @@ TEST_F(BatchReportFaults, ADamagedRecordFailsTheRunAndTheLastGoodReportStays) {
   }
 }
 
+// With --skip-damaged the pages of the damaged records are left out, each said once on
+// standard error, and the rest is what the File choice writes of them.
+TEST_F(BatchReportFaults, SkipDamagedLeavesOutTheDamagedPagesAndGoesOn) {
+  ASSERT_EQ(Report({"users", "--quiet"}, board_).status, 0);
+  const std::optional<std::string> whole = ReadFile(board_ / "USERS.TXT");
+  ASSERT_TRUE(whole.has_value());
+  std::vector<std::string> pages;
+  for (std::size_t start = 0, end; (end = whole->find("\f\r\n", start)) != std::string::npos; start = end + 3) {
+    pages.push_back(whole->substr(start, end + 3 - start));
+  }
+  ASSERT_GT(pages.size(), 5u);
+  Overwrite(board_ / "MWORK/USERS.DAT", 2 * 256, std::string(31, 'X'));  // user 3's name
+  Overwrite(board_ / "MWORK/USERS.DAT", 4 * 256, std::string(31, 'X'));  // user 5's
+  const ProgramRun run = Report({"users", "--skip-damaged", "--quiet"}, board_);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "quillmark: USERS.DAT record 3 is damaged: its User Name has no end (no NUL byte); its page is left out\n"
+            "quillmark: USERS.DAT record 5 is damaged: its User Name has no end (no NUL byte); its page is left out\n");
+  std::string expected;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (i != 2 && i != 4) expected += pages[i];
+  }
+  EXPECT_EQ(ReadFile(board_ / "USERS.TXT"), expected);
+
+  // The System report's one record: nothing is left to write.
+  Overwrite(board_ / "SYSDAT1.DAT", 0, std::string(41, 'X'));
+  const ProgramRun system = Report({"system", "--skip-damaged"}, board_);
+  EXPECT_EQ(system.status, 0);
+  EXPECT_EQ(system.err.rfind("quillmark: SYSDAT1.DAT record 1 is damaged: ", 0), 0u) << system.err;
+  EXPECT_EQ(ReadFile(board_ / "SYSTEM.TXT"), std::string());
+  ExpectOneLine(Report({"system"}, board_), 1, "quillmark: SYSDAT1.DAT record 1 is damaged: ");
+}
+
 // Another QUILMARK.CFG, or another home directory, name the same board: the same bytes,
 // written in the current directory.
 TEST_F(BatchReportFaults, ConfigAndHomeNameTheBoardFromAnyDirectory) {
@@ -315,7 +348,8 @@ TEST_F(BatchReportFaults, UsageErrorsExitTwo) {
     const ProgramRun run = Report(arguments, board_);
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("quillmark: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.rfind("quillmark report: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("\nTry 'quillmark report --help' for more information.\n"), std::string::npos) << run.err;
   }
   const ProgramRun unknown = Report({"user-list"}, board_);
   EXPECT_NE(unknown.err.find("system, node, users, conferences, file-areas, events, daily-limits"), std::string::npos)

@@ -57,8 +57,22 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, HelpFlag, ::testing::Values("--help", "-h"
 TEST(CommandLine, VersionPrintsTheVersionAndExitsZero) {
   const ProgramRun run = RunWithoutTerminal({QUILLMARK_BINARY, "--version"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "quillmark 1.0\n");
+  EXPECT_EQ(run.out,
+            "quillmark 1.0\n"
+            "Copyright (c) 2026 Moorcall's Software\n"
+            "Free software under the MIT License: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
   EXPECT_EQ(run.err, "");
+}
+
+// A full disk under --help or --version is a failure, as with GNU tools.
+TEST(CommandLine, HelpAndVersionOnAFullDiskExitOneWithAWriteError) {
+  for (const char* flag : {"--help", "--version"}) {
+    const ProgramRun run =
+        RunWithoutTerminal({"/bin/sh", "-c", std::string("exec \"$0\" ") + flag + " >/dev/full", QUILLMARK_BINARY});
+    EXPECT_EQ(run.status, 1) << flag;
+    EXPECT_EQ(run.err, "quillmark: write error: No space left on device\n") << flag;
+  }
 }
 
 // Unknown arguments of every shape: an option, a stray word, a known option's near miss,

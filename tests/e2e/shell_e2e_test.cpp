@@ -520,6 +520,19 @@ INSTANTIATE_TEST_SUITE_P(Configurations, ShellConfigurationEndToEnd,
                                                              "QUILMARK.CFG could not be used", "line 1 holds a NUL byte"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The full-screen program reads the configuration --config names, as the batch commands do.
+TEST_F(ShellEndToEnd, ConfigOptionNamesTheFileTheDesktopReads) {
+  std::filesystem::remove(work_ / "QUILMARK.CFG");
+  WriteBytes(work_ / "boards" / "EMPTY.CFG", "");
+  ASSERT_NO_FATAL_FAILURE(
+      session_.Start({QUILLMARK_BINARY, "--config", "boards/EMPTY.CFG", "--home", work_.Path().string()}, work_.Path()));
+  ASSERT_TRUE(WaitForDesktop());
+  ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return s.RowText(20).find("QUILMARK.CFG is empty") != std::string::npos; },
+                               "the notice of the empty file"));
+  session_.SendKeys({"M-x"});
+  EXPECT_EQ(session_.WaitForExit(), 0);
+}
+
 TEST_F(ShellEndToEnd, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   StartOptions options;
   options.columns = 70;

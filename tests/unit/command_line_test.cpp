@@ -78,23 +78,82 @@ TEST(CommandLine, HelpListsTheSubcommandsAndASubcommandHasItsOwn) {
   EXPECT_FALSE(again.HasSubcommand());
 }
 
-TEST(CommandLine, UsageErrorsOfASubcommandExitTwoWithOneLineAndTheHint) {
-  const std::vector<std::vector<const char*>> cases = {
-      {"greet"},                    // its argument missing
-      {"greet", "a", "b"},          // one too many
-      {"greet", "a", "--loudly"},   // an option it does not have
-      {"greeet", "a"},              // no such subcommand
+// Every shape of usage error, in the program's own words, naming the help of the command
+// that was being read.
+TEST(CommandLine, UsageErrorsSayWhatIsWrongAndNameTheCommandsHelp) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string line;  // the first line; the second is the hint for its command
+    std::string command;
   };
-  for (const auto& arguments : cases) {
+  const Case cases[] = {
+      {{"greet"}, "missing NAME", "quillmark greet"},
+      {{"greet", "a", "b"}, "unexpected argument 'b'", "quillmark greet"},
+      {{"greet", "a", "--loudly"}, "unrecognized option '--loudly'", "quillmark greet"},
+      {{"greeet", "a"}, "unexpected argument 'greeet'", "quillmark"},
+      {{"--fmt"}, "unrecognized option '--fmt'", "quillmark"},
+      {{"export", "users"}, "missing option '--format'", "quillmark export"},
+      // The misspelt option, not the option it leaves missing.
+      {{"export", "users", "--fmt", "csv"}, "unrecognized option '--fmt'", "quillmark export"},
+      {{"export", "users", "-f", "csv", "-f", "jsonl"}, "option '--format' may be given only once", "quillmark export"},
+      {{"export", "users", "-f", "xml"}, "invalid argument 'xml' for '--format' (csv or jsonl)", "quillmark export"},
+      {{"export", "usr", "-f", "csv"},
+       "unknown report 'usr'; the reports are system, node, users, conferences, file-areas, events, daily-limits",
+       "quillmark export"},
+      {{"report", "users", "--home"}, "option '--home' requires an argument", "quillmark report"},
+      {{"report", "users", "/srv/x", "--home"}, "unexpected argument '/srv/x'", "quillmark report"},
+      {{"report", "users", "-o", "x", "--printer"}, "options '--output' and '--printer' cannot be given together",
+       "quillmark report"},
+      {{"--config", "x", "report", "users"}, "--config goes after the command: quillmark report --config ...",
+       "quillmark report"},
+  };
+  for (const Case& c : cases) {
     CommandLine command_line;
     std::string greeted;
     AddGreeting(command_line, greeted);
-    const Parsed parsed = ParseWith(command_line, arguments);
-    EXPECT_EQ(parsed.status, kExitUsage) << arguments.back();
+    AddSubcommands(command_line);
+    const Parsed parsed = ParseWith(command_line, c.arguments);
+    EXPECT_EQ(parsed.status, kExitUsage) << c.line;
     EXPECT_EQ(parsed.out, "");
-    EXPECT_EQ(parsed.err.rfind("quillmark: ", 0), 0u) << parsed.err;
-    EXPECT_NE(parsed.err.find("\nTry 'quillmark --help' for more information.\n"), std::string::npos) << parsed.err;
+    const std::string shown = c.command.substr(0, c.command.find(' ')) == "quillmark" &&
+                                      c.line.starts_with("--config")
+                                  ? "quillmark"
+                                  : c.command;
+    EXPECT_EQ(parsed.err, shown + ": " + c.line + "\nTry '" + c.command + " --help' for more information.\n");
     EXPECT_EQ(greeted, "");
+  }
+}
+
+// GNU's form: "-h, --help", long names alone lined up after the short ones, a value's
+// name and no word on how it is checked.
+TEST(CommandLine, HelpHasTheGnuFormAndNoCheckingNoise) {
+  for (const char* command : {"report", "export"}) {
+    CommandLine command_line;
+    AddSubcommands(command_line);
+    const Parsed help = ParseWith(command_line, {command, "--help"});
+    EXPECT_EQ(help.status, kExitSuccess);
+    EXPECT_EQ(help.out.rfind("Usage: quillmark " + std::string(command) + " [OPTION]... NAME\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("\n  -h, --help "), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("\n      --config PATH "), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("\n  -o, --output FILE "), std::string::npos) << help.out;
+    for (const char* noise : {"REQUIRED", "Excludes", "TEXT", "{csv", "Positionals"}) {
+      EXPECT_EQ(help.out.find(noise), std::string::npos) << noise << " in:\n" << help.out;
+    }
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+// --help and --version that cannot be written are a failure, said on standard error.
+TEST(CommandLine, HelpThatCannotBeWrittenExitsOne) {
+  for (const char* flag : {"--help", "--version"}) {
+    CommandLine command_line;
+    AddSubcommands(command_line);
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    const char* arguments[] = {"quillmark", flag};
+    EXPECT_EQ(command_line.Parse(2, arguments, out, err), kExitFault) << flag;
+    EXPECT_EQ(err.str().rfind("quillmark: write error", 0), 0u) << err.str();
   }
 }
 

@@ -100,6 +100,43 @@ TEST(Configuration, FaultsKeepWhatWasReadAndStillReachTheMenuWithTheirNotice) {
   }
 }
 
+// The board the command line names: --config reads another file, --home stands in for
+// its line 1, and a configuration that cannot be read is still told on the first menu.
+TEST(Configuration, TheFullScreenProgramTakesTheBoardOfItsCommandLine) {
+  struct Case {
+    const char* name;
+    BoardChoice board;
+    std::string home;
+    std::string printer;
+    std::string notice;  // the headline on the first menu; empty: none
+  };
+  const Case cases[] = {
+      {"its own QUILMARK.CFG", {}, "C:\\BBS", "LPT1:", ""},
+      {"another file", {"other/BOARD.CFG", std::nullopt}, "/SRV/OTHER", "LPT2:", ""},
+      {"another home", {std::nullopt, " /srv/velbox "}, "/SRV/VELBOX", "LPT1:", ""},
+      {"a file that is missing, and a home",
+       {"missing.cfg", "/srv/velbox"},
+       "/SRV/VELBOX",
+       "",
+       "QUILMARK.CFG could not be read"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "QUILMARK.CFG", "c:\\bbs\r\nlpt1\r\n");
+    WriteFile(dir / "other" / "BOARD.CFG", "/srv/other\r\nlpt2\r\n");
+    ProgramUnderTest program(dir.Path(), {keys::kAltX});
+    EXPECT_EQ(RunQuillmark(program.state, c.board), 0) << c.name;
+    EXPECT_EQ(program.state.home_path, c.home) << c.name;
+    EXPECT_EQ(program.state.printer_device, c.printer) << c.name;
+    ASSERT_EQ(program.console.waits.size(), 1u) << c.name;
+    if (c.notice.empty()) {
+      EXPECT_EQ(program.console.waits[0].Page(0), program.console.waits[0].Page(2)) << c.name;
+    } else {
+      EXPECT_TRUE(testing::ShowsFaultNotice(program.console.waits[0], c.notice, "")) << c.name;
+    }
+  }
+}
+
 TEST(Configuration, NoticeBoxKeepsItsFrameAndCutsLongTexts) {
   TempDir dir;
   WriteFile(dir / "QUILMARK.CFG", "");

@@ -1,0 +1,23 @@
+#pragma once
+// Help texts as GNU tools write them, for the program and every subcommand alike:
+//
+//   Usage: quillmark report [OPTION]... NAME
+//   Save a report's file without the terminal
+//
+//   Arguments:
+//     NAME                        The report
+//   Options:
+//     -h, --help                  Print this help and exit
+//         --config PATH           Read PATH in place of ./QUILMARK.CFG
+//
+// An option shows its names and its value's name, nothing of how it is checked (no
+// REQUIRED, no Excludes:, no list of allowed values: the description says them).
+#include <memory>
+
+#include <CLI/CLI.hpp>
+
+namespace quillmark {
+
+std::shared_ptr<CLI::Formatter> GnuHelpFormatter();
+
+}  // namespace quillmark
