@@ -96,7 +96,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndNameTheCommandsHelp) {
       // The misspelt option, not the option it leaves missing.
       {{"export", "users", "--fmt", "csv"}, "unrecognized option '--fmt'", "quillmark export"},
       {{"export", "users", "-f", "csv", "-f", "jsonl"}, "option '--format' may be given only once", "quillmark export"},
-      {{"export", "users", "-f", "xml"}, "invalid argument 'xml' for '--format' (csv or jsonl)", "quillmark export"},
+      {{"export", "users", "-f", "xml"}, "invalid argument 'xml' for '--format' (csv, jsonl, json or sqlite)", "quillmark export"},
       {{"export", "usr", "-f", "csv"},
        "unknown report 'usr'; the reports are system, node, users, conferences, file-areas, events, daily-limits",
        "quillmark export"},
