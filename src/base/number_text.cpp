@@ -18,11 +18,6 @@ char* PutNumberText(long long value, char* at) {
   return end;
 }
 
-void AppendShortNumberText(std::string& text, long long value) {
-  char buffer[kMostNumberTextBytes];
-  text.append(buffer, PutShortNumberText(value, buffer));
-}
-
 std::string ShortNumberText(long long value) {
   char buffer[kMostNumberTextBytes];
   return std::string(buffer, PutShortNumberText(value, buffer));

@@ -12,8 +12,6 @@ inline constexpr std::size_t kMostNumberTextBytes = 22;
 std::string NumberText(long long value);
 // The number text without its trailing blank: " 1234".
 std::string ShortNumberText(long long value);
-// Appends the short number text to `text`, for texts that join numbers to words.
-void AppendShortNumberText(std::string& text, long long value);
 
 // The same texts written at `at`, for output formed in place; each returns where it ended.
 char* PutNumberText(long long value, char* at);

@@ -73,13 +73,4 @@ bool ShowedNothingToView(ProgramState& state, std::string_view relative_path, Co
   return true;
 }
 
-std::string RecordHeading(std::string_view label, std::uint64_t number, std::uint64_t count) {
-  std::string heading(label);
-  // Record numbers come from a file length, so they fit a long long.
-  AppendShortNumberText(heading, static_cast<long long>(number));
-  heading.append(" of");
-  AppendShortNumberText(heading, static_cast<long long>(count));
-  return heading;
-}
-
 }  // namespace quillmark

@@ -38,8 +38,4 @@ void ShowNothingToView(ProgramState& state, Column box_right, std::string_view r
 bool ShowedNothingToView(ProgramState& state, std::string_view relative_path, Column box_right,
                          std::string_view red_file_name);
 
-// "<label> n of count" for record headings: the number text of n, "of", the short number
-// text of the count.
-std::string RecordHeading(std::string_view label, std::uint64_t number, std::uint64_t count);
-
 }  // namespace quillmark

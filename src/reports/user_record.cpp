@@ -78,13 +78,5 @@ constexpr std::array<LineLayout, kUserLineCount> kUserFieldLayouts = {{
 }};
 
 std::string_view UserLineLabel(std::size_t index) { return kUserFieldLayouts[index].label; }
-std::string_view UserLineFieldName(std::size_t index) { return kUserFieldLayouts[index].field_name; }
-
-UserDisplay DecodeUser(const UserRecord& record, std::string_view today) {
-  std::vector<ReportLine> lines = DecodeLines(kUserFieldLayouts, record.bytes, today);
-  UserDisplay display;
-  for (std::size_t i = 0; i < kUserLineCount; ++i) display.texts[i] = std::move(lines[i].value);
-  return display;
-}
 
 }  // namespace quillmark

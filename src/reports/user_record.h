@@ -61,71 +61,13 @@ inline constexpr FieldPlace BytesDownloadedToday{233, 4};  // int32, of the last
 inline constexpr FieldPlace QwkArchiveCode{237, 2};       // int16, 0 to 4
 }  // namespace user_field
 
-// One record as stored: kUserRecordLength bytes.
-struct UserRecord {
-  std::string bytes;
-};
-
-// The 35 labelled lines of a user, in printed order.
-enum class UserLine : std::size_t {
-  kName,
-  kAlias,
-  kPassword,
-  kCityState,
-  kTelephoneNumber,
-  kBirthDate,
-  kSecurityLevel,
-  kLockedOut,
-  kDeleteOnPack,
-  kFirstCallDate,
-  kLastCallTime,
-  kLastFileCheckDate,
-  kMinutesLeftToday,
-  kTotalCalls,
-  kCallsToday,
-  kExpertMode,
-  kDefaultProtocol,
-  kChatStatus,
-  kDefaultEditor,
-  kCheckWaitingMsgs,
-  kSubscriptionExpires,
-  kFilesUploaded,
-  kFilesDownloaded,
-  kKBytesUploaded,
-  kKBytesDownloaded,
-  kMessagesPosted,
-  kQwkWelcome,
-  kQwkGoodbye,
-  kQwkBulletins,
-  kQwkNewFiles,
-  kQwkNewsletter,
-  kQwkNetworkNode,
-  kQwkArchive,
-  kFilesDownloadedToday,
-  kBytesDownloadedToday,
-};
 inline constexpr std::size_t kUserLineCount = 35;
-
-// The display texts of one user; the name serves the heading and the first line.
-struct UserDisplay {
-  std::array<std::string, kUserLineCount> texts;
-
-  const std::string& Text(UserLine line) const { return texts[static_cast<std::size_t>(line)]; }
-  const std::string& Name() const { return Text(UserLine::kName); }
-};
 
 // The label printed before line `index` (0 to 34): 27 characters ending ": " before a
 // text, 26 ending ":" before a number, whose own blank follows the colon.
 std::string_view UserLineLabel(std::size_t index);
-// The name in the record layout of the field line `index` shows: "UserName", "CityState".
-std::string_view UserLineFieldName(std::size_t index);
 
 // The record layout of the lines, in their order: field names, labels and field rules.
 extern const std::array<LineLayout, kUserLineCount> kUserFieldLayouts;
-
-// Every display text of the record, formed before anything of it is output. `today` is the
-// current date text, MM-DD-YYYY. A text field without its NUL is a DamagedRecord naming
-// the field.
-UserDisplay DecodeUser(const UserRecord& record, std::string_view today);
 
 }  // namespace quillmark

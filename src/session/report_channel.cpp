@@ -95,7 +95,6 @@ void ReportChannel::WriteLine(int column, std::initializer_list<std::string_view
   EndLine();
 }
 
-void ReportChannel::WriteNumber(long long value) { WriteText(NumberText(value)); }
 
 void ReportChannel::WriteBannerLine() {
   MoveToColumn(18);

@@ -38,8 +38,6 @@ class ReportChannel {
   void MoveToColumn(int column);
   // A whole line: MoveToColumn(column), each item as by WriteText, then EndLine.
   void WriteLine(int column, std::initializer_list<std::string_view> items);
-  // A number as its number text: a blank or "-", the digits, a blank.
-  void WriteNumber(long long value);
   // 17 blanks, the program banner and the line end.
   void WriteBannerLine();
   // An empty line, the form-feed line: the small pieces every printed page uses.

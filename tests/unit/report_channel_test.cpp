@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/output_sink.h"
+#include "base/number_text.h"
 #include "base/runtime_fault.h"
 #include "screen/toolkit.h"
 #include "session/report_channel.h"
@@ -41,9 +42,9 @@ TEST(ReportChannel, TextsLineEndsColumnsAndNumbers) {
   channel.MoveToColumn(10);  // already there: nothing
   channel.WriteText("x");
   channel.MoveToColumn(5);   // past it: a new line first
-  channel.WriteNumber(1234);
-  channel.WriteNumber(-7);
-  channel.WriteNumber(0);
+  channel.WriteText(NumberText(1234));
+  channel.WriteText(NumberText(-7));
+  channel.WriteText(NumberText(0));
   channel.EndLine();
   channel.WriteText("");
   channel.EndLine();
@@ -88,7 +89,7 @@ TEST(ReportChannel, ItemsAfterAFullLineAndNumbersMoveWhole) {
   out.channel.WriteText(std::string(80, 'a'));
   out.channel.WriteText("b");  // column 81: nothing fits any more
   out.channel.MoveToColumn(76);
-  out.channel.WriteNumber(123456);  // " 123456 " needs 8 columns, 5 are left
+  out.channel.WriteText(NumberText(123456));  // " 123456 " needs 8 columns, 5 are left
   EXPECT_EQ(out.Text(), std::string(80, 'a') + "\r\nb" + std::string(74, ' ') + "\r\n 123456 ");
 }
 

@@ -222,13 +222,13 @@ TEST_P(ChangingUserFile, ViewKeepsTheCountAndReadsMissingRecordsAsZeros) {
   ASSERT_GT(console.waits.size(), after_view);
   EXPECT_TRUE(ShowsSavedDesktop(console.waits[after_view])) << "the view did not end after the last user";
 
-  const UserDisplay zeros = DecodeUser(UserRecord{std::string(kUserRecordLength, '\0')}, "12-05-1994");
+  const std::vector<ReportLine> zeros = DecodeLines(kUserFieldLayouts, std::string(kUserRecordLength, '\0'), "12-05-1994");
   for (const int user : param.zeroed_users) {
     SCOPED_TRACE("user " + std::to_string(user));
     ASSERT_LE(static_cast<std::size_t>(user), first_pages.size());
     const TextScreen& page = *first_pages[static_cast<std::size_t>(user - 1)];
     for (std::size_t line = 0; line < 13; ++line) {
-      std::string expected = std::string(UserLineLabel(line)) + zeros.texts[line];
+      std::string expected = std::string(UserLineLabel(line)) + zeros[line].value;
       expected.resize(67, ' ');
       EXPECT_EQ(RowText(page, 6 + static_cast<int>(line), 8, 74), expected);
     }

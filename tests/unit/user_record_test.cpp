@@ -27,10 +27,21 @@ RecordFile OpenUserFile(const std::filesystem::path& home) {
   return RecordFile::Open(home.string() + std::string(kUserFilePath), home, kUserRecordLength);
 }
 
+// The display text of the line that shows `field`, decoded as the Users report decodes a
+// record.
+std::string UserText(const std::string& record, std::string_view field, std::string_view today = kToday) {
+  const std::vector<ReportLine> lines = DecodeLines(kUserFieldLayouts, record, today);
+  for (std::size_t i = 0; i < kUserFieldLayouts.size(); ++i) {
+    if (kUserFieldLayouts[i].field_name == field) return lines[i].value;
+  }
+  ADD_FAILURE() << "no line shows " << field;
+  return {};
+}
+
 struct DecodeCase {
   const char* name;
   std::function<void(std::string&)> fill;
-  UserLine line;
+  std::string_view field;
   std::string expected;
   std::string_view today = kToday;
 };
@@ -47,81 +58,80 @@ TEST(DecodeUser, EachFieldRule) {
   };
   const auto day_counters = both(set(uf::FilesDownloadedToday, 7LL), set(uf::BytesDownloadedToday, 123456LL));
   const DecodeCase cases[] = {
-      {"name before its NUL", set(uf::UserName, "Ann Archer\0junk"s), UserLine::kName, "Ann Archer"},
-      {"alias", set(uf::Alias, "Quill"s), UserLine::kAlias, "Quill"},
-      {"city with an escape byte, as stored", set(uf::CityState, "Kent\x1b[2J"s), UserLine::kCityState,
+      {"name before its NUL", set(uf::UserName, "Ann Archer\0junk"s), "UserName", "Ann Archer"},
+      {"alias", set(uf::Alias, "Quill"s), "Alias", "Quill"},
+      {"city with an escape byte, as stored", set(uf::CityState, "Kent\x1b[2J"s), "CityState",
        "Kent\x1b[2J"},
-      {"password masked", set(uf::Password, "secret"s), UserLine::kPassword, "********"},
-      {"empty password masked", [](std::string&) {}, UserLine::kPassword, "********"},
-      {"password without a NUL is not looked at", set(uf::Password, std::string(16, 'P')), UserLine::kPassword,
+      {"password masked", set(uf::Password, "secret"s), "Password", "********"},
+      {"empty password masked", [](std::string&) {}, "Password", "********"},
+      {"password without a NUL is not looked at", set(uf::Password, std::string(16, 'P')), "Password",
        "********"},
-      {"security level", set(uf::SecurityLevel, 110LL), UserLine::kSecurityLevel, " 110 "},
-      {"int16 FF FF", set(uf::TotalCalls, "\xFF\xFF"s), UserLine::kTotalCalls, "-1 "},
-      {"int32 40 42 0F 00", set(uf::FilesUploaded, "\x40\x42\x0F\x00"s), UserLine::kFilesUploaded, " 1000000 "},
-      {"int32 negative", set(uf::MessagesPosted, -25LL), UserLine::kMessagesPosted, "-25 "},
-      {"locked out 1", set(uf::LockedOut, 1LL), UserLine::kLockedOut, "Yes"},
-      {"locked out 2", set(uf::LockedOut, 2LL), UserLine::kLockedOut, "No"},
-      {"QWK network node 1", set(uf::QwkNetworkNode, 1LL), UserLine::kQwkNetworkNode, "Yes"},
-      {"QWK welcome -1", set(uf::QwkWelcome, -1LL), UserLine::kQwkWelcome, "No"},
-      {"waiting messages checked at 0", set(uf::SkipWaitingMsgCheck, 0LL), UserLine::kCheckWaitingMsgs, "Yes"},
-      {"waiting messages skipped at 1", set(uf::SkipWaitingMsgCheck, 1LL), UserLine::kCheckWaitingMsgs, "No"},
-      {"chat 0", set(uf::ChatUnavailable, 0LL), UserLine::kChatStatus, "Available"},
-      {"chat 1", set(uf::ChatUnavailable, 1LL), UserLine::kChatStatus, "Unavailable"},
-      {"chat -1", set(uf::ChatUnavailable, -1LL), UserLine::kChatStatus, "Unavailable"},
-      {"protocol 90", set(uf::ProtocolLetter, 90LL), UserLine::kDefaultProtocol, "Zmodem"},
-      {"protocol 75", set(uf::ProtocolLetter, 75LL), UserLine::kDefaultProtocol, "Xmodem-1K"},
-      {"protocol 65", set(uf::ProtocolLetter, 65LL), UserLine::kDefaultProtocol, "ASCII"},
-      {"protocol 122, lower-case z", set(uf::ProtocolLetter, 122LL), UserLine::kDefaultProtocol, "None"},
-      {"protocol 0", set(uf::ProtocolLetter, 0LL), UserLine::kDefaultProtocol, "None"},
-      {"protocol Z in the low byte only", set(uf::ProtocolLetter, 0x015ALL), UserLine::kDefaultProtocol, "None"},
-      {"expert 0", set(uf::ExpertModeCode, 0LL), UserLine::kExpertMode, "Novice"},
-      {"expert 2", set(uf::ExpertModeCode, 2LL), UserLine::kExpertMode, "Super Expert"},
-      {"expert 3", set(uf::ExpertModeCode, 3LL), UserLine::kExpertMode, " 3"},
-      {"expert -1", set(uf::ExpertModeCode, -1LL), UserLine::kExpertMode, "-1"},
-      {"editor 0", set(uf::EditorCode, 0LL), UserLine::kDefaultEditor, "None"},
-      {"editor 1", set(uf::EditorCode, 1LL), UserLine::kDefaultEditor, "Line Editor"},
-      {"editor 2", set(uf::EditorCode, 2LL), UserLine::kDefaultEditor, "Full Screen Editor"},
-      {"editor 3", set(uf::EditorCode, 3LL), UserLine::kDefaultEditor, " 3"},
-      {"editor -1", set(uf::EditorCode, -1LL), UserLine::kDefaultEditor, "-1"},
-      {"archive 0", set(uf::QwkArchiveCode, 0LL), UserLine::kQwkArchive, "ZIP"},
-      {"archive 4", set(uf::QwkArchiveCode, 4LL), UserLine::kQwkArchive, "PAK"},
-      {"archive 5", set(uf::QwkArchiveCode, 5LL), UserLine::kQwkArchive, " 5"},
-      {"archive -1", set(uf::QwkArchiveCode, -1LL), UserLine::kQwkArchive, "-1"},
-      {"no subscription", [](std::string&) {}, UserLine::kSubscriptionExpires, "None"},
-      {"subscription date", set(uf::SubscriptionExpires, "12-31-95"s), UserLine::kSubscriptionExpires, "12-31-95"},
-      {"first call: eight characters and the NUL", set(uf::FirstCallDate, "11-05-94"s), UserLine::kFirstCallDate,
+      {"security level", set(uf::SecurityLevel, 110LL), "SecurityLevel", " 110 "},
+      {"int16 FF FF", set(uf::TotalCalls, "\xFF\xFF"s), "TotalCalls", "-1 "},
+      {"int32 40 42 0F 00", set(uf::FilesUploaded, "\x40\x42\x0F\x00"s), "FilesUploaded", " 1000000 "},
+      {"int32 negative", set(uf::MessagesPosted, -25LL), "MessagesPosted", "-25 "},
+      {"locked out 1", set(uf::LockedOut, 1LL), "LockedOut", "Yes"},
+      {"locked out 2", set(uf::LockedOut, 2LL), "LockedOut", "No"},
+      {"QWK network node 1", set(uf::QwkNetworkNode, 1LL), "QwkNetworkNode", "Yes"},
+      {"QWK welcome -1", set(uf::QwkWelcome, -1LL), "QwkWelcome", "No"},
+      {"waiting messages checked at 0", set(uf::SkipWaitingMsgCheck, 0LL), "SkipWaitingMsgCheck", "Yes"},
+      {"waiting messages skipped at 1", set(uf::SkipWaitingMsgCheck, 1LL), "SkipWaitingMsgCheck", "No"},
+      {"chat 0", set(uf::ChatUnavailable, 0LL), "ChatUnavailable", "Available"},
+      {"chat 1", set(uf::ChatUnavailable, 1LL), "ChatUnavailable", "Unavailable"},
+      {"chat -1", set(uf::ChatUnavailable, -1LL), "ChatUnavailable", "Unavailable"},
+      {"protocol 90", set(uf::ProtocolLetter, 90LL), "ProtocolLetter", "Zmodem"},
+      {"protocol 75", set(uf::ProtocolLetter, 75LL), "ProtocolLetter", "Xmodem-1K"},
+      {"protocol 65", set(uf::ProtocolLetter, 65LL), "ProtocolLetter", "ASCII"},
+      {"protocol 122, lower-case z", set(uf::ProtocolLetter, 122LL), "ProtocolLetter", "None"},
+      {"protocol 0", set(uf::ProtocolLetter, 0LL), "ProtocolLetter", "None"},
+      {"protocol Z in the low byte only", set(uf::ProtocolLetter, 0x015ALL), "ProtocolLetter", "None"},
+      {"expert 0", set(uf::ExpertModeCode, 0LL), "ExpertModeCode", "Novice"},
+      {"expert 2", set(uf::ExpertModeCode, 2LL), "ExpertModeCode", "Super Expert"},
+      {"expert 3", set(uf::ExpertModeCode, 3LL), "ExpertModeCode", " 3"},
+      {"expert -1", set(uf::ExpertModeCode, -1LL), "ExpertModeCode", "-1"},
+      {"editor 0", set(uf::EditorCode, 0LL), "EditorCode", "None"},
+      {"editor 1", set(uf::EditorCode, 1LL), "EditorCode", "Line Editor"},
+      {"editor 2", set(uf::EditorCode, 2LL), "EditorCode", "Full Screen Editor"},
+      {"editor 3", set(uf::EditorCode, 3LL), "EditorCode", " 3"},
+      {"editor -1", set(uf::EditorCode, -1LL), "EditorCode", "-1"},
+      {"archive 0", set(uf::QwkArchiveCode, 0LL), "QwkArchiveCode", "ZIP"},
+      {"archive 4", set(uf::QwkArchiveCode, 4LL), "QwkArchiveCode", "PAK"},
+      {"archive 5", set(uf::QwkArchiveCode, 5LL), "QwkArchiveCode", " 5"},
+      {"archive -1", set(uf::QwkArchiveCode, -1LL), "QwkArchiveCode", "-1"},
+      {"no subscription", [](std::string&) {}, "SubscriptionExpires", "None"},
+      {"subscription date", set(uf::SubscriptionExpires, "12-31-95"s), "SubscriptionExpires", "12-31-95"},
+      {"first call: eight characters and the NUL", set(uf::FirstCallDate, "11-05-94"s), "FirstCallDate",
        "11-05-94\0"s},
       {"file check: bytes after the NUL kept", set(uf::LastFileCheckDate, "1-2\0WXYZ\x01"s),
-       UserLine::kLastFileCheckDate, "1-2\0WXYZ\x01"s},
-      {"last call: all 15 bytes", set(uf::LastCallTime, "11-05-94 10:30"s), UserLine::kLastCallTime,
+       "LastFileCheckDate", "1-2\0WXYZ\x01"s},
+      {"last call: all 15 bytes", set(uf::LastCallTime, "11-05-94 10:30"s), "LastCallTime",
        "11-05-94 10:30\0"s},
       {"files today, last call on today's day", both(set(uf::LastCallTime, "12-05-94 10:30"s), day_counters),
-       UserLine::kFilesDownloadedToday, " 7"},
+       "FilesDownloadedToday", " 7"},
       {"bytes today, last call on today's day", both(set(uf::LastCallTime, "12-05-94 10:30"s), day_counters),
-       UserLine::kBytesDownloadedToday, " 123456"},
+       "BytesDownloadedToday", " 123456"},
       {"only the day counts, not month or year", both(set(uf::LastCallTime, "11-05-93"s), day_counters),
-       UserLine::kBytesDownloadedToday, " 123456"},
+       "BytesDownloadedToday", " 123456"},
       {"files today, another day", both(set(uf::LastCallTime, "12-04-94 10:30"s), day_counters),
-       UserLine::kFilesDownloadedToday, " 0"},
+       "FilesDownloadedToday", " 0"},
       {"bytes today, another day", both(set(uf::LastCallTime, "12-04-94 10:30"s), day_counters),
-       UserLine::kBytesDownloadedToday, " 0"},
-      {"bytes today, last call of NUL bytes", day_counters, UserLine::kBytesDownloadedToday, " 0"},
+       "BytesDownloadedToday", " 0"},
+      {"bytes today, last call of NUL bytes", day_counters, "BytesDownloadedToday", " 0"},
       {"files today, negative on the same day",
        both(set(uf::LastCallTime, "01-05-95"s), set(uf::FilesDownloadedToday, -1LL)),
-       UserLine::kFilesDownloadedToday, "-1"},
+       "FilesDownloadedToday", "-1"},
       {"today's day comes from the date given", both(set(uf::LastCallTime, "12-04-94"s), day_counters),
-       UserLine::kFilesDownloadedToday, " 7", "12-04-1994"},
+       "FilesDownloadedToday", " 7", "12-04-1994"},
       {"minutes left today shown as stored on another day",
-       both(set(uf::LastCallTime, "12-04-94"s), set(uf::MinutesLeftToday, 45LL)), UserLine::kMinutesLeftToday,
+       both(set(uf::LastCallTime, "12-04-94"s), set(uf::MinutesLeftToday, 45LL)), "MinutesLeftToday",
        " 45 "},
       {"calls today shown as stored on another day",
-       both(set(uf::LastCallTime, "12-04-94"s), set(uf::CallsToday, 3LL)), UserLine::kCallsToday, " 3 "},
+       both(set(uf::LastCallTime, "12-04-94"s), set(uf::CallsToday, 3LL)), "CallsToday", " 3 "},
   };
   for (const DecodeCase& c : cases) {
     std::string bytes = BlankUserRecord();
     c.fill(bytes);
-    const UserDisplay display = DecodeUser(UserRecord{bytes}, c.today);
-    EXPECT_EQ(display.Text(c.line), c.expected) << c.name;
+    EXPECT_EQ(UserText(bytes, c.field, c.today), c.expected) << c.name;
   }
 }
 
@@ -132,10 +142,9 @@ TEST(DecodeUser, UnlistedCodesNeverShowAnEarlierUsersText) {
   std::string unknown = BlankUserRecord();
   SetField(unknown, uf::ExpertModeCode, 7LL);
   SetField(unknown, uf::EditorCode, 300LL);
-  EXPECT_EQ(DecodeUser(UserRecord{known}, kToday).Text(UserLine::kExpertMode), "Expert");
-  const UserDisplay second = DecodeUser(UserRecord{unknown}, kToday);
-  EXPECT_EQ(second.Text(UserLine::kExpertMode), " 7");
-  EXPECT_EQ(second.Text(UserLine::kDefaultEditor), " 300");
+  EXPECT_EQ(UserText(known, "ExpertModeCode"), "Expert");
+  EXPECT_EQ(UserText(unknown, "ExpertModeCode"), " 7");
+  EXPECT_EQ(UserText(unknown, "EditorCode"), " 300");
 }
 
 TEST(DecodeUser, TextFieldWithoutItsNulIsAFaultNamingTheField) {
@@ -155,7 +164,7 @@ TEST(DecodeUser, TextFieldWithoutItsNulIsAFaultNamingTheField) {
     std::string bytes = BlankUserRecord();
     SetField(bytes, c.place, std::string(c.place.width, 'A'));
     try {
-      DecodeUser(UserRecord{bytes}, kToday);
+      DecodeLines(kUserFieldLayouts, bytes, kToday);
       ADD_FAILURE() << "no fault at offset " << c.place.offset;
     } catch (const DamagedRecord& fault) {
       EXPECT_EQ(fault.Reason(), c.reason);
@@ -163,7 +172,7 @@ TEST(DecodeUser, TextFieldWithoutItsNulIsAFaultNamingTheField) {
     // One byte shorter leaves its NUL: the whole width less one is a valid text.
     bytes = BlankUserRecord();
     SetField(bytes, c.place, std::string(c.place.width - 1, 'A'));
-    EXPECT_NO_THROW(DecodeUser(UserRecord{bytes}, kToday)) << "offset " << c.place.offset;
+    EXPECT_NO_THROW(DecodeLines(kUserFieldLayouts, bytes, kToday)) << "offset " << c.place.offset;
   }
 }
 
@@ -181,7 +190,7 @@ TEST(UserFile, CountTakenOnceAndEachRecordReadWhenAsked) {
   SetField(changed, uf::UserName, "Changed"s);
   WriteFile(UserFileIn(home.Path()), first + changed + first + first);
   EXPECT_EQ(file.RecordCount(), 2u);
-  EXPECT_EQ(DecodeUser(UserRecord{file.ReadRecord(2)}, kToday).Name(), "Changed");
+  EXPECT_EQ(UserText(file.ReadRecord(2), "UserName"), "Changed");
   EXPECT_EQ(file.ReadRecord(1).size(), kUserRecordLength);
 }
 
