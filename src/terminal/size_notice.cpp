@@ -1,10 +1,12 @@
 #include "terminal/size_notice.h"
 
+#include "terminal/window_layout.h"
+
 namespace quillmark {
 
 std::vector<std::string> SizeNoticeParagraphs(int columns, int rows) {
-  return {"Quillmark needs a terminal of at least 80 columns and 24 rows; this one has " +
-              std::to_string(columns) + " columns and " + std::to_string(rows) + " rows.",
+  return {"Quillmark needs a terminal of at least " + std::to_string(kScreenColumns) + " columns and " +
+              std::to_string(kFewestWindowRows) + " rows; this one has " + std::to_string(columns) + " columns and " + std::to_string(rows) + " rows.",
           "Make the window larger to go on where you were, or press Alt+X to leave."};
 }
 
