@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The batch commands of the real binary, measured in one run against `cp`.
 
-  - `quillmark report users` and `quillmark export users --format jsonl` on a board of
-    100,000 users against `cp` of the file each wrote: fifteen whole processes of each,
-    the command and cp taken in turns, the ratio of the medians (the best beside it) and
-    the machine's load before and after;
-  - peak memory of both commands on 1,000,000 users against 10 users.
+  - `quillmark report users` and `quillmark export users` as csv, jsonl and sqlite on a
+    board of 100,000 users against `cp` of the file each wrote: fifteen whole processes of
+    each, the command and cp taken in turns, the ratio of the medians (the best beside it)
+    and the machine's load before and after;
+  - the SQLite export against `sqlite3`'s own `.import` of the same rows from the CSV
+    export into the same typed table, in turns the same way;
+  - peak memory of every command on 1,000,000 users against 10 users.
 
 Usage: batch_bench.py QUILLMARK_BINARY SAMPLE_GENERATOR PEAK_MEMORY
 """
@@ -47,6 +49,34 @@ def in_turns(command, copy, cwd):
     return command_times, copy_times
 
 
+def against_sqlite_import(quillmark, board):
+    """The SQLite export against sqlite3 importing the CSV export into the same typed table."""
+    schema = subprocess.run(["sqlite3", "users.db", ".schema users"], cwd=board, check=True, stdout=subprocess.PIPE,
+                            text=True).stdout
+    script = os.path.join(board, "import.sql")
+    with open(script, "w") as commands:
+        commands.write(schema + ".import --csv --skip 1 users.csv users\n")
+
+    def import_rows():
+        if os.path.exists(os.path.join(board, "imported.db")):
+            os.remove(os.path.join(board, "imported.db"))
+        return ["sqlite3", "imported.db", ".read import.sql"]
+
+    export = [quillmark, "export", "users", "--format", "sqlite", "--quiet", "--output", "users.db"]
+    load_before = load_averages()
+    times, import_times = [], []
+    for _ in range(RUNS):
+        times.append(seconds_of(export, board))
+        import_times.append(seconds_of(import_rows(), board))
+    load_after = load_averages()
+    seconds, import_seconds = statistics.median(times), statistics.median(import_times)
+    return ("`quillmark export users --format sqlite` against `sqlite3 .import` of users.csv into the same typed "
+            "table (100,000 users)",
+            f"median {seconds:.3f} s against {import_seconds:.3f} s: ratio {import_seconds / seconds:.2f}; best "
+            f"{min(times):.3f} s against {min(import_times):.3f} s; load {load_before} before, {load_after} after",
+            "ratio at least 1", "yes" if import_seconds >= seconds else "no")
+
+
 def peak_bytes(peak_memory, argv, cwd):
     """Peak resident memory of one run, counted by a small program that starts it."""
     done = subprocess.run([peak_memory, *argv], cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -58,8 +88,12 @@ def main():
     quillmark, generator, peak_memory = (os.path.realpath(path) for path in sys.argv[1:4])
     commands = [
         ("report users", "USERS.TXT", ["report", "users", "--quiet", "--output", "USERS.TXT"]),
+        ("export users --format csv", "users.csv",
+         ["export", "users", "--format", "csv", "--quiet", "--output", "users.csv"]),
         ("export users --format jsonl", "users.jsonl",
          ["export", "users", "--format", "jsonl", "--quiet", "--output", "users.jsonl"]),
+        ("export users --format sqlite", "users.db",
+         ["export", "users", "--format", "sqlite", "--quiet", "--output", "users.db"]),
     ]
     rows = []
     with tempfile.TemporaryDirectory() as scratch:
@@ -79,6 +113,7 @@ def main():
                          f"{min(cp_times):.3f} s: {min(cp_times) / min(times):.2f}; "
                          f"load {load_before} before, {load_after} after",
                          "none set", "–"))
+        rows.append(against_sqlite_import(quillmark, board))
         shutil.rmtree(board)
 
         small, large = os.path.join(scratch, "small"), os.path.join(scratch, "large")

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "base/byte_words.h"
+
 namespace quillmark {
 
 namespace {
@@ -119,12 +121,22 @@ void Cp437TextForm::Finish(std::string& text) {
 
 char* PutCp437AsUtf8(std::string_view bytes, char* at) {
   const auto& glyphs = Utf8Glyphs();
-  for (const char byte : bytes) {
-    if (static_cast<unsigned char>(byte) >= 32 && static_cast<unsigned char>(byte) < 127) {
-      *at++ = byte;  // most of a board's text is ASCII
+  const char* from = bytes.data();
+  const char* const end = from + bytes.size();
+  while (from != end) {
+    // Most of a board's text is printable ASCII, the same bytes in UTF-8.
+    if (end - from >= 8 && IsPrintableAscii(WordAt(from))) {
+      std::memcpy(at, from, 8);
+      at += 8;
+      from += 8;
       continue;
     }
-    const Utf8Glyph& glyph = glyphs[static_cast<std::uint8_t>(byte)];
+    const auto byte = static_cast<std::uint8_t>(*from++);
+    if (byte >= 32 && byte < 127) {
+      *at++ = static_cast<char>(byte);
+      continue;
+    }
+    const Utf8Glyph& glyph = glyphs[byte];
     std::memcpy(at, glyph.bytes.data(), 3);  // the room is there; only `length` count
     at += glyph.length;
   }

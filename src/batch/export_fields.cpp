@@ -40,10 +40,6 @@ StoredDateKind DateKindOf(ValueRule rule) {
   return rule == ValueRule::kDateAhead ? StoredDateKind::kAhead : StoredDateKind::kPast;
 }
 
-bool IsDate(ValueRule rule) {
-  return rule == ValueRule::kPastDate || rule == ValueRule::kPastDateTime || rule == ValueRule::kDateAhead;
-}
-
 // A whole number as written ("060", "-3"), or nothing.
 std::optional<long long> WholeNumberOf(std::string_view text) {
   long long value = 0;
@@ -78,7 +74,7 @@ std::string_view TrueWordOf(const LineLayout& line) {
 
 std::string ColumnSource(const ExportColumn& column) {
   if (!column.line) {
-    if (column.name == kRecordColumnName) return "the record's number, counted from 1";
+    if (column.source == ExportColumn::Source::kRecordNumber) return "the record's number, counted from 1";
     return "column " + std::to_string(column.table_value + 1) + " of the table";
   }
   const std::string_view label = column.line->label;
@@ -106,7 +102,7 @@ std::vector<ExportColumn> ExportColumnsOf(const ReportDescription& report, DateF
   std::vector<ExportColumn> columns = {{kRecordColumnName, ColumnType::kInteger}};
   if (report.data.shape == DataShape::kCommaTable) {
     for (std::size_t i = 0; i < kDailyLimitFieldNames.size(); ++i) {
-      columns.push_back({kDailyLimitFieldNames[i], ColumnType::kInteger, nullptr, i});
+      columns.push_back({kDailyLimitFieldNames[i], ColumnType::kInteger, ExportColumn::Source::kTableValue, nullptr, i});
     }
     return columns;
   }
@@ -117,7 +113,8 @@ std::vector<ExportColumn> ExportColumnsOf(const ReportDescription& report, DateF
                    [&](std::size_t a, std::size_t b) { return fields[a].rule.offset < fields[b].rule.offset; });
   for (const std::size_t line : order) {
     if (fields[line].rule.kind == Kind::kPasswordMask) continue;
-    columns.push_back({fields[line].field_name, TypeOfLine(fields[line], dates), &fields[line]});
+    columns.push_back(
+        {fields[line].field_name, TypeOfLine(fields[line], dates), ExportColumn::Source::kLine, &fields[line]});
   }
   return columns;
 }
@@ -137,7 +134,7 @@ std::optional<std::string> ChooseColumns(std::vector<ExportColumn>& columns, std
 std::vector<ColumnHead> ColumnHeadsOf(std::span<const ExportColumn> columns) {
   std::vector<ColumnHead> heads;
   for (const ExportColumn& column : columns) {
-    heads.push_back({column.name, column.type, !column.line && column.name == kRecordColumnName});
+    heads.push_back({column.name, column.type, column.source == ExportColumn::Source::kRecordNumber});
   }
   return heads;
 }
@@ -152,12 +149,15 @@ std::span<const ExportValue> ExportRecordValues::Of(const StoredRecord& stored) 
   }
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const ExportColumn& column = columns_[i];
-    if (!column.line && column.name == kRecordColumnName) {
-      values_[i] = ExportValue::Number(static_cast<long long>(stored.at.number));
-    } else if (column.line) {
-      values_[i] = ValueOfLine(i, stored, today_);
-    } else {
-      values_[i] = column.table_value < stored.row.size() ? TableValue(stored.row[column.table_value]) : ExportValue();
+    switch (column.source) {
+      case ExportColumn::Source::kRecordNumber:
+        values_[i] = ExportValue::Number(static_cast<long long>(stored.at.number));
+        break;
+      case ExportColumn::Source::kLine: values_[i] = ValueOfLine(i, stored, today_); break;
+      case ExportColumn::Source::kTableValue:
+        values_[i] =
+            column.table_value < stored.row.size() ? TableValue(stored.row[column.table_value]) : ExportValue();
+        break;
     }
   }
   return values_;
@@ -169,7 +169,7 @@ ExportValue ExportRecordValues::ValueOfLine(std::size_t column, const StoredReco
   char* const formed = formed_[column].data();
   switch (value.kind) {
     case FieldValue::Kind::kText:
-      if (IsDate(line.value) && dates_ == DateForm::kIso) {
+      if (columns_[column].type == ColumnType::kDate || columns_[column].type == ColumnType::kDateTime) {
         const char* end = PutIsoDate(value.text, DateKindOf(line.value), today, formed);
         return end ? ExportValue::Text(Formed(column, end)) : ExportValue();
       }
@@ -178,7 +178,8 @@ ExportValue ExportRecordValues::ValueOfLine(std::size_t column, const StoredReco
     case FieldValue::Kind::kFlag: return ExportValue::Flag(value.flag);
     case FieldValue::Kind::kCodeWord: {
       // The blank some words carry is the line's spacing, not part of the word.
-      const std::string_view word = value.text.substr(std::min(value.text.find_first_not_of(' '), value.text.size()));
+      std::string_view word = value.text;
+      while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
       return ExportValue::Text(word);
     }
     case FieldValue::Kind::kUnlistedCode:

@@ -24,10 +24,12 @@ enum class DateForm { kIso, kStored };
 inline constexpr std::string_view kRecordColumnName = "Record";
 
 struct ExportColumn {
+  enum class Source : std::uint8_t { kRecordNumber, kLine, kTableValue };
   std::string_view name;
   ColumnType type;
-  const LineLayout* line = nullptr;  // the layout line it comes from; none for Record and the table
-  std::size_t table_value = 0;       // the table: which of a row's values
+  Source source = Source::kRecordNumber;
+  const LineLayout* line = nullptr;  // kLine: the layout line it comes from
+  std::size_t table_value = 0;       // kTableValue: which of a row's values
 };
 
 // The report line a column comes from, for --list-fields and the manual page: its label

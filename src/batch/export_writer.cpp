@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/byte_words.h"
 #include "base/cp437.h"
 #include "base/runtime_fault.h"
 
@@ -40,9 +41,28 @@ namespace {
 // The UTF-8 of a code page 437 byte takes at most three bytes.
 constexpr std::size_t kMostUtf8BytesPerByte = 3;
 
-bool NeedsCsvQuotes(std::string_view cp437) {
-  // CR and LF are glyphs in code page 437 (they never reach the UTF-8 as line ends).
-  return std::any_of(cp437.begin(), cp437.end(), [](char c) { return c == ',' || c == '"'; });
+// Whether the text holds `a` or `b`, looked for eight bytes at a time.
+bool HoldsEither(std::string_view text, char a, char b) {
+  const char* from = text.data();
+  const char* const end = from + text.size();
+  for (; end - from >= 8; from += 8) {
+    const std::uint64_t word = WordAt(from);
+    if (HasByte(word, static_cast<unsigned char>(a)) || HasByte(word, static_cast<unsigned char>(b))) return true;
+  }
+  for (; from != end; ++from) {
+    if (*from == a || *from == b) return true;
+  }
+  return false;
+}
+
+// CR and LF are glyphs in code page 437: they never reach the UTF-8 as line ends.
+bool NeedsCsvQuotes(std::string_view cp437) { return HoldsEither(cp437, ',', '"'); }
+
+// The most bytes a row of these values takes in CSV or JSON, beside the names.
+std::size_t MostRowBytes(std::span<const ExportValue> values) {
+  std::size_t most = 4;
+  for (const ExportValue& value : values) most += value.text.size() * kMostUtf8BytesPerByte + 26;
+  return most;
 }
 
 // Bytes 32 to 126 are the same in code page 437 and UTF-8; the rest become glyphs, none
@@ -75,6 +95,7 @@ char* PutCsvText(std::string_view cp437, char* at) {
 }
 
 char* PutNumber(long long value, char* at) { return std::to_chars(at, at + 21, value).ptr; }
+char* PutWord(std::string_view word, char* at) { return std::copy(word.begin(), word.end(), at); }
 
 // The text of an export on its way to the sink, in blocks of about this size.
 class HeldText {
@@ -126,17 +147,21 @@ class CsvWriter : public ExportWriter {
 
   void Write(std::span<const ExportValue> values) override {
     CheckRowWidth(values.size(), columns_);
+    // One room for the whole row, written straight into it.
+    char* at = out_.Room(MostRowBytes(values));
     for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) *at++ = ',';
       const ExportValue& value = values[i];
       switch (value.kind) {
         case ExportValue::Kind::kNull: break;
-        case ExportValue::Kind::kText: out_.Used(PutCsvText(value.text, out_.Room(MostCsvTextBytes(value.text) + 1))); break;
-        case ExportValue::Kind::kNumber: out_.Used(PutNumber(value.number, out_.Room(22))); break;
-        case ExportValue::Kind::kFlag: out_.Append(value.flag ? "true" : "false"); break;
+        case ExportValue::Kind::kText: at = PutCsvText(value.text, at); break;
+        case ExportValue::Kind::kNumber: at = PutNumber(value.number, at); break;
+        case ExportValue::Kind::kFlag: at = PutWord(value.flag ? "true" : "false", at); break;
       }
-      out_.Append(i + 1 < values.size() ? "," : "\r\n");
     }
-    if (values.empty()) out_.Append("\r\n");
+    *at++ = '\r';
+    *at++ = '\n';
+    out_.Used(at);
     out_.LineDone();
   }
 
@@ -163,27 +188,44 @@ class JsonWriter : public ExportWriter {
 
   void Begin(std::span<const ColumnHead> columns) override {
     keys_.clear();
+    keys_bytes_ = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       keys_.push_back((i == 0 ? "{" : ",") + Dumped(nlohmann::json(std::string(columns[i].name))) + ":");
+      keys_bytes_ += keys_.back().size();
     }
   }
 
   void Write(std::span<const ExportValue> values) override {
     CheckRowWidth(values.size(), keys_.size());
-    if (array_) out_.Append(written_any_ ? ",\n" : "[\n");
+    char* at = out_.Room(MostRowBytes(values) + keys_bytes_ + 4);
+    if (array_) at = PutWord(written_any_ ? ",\n" : "[\n", at);
     written_any_ = true;
     for (std::size_t i = 0; i < values.size(); ++i) {
-      out_.Append(keys_[i]);
+      at = PutWord(keys_[i], at);
       const ExportValue& value = values[i];
       switch (value.kind) {
-        case ExportValue::Kind::kNull: out_.Append("null"); break;
-        case ExportValue::Kind::kText: AppendText(value.text); break;
-        case ExportValue::Kind::kNumber: out_.Used(PutNumber(value.number, out_.Room(22))); break;
-        case ExportValue::Kind::kFlag: out_.Append(value.flag ? "true" : "false"); break;
+        case ExportValue::Kind::kNull: at = PutWord("null", at); break;
+        case ExportValue::Kind::kText:
+          // After the code page, no control character is left: only a quote or a
+          // backslash needs an escape, and most texts of a board hold neither.
+          if (!HoldsEither(value.text, '"', '\\')) {
+            *at++ = '"';
+            at = PutCp437AsUtf8(value.text, at);
+            *at++ = '"';
+          } else {
+            text_.get_ref<std::string&>() = Cp437ToUtf8(value.text);
+            const std::string escaped = Dumped(text_);
+            out_.Used(at);
+            at = PutWord(escaped, out_.Room(escaped.size() + MostRowBytes(values.subspan(i + 1)) + keys_bytes_ + 4));
+          }
+          break;
+        case ExportValue::Kind::kNumber: at = PutNumber(value.number, at); break;
+        case ExportValue::Kind::kFlag: at = PutWord(value.flag ? "true" : "false", at); break;
       }
     }
-    out_.Append(values.empty() ? "{}" : "}");
-    if (!array_) out_.Append("\n");
+    at = PutWord(values.empty() ? "{}" : "}", at);
+    if (!array_) *at++ = '\n';
+    out_.Used(at);
     out_.LineDone();
   }
 
@@ -193,21 +235,6 @@ class JsonWriter : public ExportWriter {
   }
 
  private:
-  void AppendText(std::string_view cp437) {
-    // After the code page, no control character is left: only a quote or a backslash
-    // needs an escape, and most texts of a board hold neither.
-    if (std::none_of(cp437.begin(), cp437.end(), [](char c) { return c == '"' || c == '\\'; })) {
-      char* at = out_.Room(cp437.size() * kMostUtf8BytesPerByte + 2);
-      *at++ = '"';
-      at = PutCp437AsUtf8(cp437, at);
-      *at++ = '"';
-      out_.Used(at);
-      return;
-    }
-    text_.get_ref<std::string&>() = Cp437ToUtf8(cp437);
-    out_.Append(Dumped(text_));
-  }
-
   // The texts are UTF-8 made by the program itself; anything else is a fault of ours.
   static std::string Dumped(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
@@ -217,6 +244,7 @@ class JsonWriter : public ExportWriter {
   bool array_;
   bool written_any_ = false;
   std::vector<std::string> keys_;        // each name written once: `{"Record":`, `,"UserName":`
+  std::size_t keys_bytes_ = 0;
   nlohmann::json text_ = std::string();  // a string value, reused
 };
 

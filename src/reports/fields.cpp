@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/byte_words.h"
+
 namespace quillmark {
 
 namespace {
@@ -95,10 +97,6 @@ std::string_view FixedTextOf(std::string_view record, std::size_t offset, std::s
   return field.substr(0, end);
 }
 
-// Whether one of the eight bytes of `word` is 0.
-constexpr bool HasZeroByte(std::uint64_t word) {
-  return ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
-}
 
 // The same text as FixedTextOf written at `at`, copied eight bytes at a time until the
 // piece that holds the NUL: most texts are much shorter than their fields.
