@@ -18,7 +18,6 @@
 #include "reports/report_list.h"
 #include "host/ending_signals.h"
 #include "host/dos_path.h"
-#include "host/board_files.h"
 #include "host/output_sink.h"
 #include "session/board_configuration.h"
 #include "session/report_end.h"
@@ -183,9 +182,7 @@ void ExportAsText(ProgramState& state, const BoardOptions& board, const ExportCo
 
 void ExportAsDatabase(ProgramState& state, const BoardOptions& board, const ExportCommand& command) {
   const std::string& output = *command.output;  // the command line asks for one
-  const std::vector<GuardedFile> board_files =
-      BoardFiles(state.home_path, state.platform.current_directory, BoardDataPaths(), state.configuration_path);
-  SqliteExport database(state.platform.current_directory / output, output, board_files);
+  SqliteExport database(CreateReportReplacement(state, BoardDataPaths(), output), output);
   for (const ListedReport& named : ListedReports()) {
     if (command.report && named.report != command.report) continue;
     const std::unique_ptr<ExportWriter> table = database.Table(TableNameOf(*named.report));

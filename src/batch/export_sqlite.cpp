@@ -1,12 +1,9 @@
 #include "batch/export_sqlite.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 #include "base/cp437.h"
@@ -35,14 +32,6 @@ std::string Quoted(std::string_view name) {
     if (!plain) throw RuntimeFault("an export table is misnamed", std::string(name));
   }
   return "\"" + std::string(name) + "\"";
-}
-
-// The mode a new file gets (0666 less the umask): the database replaces a file the sysop
-// made, so it should not come out private.
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -105,31 +94,22 @@ class SqliteTableWriter : public ExportWriter {
   std::size_t columns_ = 0;
 };
 
-SqliteExport::SqliteExport(std::filesystem::path target, std::string shown_name, std::span<const GuardedFile> guarded)
-    : target_(std::move(target)), shown_name_(std::move(shown_name)), guarded_(guarded.begin(), guarded.end()) {
-  CheckTarget();
-  std::string name = target_.string() + ".XXXXXX";
-  // A new file of its own, never one a link leads to.
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    const int error = errno;
-    throw RuntimeFault(shown_name_ + " could not be written", WhyPathFailed(target_, error));
-  }
-  temporary_ = name;
-  ::fchmod(fd, NewFileMode());
-  ::close(fd);
-  if (sqlite3_open_v2(name.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+SqliteExport::SqliteExport(ReplacementFile file, std::string shown_name)
+    : file_(std::move(file)), shown_name_(std::move(shown_name)) {
+  if (sqlite3_open_v2(file_.TemporaryPath().c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                      nullptr) != SQLITE_OK) {
     Fail("it cannot be opened");
   }
-  // A new file that is thrown away on any failure needs no journal.
+  // A new file that is thrown away on any failure needs no journal; a small page cache
+  // keeps the memory the same for ten users or a million.
   Execute("PRAGMA journal_mode = OFF");
   Execute("PRAGMA synchronous = OFF");
+  Execute("PRAGMA cache_size = -512");
   Execute("BEGIN");
 }
 
 SqliteExport::~SqliteExport() {
   if (database_) sqlite3_close(database_);
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
 std::unique_ptr<ExportWriter> SqliteExport::Table(std::string_view name) {
@@ -146,32 +126,13 @@ void SqliteExport::Fail(std::string_view what) const {
   throw RuntimeFault(shown_name_ + " could not be written", reason);
 }
 
-void SqliteExport::CheckTarget() const {
-  struct stat existing {};
-  if (::stat(target_.c_str(), &existing) != 0) return;
-  for (const GuardedFile& file : guarded_) {
-    if (file.device == existing.st_dev && file.inode == existing.st_ino) {
-      throw RuntimeFault(shown_name_ + " is " + file.description, "not overwritten");
-    }
-  }
-}
-
 void SqliteExport::Commit() {
   Execute("COMMIT");
   if (sqlite3_close(database_) != SQLITE_OK) Fail("it cannot be closed");
   database_ = nullptr;
-  const auto failed = [&](int error) { throw RuntimeFault(shown_name_ + " could not be written", ErrorText(error)); };
   // On the disk before it takes the target's place, so a crash leaves the old one or this.
-  const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0 || ::fsync(fd) != 0) {
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    failed(error);
-  }
-  ::close(fd);
-  CheckTarget();  // again: the name may lead elsewhere by now
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) failed(errno);
-  temporary_.clear();
+  if (::fsync(file_.Descriptor()) != 0) throw RuntimeFault(shown_name_ + " could not be written", ErrorText(errno));
+  file_.Commit();
 }
 
 }  // namespace quillmark

@@ -1,18 +1,15 @@
 #pragma once
 // Exports as a SQLite database: a table a report, typed columns, the record number as the
-// key. The database is written whole in a new file beside its target, in one transaction,
-// and put in the target's place only when it is complete: a failed run leaves the last
-// good database as it was, and a run the next night gives the same database, not a
-// doubled one.
-#include <filesystem>
+// key. The database is written whole in the new file of a ReplacementFile, in one
+// transaction, and put in the target's place only when it is complete: a failed run leaves
+// the last good database as it was, and a run the next night gives the same database, not
+// a doubled one.
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "batch/export_writer.h"
-#include "host/output_sink.h"
+#include "host/replacement_file.h"
 
 struct sqlite3;
 
@@ -20,8 +17,8 @@ namespace quillmark {
 
 class SqliteExport {
  public:
-  // `shown_name` names the database in faults. `guarded`: files the target must not be.
-  SqliteExport(std::filesystem::path target, std::string shown_name, std::span<const GuardedFile> guarded);
+  // `shown_name` names the database in faults.
+  SqliteExport(ReplacementFile file, std::string shown_name);
   SqliteExport(const SqliteExport&) = delete;
   SqliteExport& operator=(const SqliteExport&) = delete;
   // Without Commit the new file is removed and the target left as it was.
@@ -31,21 +28,17 @@ class SqliteExport {
   // row through one prepared statement with every value bound, never written into SQL.
   std::unique_ptr<ExportWriter> Table(std::string_view name);
 
-  // Ends the transaction, closes the database, makes it durable and renames it over the
-  // target.
+  // Ends the transaction, closes the database, makes it durable and puts it in the
+  // target's place.
   void Commit();
 
  private:
   friend class SqliteTableWriter;
   void Execute(const std::string& sql);
   [[noreturn]] void Fail(std::string_view what) const;
-  // A target that is one of the guarded files is refused.
-  void CheckTarget() const;
 
-  std::filesystem::path target_;
+  ReplacementFile file_;
   std::string shown_name_;
-  std::vector<GuardedFile> guarded_;
-  std::filesystem::path temporary_;
   sqlite3* database_ = nullptr;
 };
 
