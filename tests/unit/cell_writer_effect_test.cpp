@@ -1,18 +1,20 @@
 // The cell writer judged by its effect: random pairs of screens go through it into a small
 // model of a terminal (cursor moves, SGR, erase, insert, the wrap rules with and without
 // automatic margins and the pending wrap), on descriptions with and without `am`, `xenl`,
-// colour and `bce`, in windows of 80x25, 80x24 and larger; the model must show the second
+// colour and `bce`, in UTF-8 and in a locale that is not, in windows of 80x25, 80x24 and larger; the model must show the second
 // screen exactly as a fresh paint of it does, with nothing scrolled and the rest blank.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "base/cp437.h"
 #include "terminal/cell_writer.h"
+#include "terminal/line_drawing.h"
 
 namespace quillmark {
 namespace {
@@ -72,7 +74,7 @@ class TerminalModel {
     }
     if (insert_) InsertBlanks(1);
     ModelCell cell = pen_;
-    cell.glyph = glyph;
+    cell.glyph = line_drawing_ && glyph.size() == 1 ? "line-drawing " + glyph : glyph;
     cells_[Index(row_, column_)] = cell;
     if (column_ < columns_) {
       ++column_;
@@ -134,6 +136,11 @@ class TerminalModel {
   }
 
   std::size_t ControlSequence(std::string_view bytes, std::size_t at) {
+    // ESC ( 0 and ESC ( B: the line-drawing set and ASCII as the characters in use.
+    if (at + 2 < bytes.size() && bytes[at + 1] == '(' && (bytes[at + 2] == '0' || bytes[at + 2] == 'B')) {
+      line_drawing_ = bytes[at + 2] == '0';
+      return at + 3;
+    }
     if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
       ADD_FAILURE() << "ESC without CSI";
       return at + 1;
@@ -196,6 +203,7 @@ class TerminalModel {
   bool am_on_ = margins_;
   bool insert_ = false;
   bool cursor_visible_ = true;
+  bool line_drawing_ = false;
   int scrolls_ = 0;
 };
 
@@ -208,9 +216,13 @@ struct Description {
   int colours;  // 0, 8 or 16
   bool back_colour_erase;
   LastCellWay last_cell = LastCellWay::kMarginsOff;
+  bool utf8 = true;  // the locale's character set
 };
 
 void PrintTo(const Description& d, std::ostream* out) { *out << d.name; }
+
+// xterm's acsc: no solid block among its symbols.
+constexpr std::string_view kXtermLineDrawing = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
 
 TerminalControls Controls(const Description& d) {
   TerminalControls controls;
@@ -234,6 +246,12 @@ TerminalControls Controls(const Description& d) {
     controls.insert_off = "\x1b[4l";
   }
   if (d.last_cell != LastCellWay::kNone) controls.insert_blank = "\x1b[@";
+  if (!d.utf8) {
+    controls.utf8 = false;
+    controls.line_drawing_map = kXtermLineDrawing;
+    controls.line_drawing_on = "\x1b(0";
+    controls.line_drawing_off = "\x1b(B";
+  }
   controls.automatic_margins = d.automatic_margins;
   controls.pending_wrap = d.pending_wrap;
   if (d.colours > 0) {
@@ -261,8 +279,15 @@ DisplayPage NextPage(const DisplayPage& before, std::mt19937& random) {
   const DisplayPage fresh = RandomPage(random);
   for (int row = 0; row < kScreenRows; ++row) {
     const std::size_t start = static_cast<std::size_t>(row * kScreenColumns);
-    switch (random() % 5) {
+    switch (random() % 6) {
       case 0: break;
+      case 5:
+        // A few glyphs changed in place, their colours kept: short gaps of unchanged cells
+        // between them, which may be cheaper written again than moved over.
+        for (int n = static_cast<int>(random() % 8); n >= 0; --n) {
+          page[start + random() % kScreenColumns].character = static_cast<std::uint8_t>(random() & 0xFF);
+        }
+        break;
       case 1:
         for (int n = static_cast<int>(random() % 6); n >= 0; --n) {
           page[start + random() % kScreenColumns] = fresh[start + random() % kScreenColumns];
@@ -283,6 +308,25 @@ DisplayPage NextPage(const DisplayPage& before, std::mt19937& random) {
   return page;
 }
 
+// What the model shows for a code page 437 byte: its UTF-8 glyph, or where the locale is not
+// UTF-8, ASCII as itself, a box or shade character as its line-drawing symbol, else '?'.
+std::string ExpectedGlyph(const Description& d, std::uint8_t character) {
+  if (d.utf8) return std::string(Cp437GlyphAsUtf8(character));
+  const char32_t shown = Cp437ToUnicode(character);
+  if (shown >= 0x20 && shown < 0x7F) return std::string(1, static_cast<char>(shown));
+  const std::optional<char> symbol = LineDrawingSymbolOf(shown);
+  if (symbol && kXtermLineDrawing.find(*symbol) != std::string_view::npos) return "line-drawing " + std::string(1, *symbol);
+  return "?";
+}
+
+// The bytes for a terminal whose locale is not UTF-8 hold nothing past ASCII.
+std::string_view PlainWhereNotUtf8(const Description& d, std::string_view bytes) {
+  if (!d.utf8) {
+    for (const char c : bytes) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+  }
+  return bytes;
+}
+
 class CellWriterEffect : public ::testing::TestWithParam<Description> {};
 
 TEST_P(CellWriterEffect, RandomScreenPairsShowAsAFreshPaintOfTheSecond) {
@@ -296,14 +340,14 @@ TEST_P(CellWriterEffect, RandomScreenPairsShowAsAFreshPaintOfTheSecond) {
     writer.SetLayout(layout);
     TerminalModel terminal(rows, columns, d.automatic_margins, d.pending_wrap, d.back_colour_erase);
     DisplayPage shown = RandomPage(random);
-    terminal.Feed(writer.Frame(nullptr, shown, false, 1, 1));
+    terminal.Feed(PlainWhereNotUtf8(d, writer.Frame(nullptr, shown, false, 1, 1)));
     for (int step = 0; step < 60; ++step) {
       SCOPED_TRACE(step);
       const DisplayPage next = NextPage(shown, random);
       const bool cursor_shown = random() % 3 == 0;
       const int cursor_row = 1 + static_cast<int>(random() % kScreenRows);
       const int cursor_column = 1 + static_cast<int>(random() % kScreenColumns);
-      terminal.Feed(writer.Frame(&shown, next, cursor_shown, cursor_row, cursor_column));
+      terminal.Feed(PlainWhereNotUtf8(d, writer.Frame(&shown, next, cursor_shown, cursor_row, cursor_column)));
       shown = next;
 
       // The same screen painted afresh on a terminal of its own.
@@ -339,7 +383,7 @@ TEST_P(CellWriterEffect, RandomScreenPairsShowAsAFreshPaintOfTheSecond) {
             continue;
           }
           const std::size_t index = static_cast<std::size_t>((from_row - 1) * kScreenColumns + screen_column - 1);
-          ASSERT_EQ(fresh.At(row, column).glyph, std::string(Cp437GlyphAsUtf8(next[index].character)))
+          ASSERT_EQ(fresh.At(row, column).glyph, ExpectedGlyph(d, next[index].character))
               << "row " << row << " column " << column;
         }
       }
@@ -362,7 +406,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Description{"NoXenlInsertBlank", true, false, 0, false, LastCellWay::kInsertBlank},
                       Description{"NoXenlNoWay", true, false, 8, true, LastCellWay::kNone},
                       Description{"NoAutomaticMargins", false, false, 16, false},
-                      Description{"NoAutomaticMarginsMonochromeBce", false, true, 0, true}),
+                      Description{"NoAutomaticMarginsMonochromeBce", false, true, 0, true},
+                      Description{"NotUtf8Xterm", true, true, 16, false, LastCellWay::kMarginsOff, false},
+                      Description{"NotUtf8NoXenlInsertMode", true, false, 8, true, LastCellWay::kInsertMode, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The looks the terminal shows for the attributes, one mapping for every terminal: DOS blue
