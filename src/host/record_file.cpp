@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/number_text.h"
 #include "base/runtime_fault.h"
 #include "host/dos_path.h"
 #include "host/host_error.h"
@@ -107,6 +108,13 @@ void RecordFile::ReadRecords(std::uint64_t first, std::uint64_t count, char* int
     }
     if (got == 0) break;  // the end of the file: the rest reads as zeros
     done += static_cast<std::size_t>(got);
+  }
+  // Records the count taken at the opening has must be there: a file that became shorter
+  // meanwhile would otherwise give blank records as if they were the board's.
+  const std::uint64_t first_missing = first + done / record_length_;
+  if (done < length && first_missing <= record_count_) {
+    throw RuntimeFault(std::string(DosFileName(shown_name_)) + " became shorter during the report",
+                       "record " + DigitsInGroups(first_missing) + " of " + DigitsInGroups(record_count_) + " is gone");
   }
   std::memset(into + done, 0, length - done);
 }

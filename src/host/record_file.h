@@ -30,11 +30,13 @@ class RecordFile {
   std::uint64_t RecordCount() const { return record_count_; }
   std::uint64_t LengthInBytes() const { return length_; }
 
-  // Record n, counted from 1. Bytes beyond the present end of the file read as zeros, so a
-  // file that shrank meanwhile gives zero records rather than a fault.
+  // Record n, counted from 1. A record of the count taken at the opening that is no longer
+  // there (the file became shorter) is a RuntimeFault ("USERS.DAT became shorter during the
+  // report: record 1,281 of 1,000,000 is gone"); bytes past the count read as zeros (the
+  // configuration record of an empty file).
   std::string ReadRecord(std::uint64_t number) const;
-  // Records first to first + count - 1 into `into` (count times the record length), with
-  // the same zero fill.
+  // Records first to first + count - 1 into `into` (count times the record length), by
+  // the same rules.
   void ReadRecords(std::uint64_t first, std::uint64_t count, char* into) const;
 
   std::size_t RecordLength() const { return record_length_; }

@@ -52,14 +52,25 @@ TEST(RecordFile, CountReadsAndZeroFill) {
   EXPECT_EQ(file.ReadRecord(9), std::string(10, '\0'));
 }
 
-TEST(RecordFile, CountIsTakenOnceAndShrinkingReadsZeros) {
+// The count is taken once; a record of that count that is gone is a fault naming it, never
+// a blank record; past the count (the configuration record of an empty file) zeros.
+TEST(RecordFile, CountIsTakenOnceAndARecordGoneIsAFault) {
   TempDir dir;
   WriteFile(dir / "R.DAT", std::string(40, 'x'));
   const RecordFile file = RecordFile::Open("r.dat", dir.Path(), 10);
   std::filesystem::resize_file(dir / "R.DAT", 15);
   EXPECT_EQ(file.RecordCount(), 4u);
-  EXPECT_EQ(file.ReadRecord(2), std::string(5, 'x') + std::string(5, '\0'));
-  EXPECT_EQ(file.ReadRecord(4), std::string(10, '\0'));
+  EXPECT_EQ(file.ReadRecord(1), std::string(10, 'x'));
+  for (const std::uint64_t gone : {2u, 4u}) {
+    try {
+      file.ReadRecord(gone);
+      ADD_FAILURE() << "record " << gone << " read";
+    } catch (const RuntimeFault& fault) {
+      EXPECT_EQ(fault.WhatFailed(), "r.dat became shorter during the report");  // named as written
+      EXPECT_EQ(fault.Reason(), "record " + std::to_string(gone) + " of 4 is gone");
+    }
+  }
+  EXPECT_EQ(file.ReadRecord(5), std::string(10, '\0'));
 }
 
 TEST(RecordFile, MissingFileIsCreatedEmptyAndNothingIsWritten) {
@@ -124,19 +135,21 @@ TEST(RecordWindows, AWindowIsReadWhenItsFirstRecordsTurnComes) {
   EXPECT_EQ(windows.Record(66), std::string(length, 'N')) << "read when its turn came";
 }
 
-TEST(RecordWindows, AFileThatShrankReadsZerosAndTheCountStays) {
+TEST(RecordWindows, AFileThatShrankGivesItsWholeRecordsThenTheFault) {
   TempDir dir;
   const std::size_t length = 1000;
-  WriteFile(dir / "R.DAT", NumberedRecords(length, 200));
+  WriteFile(dir / "R.DAT", NumberedRecords(length, 1200));
   const RecordFile file = RecordFile::Open("R.DAT", dir.Path(), length);
   RecordWindows windows(file);
   ASSERT_EQ(windows.Record(1), NumberedRecord(length, 1));
   std::filesystem::resize_file(dir / "R.DAT", 70 * length + 10);
-  EXPECT_EQ(file.RecordCount(), 200u);
-  EXPECT_EQ(windows.Record(66), NumberedRecord(length, 66));
-  EXPECT_EQ(windows.Record(71), NumberedRecord(length, 71).substr(0, 10) + std::string(length - 10, '\0'));
-  EXPECT_EQ(windows.Record(131), std::string(length, '\0'));
-  EXPECT_EQ(windows.Record(200), std::string(length, '\0'));
+  EXPECT_EQ(file.RecordCount(), 1200u);
+  try {
+    windows.Record(66);  // its window reaches past the end
+    ADD_FAILURE() << "the window was read";
+  } catch (const RuntimeFault& fault) {
+    EXPECT_EQ(fault.what(), std::string("R.DAT became shorter during the report: record 71 of 1,200 is gone"));
+  }
 }
 
 TEST(RecordFile, HugeSparseFileCountsWithoutOverflow) {

@@ -162,7 +162,7 @@ struct ChangingFileCase {
   int users_at_start;
   std::function<void(const std::filesystem::path& user_file)> change;  // made while user 1 is shown
   std::vector<std::string> headings;                                   // of the users shown, in order
-  std::vector<int> zeroed_users;                                       // shown as all-zero records
+  std::string gone;  // the fault's reason when the file became shorter: no blank user is shown
 };
 
 std::vector<ChangingFileCase> ChangingFileCases() {
@@ -170,17 +170,17 @@ std::vector<ChangingFileCase> ChangingFileCases() {
     return [bytes](const std::filesystem::path& file) { std::filesystem::resize_file(file, bytes); };
   };
   return {
-      {"ShrinksToTwoRecords", 5, truncate_to(512),
-       {"User 1 of 5: User 1", "User 2 of 5: User 2", "User 3 of 5:", "User 4 of 5:", "User 5 of 5:"}, {3, 4, 5}},
-      // Record 3 keeps its first 128 bytes, the name among them; the rest reads as zeros.
-      {"ShrinksIntoARecord", 4, truncate_to(640),
-       {"User 1 of 4: User 1", "User 2 of 4: User 2", "User 3 of 4: User 3", "User 4 of 4:"}, {4}},
-      {"EmptiedWhileShown", 3, truncate_to(0), {"User 1 of 3: User 1", "User 2 of 3:", "User 3 of 3:"}, {2, 3}},
+      {"ShrinksToTwoRecords", 5, truncate_to(512), {"User 1 of 5: User 1", "User 2 of 5: User 2"},
+       "record 3 of 5 is gone"},
+      // Record 3 keeps only its first 128 bytes: it is gone as a whole.
+      {"ShrinksIntoARecord", 4, truncate_to(640), {"User 1 of 4: User 1", "User 2 of 4: User 2"},
+       "record 3 of 4 is gone"},
+      {"EmptiedWhileShown", 3, truncate_to(0), {"User 1 of 3: User 1"}, "record 2 of 3 is gone"},
       {"GrowsByThreeRecords", 2,
        [](const std::filesystem::path& file) {
          std::ofstream(file, std::ios::binary | std::ios::app) << Board::UserFile(3, 3);
        },
-       {"User 1 of 2: User 1", "User 2 of 2: User 2"}, {}},
+       {"User 1 of 2: User 1", "User 2 of 2: User 2"}, ""},
   };
 }
 
@@ -188,7 +188,7 @@ void PrintTo(const ChangingFileCase& param, std::ostream* out) { *out << param.n
 
 class ChangingUserFile : public ::testing::TestWithParam<ChangingFileCase> {};
 
-TEST_P(ChangingUserFile, ViewKeepsTheCountAndReadsMissingRecordsAsZeros) {
+TEST_P(ChangingUserFile, ViewKeepsTheCountAndEndsWithAFaultWhereRecordsAreGone) {
   const ChangingFileCase& param = GetParam();
   Board board;
   board.WriteZeroBoard(param.users_at_start);
@@ -208,30 +208,18 @@ TEST_P(ChangingUserFile, ViewKeepsTheCountAndReadsMissingRecordsAsZeros) {
 
   // The first page of each user shows its heading; pages 2 and 3 repeat it.
   std::vector<std::string> headings;
-  std::vector<const TextScreen*> first_pages;
   for (const TextScreen& screen : console.waits) {
     if (!ShowsViewBox(screen)) continue;
     const std::string heading = ViewHeading(screen);
-    if (headings.empty() || headings.back() != heading) {
-      headings.push_back(heading);
-      first_pages.push_back(&screen);
-    }
+    if (headings.empty() || headings.back() != heading) headings.push_back(heading);
   }
   EXPECT_EQ(headings, param.headings);
   const std::size_t after_view = 3 + 3 * param.headings.size();
   ASSERT_GT(console.waits.size(), after_view);
-  EXPECT_TRUE(ShowsSavedDesktop(console.waits[after_view])) << "the view did not end after the last user";
-
-  const std::vector<ReportLine> zeros = DecodeLines(kUserFieldLayouts, std::string(kUserRecordLength, '\0'), "12-05-1994");
-  for (const int user : param.zeroed_users) {
-    SCOPED_TRACE("user " + std::to_string(user));
-    ASSERT_LE(static_cast<std::size_t>(user), first_pages.size());
-    const TextScreen& page = *first_pages[static_cast<std::size_t>(user - 1)];
-    for (std::size_t line = 0; line < 13; ++line) {
-      std::string expected = std::string(UserLineLabel(line)) + zeros[line].value;
-      expected.resize(67, ' ');
-      EXPECT_EQ(RowText(page, 6 + static_cast<int>(line), 8, 74), expected);
-    }
+  if (param.gone.empty()) {
+    EXPECT_TRUE(ShowsSavedDesktop(console.waits[after_view])) << "the view did not end after the last user";
+  } else {
+    testing::ExpectFaultNoticeBack(console.waits[after_view], "USERS.DAT became shorter during the report", param.gone);
   }
 }
 
