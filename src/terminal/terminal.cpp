@@ -38,12 +38,6 @@ namespace quillmark {
 
 namespace {
 
-std::string TerminfoString(const char* capability) {
-  char* value = tigetstr(const_cast<char*>(capability));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
-}
-
 // The terminal's own descriptor, kept from any program the report channel starts.
 UniqueFd OpenControllingTerminal() {
   UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
@@ -183,7 +177,7 @@ struct Terminal::Impl {
     ::tcgetattr(tty.Get(), &shell_modes);
     curses.emplace(tty.Get());
     // A terminal that cannot place the cursor cannot show the screen.
-    if (TerminfoString("cup").empty()) throw UnusableTerminalType();
+    if (TerminfoCapability("cup").empty()) throw UnusableTerminalType();
     raw();
     noecho();
     nonl();
@@ -212,9 +206,9 @@ struct Terminal::Impl {
     modes.tty_fd = tty.Get();
     modes.shell_modes = shell_modes;
     modes.program_modes = program_modes;
-    modes.leave_sequence = TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
-                           TerminfoString("rmcup");
-    modes.enter_sequence = TerminfoString("smcup") + TerminfoString("civis");
+    modes.leave_sequence = TerminfoCapability("sgr0") + TerminfoCapability("cnorm") +
+                           TerminfoCapability("rmkx") + TerminfoCapability("rmcup");
+    modes.enter_sequence = TerminfoCapability("smcup") + TerminfoCapability("civis");
     signal_handlers.Install(modes, wake_write.Get());
     wakeups.emplace(signal_handlers);
     CheckSize();

@@ -9,13 +9,15 @@
 
 namespace quillmark {
 
-namespace {
-
-std::string Capability(const char* name) {
+std::string TerminfoCapability(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return WithoutPadding(value);
 }
+
+namespace {
+
+std::string Capability(const char* name) { return TerminfoCapability(name); }
 
 bool Flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 

@@ -437,6 +437,21 @@ INSTANTIATE_TEST_SUITE_P(Signals, ShellSignalEndToEnd,
                                            SignalCase{"Abort", SIGABRT, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A terminal whose strings ask for padding (vt100's sgr0 ends in "$<2>"): the signal that
+// ends the program restores the terminal without writing the padding marks as text.
+TEST_F(ShellEndToEnd, SignalOnATerminalWithPaddingWritesNoPaddingMarks) {
+  StartOptions options;
+  options.environment = {{"TERM", "vt100"}};
+  StartProgram(options);
+  ASSERT_TRUE(WaitForDesktop());
+  const std::optional<pid_t> pid = session_.ProgramPid();
+  ASSERT_TRUE(pid);
+  ASSERT_EQ(::kill(*pid, SIGTERM), 0);
+  EXPECT_EQ(session_.WaitForExit(), 128 + SIGTERM);
+  EXPECT_TRUE(session_.WaitForPaneFormat("#{cursor_flag}", "1"));
+  EXPECT_FALSE(session_.Capture().Contains("$<")) << session_.Capture().Dump();
+}
+
 TEST_F(ShellEndToEnd, EndOfTerminalInputEndsTheProgram) {
   StartProgram();
   ASSERT_TRUE(WaitForDesktop());
