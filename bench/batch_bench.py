@@ -77,6 +77,12 @@ def against_sqlite_import(quillmark, board):
             "ratio at least 1", "yes" if import_seconds >= seconds else "no")
 
 
+def target_columns(target, ratio):
+    if target is None:
+        return "none set", "–"
+    return f"ratio ≥ {target}", "yes" if ratio >= target else "no"
+
+
 def peak_bytes(peak_memory, argv, cwd):
     """Peak resident memory of one run, counted by a small program that starts it."""
     done = subprocess.run([peak_memory, *argv], cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -86,6 +92,9 @@ def peak_bytes(peak_memory, argv, cwd):
 
 def main():
     quillmark, generator, peak_memory = (os.path.realpath(path) for path in sys.argv[1:4])
+    # The speed targets, as ratios to cp (a direct hand-written exporter, measured earlier,
+    # reached 0.31 for CSV and 0.57 for JSON Lines).
+    targets = {"export users --format csv": 0.25, "export users --format jsonl": 0.45}
     commands = [
         ("report users", "USERS.TXT", ["report", "users", "--quiet", "--output", "USERS.TXT"]),
         ("export users --format csv", "users.csv",
@@ -112,7 +121,7 @@ def main():
                          f"ratio {speed / cp_speed:.2f}; best of {RUNS} {min(times):.3f} s against "
                          f"{min(cp_times):.3f} s: {min(cp_times) / min(times):.2f}; "
                          f"load {load_before} before, {load_after} after",
-                         "none set", "–"))
+                         *target_columns(targets.get(title), speed / cp_speed)))
         rows.append(against_sqlite_import(quillmark, board))
         shutil.rmtree(board)
 
