@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <string>
 #include <string_view>
 
 namespace quillmark {
@@ -14,10 +15,10 @@ PrinterHostSettings PrinterSettingsIn(const std::filesystem::path& current_direc
 }
 }  // namespace
 
-void BatchConsole::OutputStalled() {
-  constexpr std::string_view kStallLine =
-      "quillmark: The printer is not taking data; the report waits for it (Ctrl+C ends the run)\n";
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kStallLine.data(), kStallLine.size());
+void BatchConsole::OutputStalled(std::string_view output) {
+  const std::string line =
+      "quillmark: " + std::string(output) + " is not taking data; the report waits for it (Ctrl+C ends the run)\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
 }
 
 BatchPlatform::BatchPlatform(const std::filesystem::path& current_directory)

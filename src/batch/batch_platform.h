@@ -18,7 +18,7 @@ class BatchConsole : public KeylessConsole {
   void Show(const TextScreen&) override {}
   // Nobody can press Esc here, so a printer that stops taking data is waited for; the
   // log of the scheduled event says why the run does not end, once for each stall.
-  void OutputStalled() override;
+  void OutputStalled(std::string_view output) override;
 };
 
 // The host services and the program state built on them, alive for one batch command.

@@ -65,7 +65,11 @@ void OpenReportOutput(ProgramState& state, const ReportCommand& command) {
 
 std::unique_ptr<OutputSink> OpenExportOutput(ProgramState& state, const std::optional<std::string>& output) {
   if (!output || *output == kStandardOutput) return OpenStandardOutputForAPipeline();
-  return CreateReportOutput(state, BoardDataPaths(), std::filesystem::path(*output));
+  std::unique_ptr<OutputSink> sink = CreateReportOutput(state, BoardDataPaths(), std::filesystem::path(*output));
+  // A FIFO that stalls is told of on standard error, as a report's output is.
+  state.output_watch.Begin(*output, false);
+  sink->SetWatcher(&state.output_watch);
+  return sink;
 }
 
 // A report's table in a database: its batch name, "file-areas" as file_areas.

@@ -1,6 +1,7 @@
 #pragma once
 // What the application needs of the terminal: show display page 0, and keys.
 #include <exception>
+#include <string_view>
 
 #include "base/dos_key.h"
 #include "screen/text_screen.h"
@@ -23,9 +24,10 @@ class Console {
   // other key typed meanwhile stays typed ahead for the next WaitForKey.
   virtual OutputWait WaitForOutput(const TextScreen& screen, int fd, short events, int timeout_ms,
                                    bool escape_ends) = 0;
-  // The printer has taken nothing for a while: told once for each stall, as the stall
-  // notice goes up on page 0. A console that shows no screen tells of it its own way.
-  virtual void OutputStalled() {}
+  // The output has taken nothing for a while: told once for each stall, as the stall
+  // notice goes up on page 0. `output` says which ("The printer", "USERS.TXT"). A console
+  // that shows no screen tells of it its own way.
+  virtual void OutputStalled(std::string_view output) { (void)output; }
 };
 
 }  // namespace quillmark

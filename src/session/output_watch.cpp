@@ -21,7 +21,7 @@ void OutputWatch::BeforeOutput() { console_.Show(screen_); }
 void OutputWatch::WaitForOutput(int fd, short events) {
   for (;;) {
     int timeout_ms = -1;
-    if (is_printer_ && !notice_up_) {
+    if (!notice_up_) {
       const auto silent = std::chrono::steady_clock::now() - last_progress_;
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kPatience - silent);
       if (left.count() <= 0) {
@@ -38,7 +38,8 @@ void OutputWatch::WaitForOutput(int fd, short events) {
       case OutputWait::kEscape:
         RemoveStallNotice();
         throw RuntimeFault(output_name_ + ": the report was given up",
-                           "Esc was pressed while it took no data; what it took stays printed");
+                           std::string("Esc was pressed while it took no data; what it took stays ") +
+                               (is_printer_ ? "printed" : "written"));
     }
   }
 }
@@ -53,10 +54,11 @@ void OutputWatch::OutputMoved() {
 
 void OutputWatch::ShowStallNotice() {
   screen_.CopyPage(0, kUnderNoticePage);
-  DrawNotice(screen_, {"The printer is not taking data. Esc abandons the report.",
+  DrawNotice(screen_, {is_printer_ ? "The printer is not taking data. Esc abandons the report."
+                                    : "The report file is not taking data. Esc abandons the report.",
                        output_name_ + " has taken nothing for 3 seconds; the report waits for it."});
   notice_up_ = true;
-  console_.OutputStalled();
+  console_.OutputStalled(is_printer_ ? "The printer" : output_name_);
 }
 
 void OutputWatch::RemoveStallNotice() {

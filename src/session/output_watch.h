@@ -1,8 +1,8 @@
 #pragma once
 // Watches the report channel's output for the program: shows the screen before every
-// write, and when the printer takes nothing, keeps the keyboard alive. After 3 seconds
-// without progress a notice says so; Esc then gives the report up, and the notice goes as
-// soon as the printer takes data again.
+// write, and when the output takes nothing (a printer, or a report file that is a FIFO or
+// a device), keeps the keyboard alive. After 3 seconds without progress a notice says so;
+// Esc then gives the report up, and the notice goes as soon as the output takes data again.
 #include <chrono>
 #include <string>
 
@@ -18,9 +18,9 @@ class OutputWatch : public OutputWatcher {
 
   OutputWatch(Console& console, TextScreen& screen) : console_(console), screen_(screen) {}
 
-  // Names the output for the notice and the fault of a given-up report ("Printer LPT1"),
-  // and starts the count of its silence now. Only a printer gets the notice: a report file
-  // that takes nothing (a FIFO) is waited for with the keyboard kept, as any file is.
+  // Names the output for the notice and the fault of a given-up report ("Printer LPT1",
+  // "USERS.TXT"), and starts the count of its silence now. A regular file never makes the
+  // program wait; a printer, a FIFO or a device may.
   void Begin(std::string output_name, bool is_printer);
 
   void BeforeOutput() override;
