@@ -11,6 +11,7 @@
 #include "base/exit_status.h"
 #include "cli/command_line.h"
 #include "host/clock.h"
+#include "host/host_error.h"
 #include "host/printer.h"
 #include "host/unique_fd.h"
 #include "terminal/terminal.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   std::error_code error;
   const std::filesystem::path current_directory = std::filesystem::current_path(error);
   if (error) {
-    std::fprintf(stderr, "quillmark: cannot read the current directory\n");
+    std::fprintf(stderr, "quillmark: %s\n", quillmark::CurrentDirectoryFault(error.value()).c_str());
     return quillmark::kExitUsage;
   }
   // Report files are made in this directory even if it is moved or replaced meanwhile.

@@ -17,6 +17,7 @@
 #include "batch/progress_line.h"
 #include "reports/report_list.h"
 #include "host/ending_signals.h"
+#include "host/host_error.h"
 #include "host/dos_path.h"
 #include "host/output_sink.h"
 #include "session/board_configuration.h"
@@ -34,13 +35,6 @@ void PrintFault(const RuntimeFault& fault, const char* afterwards = nullptr) {
   } else {
     std::fprintf(stderr, "quillmark: %s\n", fault.what());
   }
-}
-
-std::optional<std::filesystem::path> CurrentDirectory() {
-  std::error_code error;
-  std::filesystem::path directory = std::filesystem::current_path(error);
-  if (error) return std::nullopt;
-  return directory;
 }
 
 // Text sent down a pipe whose reader has gone ends the program quietly, as with any tool
@@ -91,14 +85,15 @@ std::string ProgressName(const ReportDescription& report) { return std::string(D
 // what it printed, a pipe what it took).
 template <typename Work>
 int RunOnBoard(const BoardOptions& board, Work&& work) {
-  const auto directory = CurrentDirectory();
-  if (!directory) {
-    std::fprintf(stderr, "quillmark: cannot read the current directory\n");
+  std::error_code error;
+  const std::filesystem::path directory = std::filesystem::current_path(error);
+  if (error) {
+    std::fprintf(stderr, "quillmark: %s\n", CurrentDirectoryFault(error.value()).c_str());
     return kExitFault;
   }
   // A signal that ends the run kills a running spooler first and blanks the progress line.
   const BatchSignalEnding signal_ending;
-  BatchPlatform platform(*directory);
+  BatchPlatform platform(directory);
   ProgramState& state = platform.State();
   try {
     LoadBoard(state, board);

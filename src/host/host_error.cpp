@@ -65,4 +65,9 @@ std::string WhyPathFailed(const std::filesystem::path& host_path, int error_numb
   return ShownPath(host_path) + ": " + ErrorText(error_number);
 }
 
+std::string CurrentDirectoryFault(int error_number) {
+  if (error_number == ENOENT) return "the current directory has been removed";
+  return "the current directory cannot be read: " + ErrorText(error_number);
+}
+
 }  // namespace quillmark

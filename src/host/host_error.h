@@ -25,4 +25,8 @@ enum class PathUse { kRead, kCreate };
 //   otherwise the path and the system's text ("/srv/velbox/NODE.DAT: Input/output error").
 std::string WhyPathFailed(const std::filesystem::path& host_path, int error_number, PathUse use = PathUse::kRead);
 
+// Why the current directory cannot be had, for a one-line message: "the current directory
+// has been removed" (ENOENT), else "the current directory cannot be read: <reason>".
+std::string CurrentDirectoryFault(int error_number);
+
 }  // namespace quillmark

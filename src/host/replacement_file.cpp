@@ -70,6 +70,7 @@ ReportTarget CheckReportFileTarget(int directory, const std::string& name, const
   const std::string could_not = shown_name + " could not be created";
   struct stat folder {};
   if (::fstat(directory, &folder) != 0) throw RuntimeFault(could_not, ErrorText(errno));
+  if (folder.st_nlink == 0) throw RuntimeFault(could_not, "the directory it goes in has been removed");
   const bool others_may_write = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
   const bool sticky = (folder.st_mode & S_ISVTX) != 0;
   if (others_may_write && !sticky) {

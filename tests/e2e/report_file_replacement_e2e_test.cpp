@@ -142,6 +142,16 @@ TEST_F(ReportFileReplacement, TheConfigurationThatConfigNamesIsNeverWritten) {
   EXPECT_TRUE(fs::is_symlink(elsewhere / "USERS.TXT"));
 }
 
+// A current directory removed before the run is said as such, not as a missing file.
+TEST_F(ReportFileReplacement, ARemovedCurrentDirectoryIsSaidAsSuch) {
+  const ProgramRun run = RunWithoutTerminal(
+      {"/bin/sh", "-c", "/bin/mkdir gone && cd gone && /bin/rmdir ../gone && exec \"$0\" report users --home \"$1\"",
+       QUILLMARK_BINARY, board_.string()},
+      In(work_.Path()));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "quillmark: the current directory has been removed\n");
+}
+
 // ---- Directories that other users may write ---------------------------------------------------
 
 constexpr uid_t kOtherUser = 65534;  // nobody

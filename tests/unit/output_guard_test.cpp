@@ -3,6 +3,7 @@
 // others may write only a sticky one is used, and there no file of another user; the
 // faults say which file it was and why.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,6 +189,36 @@ TEST(OutputGuard, ReportFileFaultsSayWhy) {
   ASSERT_TRUE(written);
   EXPECT_EQ(written->WhatFailed(), "full could not be written");
   EXPECT_EQ(written->Reason(), "No space left on device");
+}
+
+// Every fault names what it is about: a name that is no file name, and a directory that
+// was removed after the program started in it.
+TEST(OutputGuard, FaultsNeverNameNothing) {
+  TempDir dir;
+  fs::create_directory(dir / "adir");
+  struct Case {
+    std::string given;
+    std::string what_failed;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"", "The report file could not be created", "no file name was given"},
+                        Case{"adir/", "adir/ could not be created", "it names a directory, not a file"},
+                        Case{".", ". could not be created", "it names a directory, not a file"}}) {
+    const auto fault = FaultOf([&] { CreateReportFile(dir / c.given, {}, c.given); });
+    ASSERT_TRUE(fault) << c.given;
+    EXPECT_EQ(fault->WhatFailed(), c.what_failed);
+    EXPECT_EQ(fault->Reason(), c.reason);
+  }
+
+  const fs::path gone = dir / "gone";
+  fs::create_directory(gone);
+  const int directory = ::open(gone.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(directory, 0);
+  fs::remove(gone);
+  const auto removed = FaultOf([&] { CreateReportFile(directory, "USERS.TXT"); });
+  ::close(directory);
+  ASSERT_TRUE(removed);
+  EXPECT_EQ(removed->what(), std::string("USERS.TXT could not be created: the directory it goes in has been removed"));
 }
 
 }  // namespace
