@@ -202,12 +202,6 @@ FieldValue ValueOfField(const FieldRule& rule, std::string_view record, std::str
   return {};
 }
 
-std::string DecodeField(const FieldRule& rule, std::string_view record, std::string_view today) {
-  std::string text(MostTextBytes(rule), '\0');
-  text.resize(static_cast<std::size_t>(PutField(rule, record, today, text.data()) - text.data()));
-  return text;
-}
-
 char* PutLineValue(const LineLayout& line, std::string_view record, std::string_view today, char* at) {
   try {
     return PutField(line.rule, record, today, at);

@@ -119,17 +119,14 @@ constexpr FieldRule SameDayCount(std::size_t offset, std::size_t width, std::siz
 }
 }  // namespace field
 
-// The display text of a field, decided by its rule alone; the view and the printed output
-// both form their texts here. `today` is the current date text (MM-DD-YYYY), for the rules
-// that compare with it. A fixed text field without its NUL is a DamagedRecord.
-//
-// The most bytes the rule's text can take.
+// The most bytes the text of a field of this rule can take.
 constexpr std::size_t MostTextBytes(const FieldRule& rule) { return rule.most_bytes; }
-// The text written at `at` (at most MostTextBytes(rule) bytes); returns where it ends. A
-// damaged field throws, and what was written of it counts for nothing.
+// The display text of a field, decided by its rule alone, written at `at` (at most
+// MostTextBytes(rule) bytes); returns where it ends. The view, the printed output and the
+// exports all form their texts here. `today` is the current date text (MM-DD-YYYY), for
+// the rules that compare with it. A fixed text field without its NUL is a DamagedRecord,
+// and what was written of it counts for nothing.
 char* PutField(const FieldRule& rule, std::string_view record, std::string_view today, char* at);
-// The same text as a string.
-std::string DecodeField(const FieldRule& rule, std::string_view record, std::string_view today = {});
 
 // What a field holds, read from the record bytes by the same offsets and code tables its
 // display text comes from, for the programs that read an export. A text is the stored code

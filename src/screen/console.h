@@ -30,10 +30,6 @@ class Console {
   virtual void OutputStalled(std::string_view output) { (void)output; }
 };
 
-}  // namespace quillmark
-
-namespace quillmark {
-
 // The terminal closed or its input ended: the program ends (the terminal is restored by
 // whoever owns it).
 class InputEnded : public std::exception {

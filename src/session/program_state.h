@@ -43,6 +43,9 @@ struct ProgramState {
   // The configuration file read (QUILMARK.CFG here, or the one --config names): no output
   // may reach it.
   std::filesystem::path configuration_path;
+  // These four keep the names the program's design documents give the state every report
+  // reads and sets, capitals and all, so the code and the design say the same words; every
+  // other member is named as members are.
   quillmark::MenuChoice MenuChoice = MenuChoice::kExit;
   std::string ReportTitle;
   std::string OutputFileName;

@@ -40,7 +40,7 @@ class ReportChannel {
   void WriteLine(int column, std::initializer_list<std::string_view> items);
   // 17 blanks, the program banner and the line end.
   void WriteBannerLine();
-  // An empty line, the form-feed line: the small pieces every printed page uses.
+  // The line that ends a printed page: a form feed and the line end.
   void WriteFormFeedLine();
 
   // One text item formed in place, straight in the buffer: `form(at)` writes at most

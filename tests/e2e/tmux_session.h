@@ -17,8 +17,11 @@
 // still alive, and removes the scratch directory with the socket.
 //
 // The program sees TERM set to a copy of xterm-256color without `bce`, compiled into the
-// scratch directory (TERMINFO), so curses writes real blanks in their colours and every
-// cell reads back with its exact colours. LANG is C.UTF-8. ESCDELAY is short (see
+// scratch directory (TERMINFO): a capture leaves out the cells after a line's last written
+// one, so a cell erased in a colour would read back as default black. The program writes
+// every cell of its screen as a character and erases only in the terminal's own colours;
+// without `bce` the terminal does the same, and every cell reads back with its exact
+// colours. LANG is C.UTF-8. ESCDELAY is short (see
 // StartOptions). PATH holds only the test's own commands (program_commands.h).
 //
 // The program is started through quillmark_e2e_launcher, which puts it in its own

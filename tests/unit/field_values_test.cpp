@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "field_text.h"
 #include "reports/fields.h"
 
 namespace quillmark {
 namespace {
+
+using testing::DecodeField;
 
 std::string Word(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; }
 std::string Long(int value) { return Word(value & 0xFFFF) + Word((value >> 16) & 0xFFFF); }

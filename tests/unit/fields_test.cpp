@@ -4,11 +4,14 @@
 #include <climits>
 
 #include "base/runtime_fault.h"
+#include "field_text.h"
 #include "reports/fields.h"
 #include "test_support.h"
 
 namespace quillmark {
 namespace {
+
+using testing::DecodeField;
 
 std::string Word(int value) {
   return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
