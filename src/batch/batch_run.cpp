@@ -118,9 +118,18 @@ int RunReportCommand(const BoardOptions& board, const ReportCommand& command) {
         PrintFault(fault, "its page is left out");
       };
     }
+    // No progress line in the middle of a report that goes to the terminal itself.
+    bool to_terminal = false;
     PrintReport(
-        state, *command.report, [&] { OpenReportOutput(state, command); },
-        [&](std::uint64_t done, std::uint64_t count) { progress.Update(done, count); }, skip);
+        state, *command.report,
+        [&] {
+          OpenReportOutput(state, command);
+          to_terminal = state.Channel().OutputIsTerminal();
+        },
+        [&](std::uint64_t done, std::uint64_t count) {
+          if (!to_terminal) progress.Update(done, count);
+        },
+        skip);
     progress.Clear();
     EndReport(state);  // closing delivers the last of the text, which may still fail
   });
@@ -138,8 +147,10 @@ std::vector<ExportColumn> ChosenColumns(const ReportDescription& report, const E
 // One report's records through the writer `open_output` gives once the data file is
 // open: a board that is not there begins no output. The records before a fault stay
 // written, as a report's pages do.
+// No progress line is shown while `to_terminal` says the output is a terminal.
 void ExportReport(ProgramState& state, const BoardOptions& board, const ExportCommand& command,
-                  const ReportDescription& report, const std::function<ExportWriter&()>& open_output) {
+                  const ReportDescription& report, const std::function<ExportWriter&()>& open_output,
+                  const bool& to_terminal) {
   ExportRecordValues values(ChosenColumns(report, command), command.dates);
   ExportWriter* writer = nullptr;
   ProgressLine progress(STDERR_FILENO, !board.quiet, ProgressName(report));
@@ -155,19 +166,23 @@ void ExportReport(ProgramState& state, const BoardOptions& board, const ExportCo
         progress.Clear();
         PrintFault(fault, "skipped");
       },
-      [&](std::uint64_t done, std::uint64_t count) { progress.Update(done, count); });
+      [&](std::uint64_t done, std::uint64_t count) {
+        if (!to_terminal) progress.Update(done, count);
+      });
 }
 
 void ExportAsText(ProgramState& state, const BoardOptions& board, const ExportCommand& command) {
   std::unique_ptr<OutputSink> sink;
   std::unique_ptr<ExportWriter> writer;
+  bool to_terminal = false;
   const auto open_output = [&]() -> ExportWriter& {
     sink = OpenExportOutput(state, command.output);
+    to_terminal = sink->IsTerminal();
     writer = MakeTextExportWriter(command.format, *sink, {.csv_header = command.csv_header});
     return *writer;
   };
   try {
-    ExportReport(state, board, command, *command.report, open_output);
+    ExportReport(state, board, command, *command.report, open_output, to_terminal);
   } catch (const RuntimeFault&) {
     try {
       if (writer) writer->Finish();
@@ -185,7 +200,8 @@ void ExportAsDatabase(ProgramState& state, const BoardOptions& board, const Expo
   for (const ListedReport& named : ListedReports()) {
     if (command.report && named.report != command.report) continue;
     const std::unique_ptr<ExportWriter> table = database.Table(TableNameOf(*named.report));
-    ExportReport(state, board, command, *named.report, [&]() -> ExportWriter& { return *table; });
+    const bool to_terminal = false;  // a database file
+    ExportReport(state, board, command, *named.report, [&]() -> ExportWriter& { return *table; }, to_terminal);
     table->Finish();
   }
   database.Commit();

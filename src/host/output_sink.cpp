@@ -71,6 +71,8 @@ class DescriptorSink : public OutputSink {
     }
   }
 
+  bool IsTerminal() const override { return fd_.Valid() && ::isatty(fd_.Get()) == 1; }
+
   void Close() override {
     if (!fd_.Valid()) return;
     const bool closed = fd_.Reset();

@@ -26,6 +26,9 @@ class OutputSink {
   // and the old one stays as it was (the File choice's keeps what was written, if
   // anything was); any other output simply closes, quietly.
   virtual void Abandon();
+  // Whether the text goes to a terminal, which must get glyphs, never the board's control
+  // bytes.
+  virtual bool IsTerminal() const { return false; }
 
   // Who is told before each write and waits when the output takes nothing; without one
   // the output is simply waited for. A sink that hands its text on to another passes the

@@ -41,6 +41,7 @@ class Utf8TextSink : public OutputSink {
 
   // A report file given up is removed whole: nothing held back matters then.
   void Abandon() override { output_->Abandon(); }
+  bool IsTerminal() const override { return output_->IsTerminal(); }
 
  private:
   std::unique_ptr<OutputSink> output_;

@@ -103,6 +103,8 @@ class ReportChannel {
   // channel's text leaves it. A failing output is a RuntimeFault; what it took stays.
   void Flush();
   int Column() const { return column_; }
+  // Whether the output is a terminal (see OutputSink::IsTerminal).
+  bool OutputIsTerminal() const { return sink_ && sink_->IsTerminal(); }
   // Flushes and closes the output. Closing twice is harmless.
   void Close();
   // Gives the output up after a fault: what is buffered goes out as at a close, quietly,

@@ -23,7 +23,9 @@ std::vector<GuardedFile> GuardedFilesOf(const ProgramState& state, std::span<con
 
 void OpenPrinterChannel(ProgramState& state, std::span<const std::string_view> board_data_paths) {
   const std::vector<GuardedFile> board_files = GuardedFilesOf(state, board_data_paths);
-  std::unique_ptr<OutputSink> sink = state.platform.printer.Open(state.printer_device, board_files);
+  // A printer line that names a terminal (/dev/tty) gets glyphs, as any terminal does.
+  std::unique_ptr<OutputSink> sink =
+      InTextForm(state.platform.printer.Open(state.printer_device, board_files), ReportText::kBoardBytes);
   state.output_watch.Begin(PrinterName(state.printer_device), true);
   sink->SetWatcher(&state.output_watch);
   state.report_channel.emplace(std::move(sink), LineWidthOf(state.printer_device));
@@ -48,7 +50,9 @@ ReplacementFile CreateReportReplacement(ProgramState& state, std::span<const std
 }
 
 std::unique_ptr<OutputSink> InTextForm(std::unique_ptr<OutputSink> output, ReportText text) {
-  return text == ReportText::kUtf8 ? AsUtf8Text(std::move(output)) : std::move(output);
+  // A terminal would take the board's control bytes as its own commands: it gets glyphs.
+  const bool as_glyphs = text == ReportText::kUtf8 || output->IsTerminal();
+  return as_glyphs ? AsUtf8Text(std::move(output)) : std::move(output);
 }
 
 void OpenReportFileChannel(ProgramState& state, std::span<const std::string_view> board_data_paths,

@@ -30,7 +30,7 @@ void OpenReportFileChannel(ProgramState& state, std::span<const std::string_view
                            const std::optional<std::filesystem::path>& host_path = std::nullopt,
                            ReportText text = ReportText::kBoardBytes,
                            ReportFileEnd end = ReportFileEnd::kKeptHoweverItEnds);
-// The output in the form `text` asks for.
+// The output in the form `text` asks for; an output that is a terminal always as UTF-8.
 std::unique_ptr<OutputSink> InTextForm(std::unique_ptr<OutputSink> output, ReportText text);
 // The same file as a bare output, for text that does not go through the report channel
 // (the exports): Close puts it in place; Abandon, or destroying it unclosed, removes it.

@@ -1,0 +1,66 @@
+// A report whose output is a terminal gets the board's bytes as glyphs, never as control
+// bytes: a user who calls himself ESC ] 0 ; PWNED BEL ESC [ 2 J neither retitles nor clears
+// the sysop's terminal, whether the report goes to standard output, to a file name that is
+// the terminal, or to a printer line that names it. Exports to the terminal likewise.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "program_run.h"
+
+namespace quillmark::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kHostileName[] = "\x1b]0;PWNED\x07\x1b[2J";
+// The same bytes as their code page 437 glyphs: ESC is ←, BEL is •.
+constexpr char kHostileGlyphs[] = "\xE2\x86\x90]0;PWNED\xE2\x80\xA2\xE2\x86\x90[2J";
+
+struct TerminalCase {
+  const char* name;
+  std::vector<std::string> arguments;  // after the program
+  bool printer_is_the_terminal;        // line 2 of QUILMARK.CFG names /dev/tty
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* out) { *out << c.name; }
+
+class TerminalOutput : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TerminalOutput, GetsGlyphsAndNoControlBytes) {
+  const TerminalCase& c = GetParam();
+  ScratchDirectory work;
+  const fs::path board = work / "board";
+  ASSERT_TRUE(RunGenerator(work.Path(), board.string()));
+  {
+    std::fstream users(board / "MWORK" / "USERS.DAT", std::ios::binary | std::ios::in | std::ios::out);
+    users.write(kHostileName, sizeof kHostileName);  // user 1's name, its NUL included
+  }
+  if (c.printer_is_the_terminal) {
+    std::ofstream(board / "QUILMARK.CFG", std::ios::binary) << board.string() << "\r\n/dev/tty\r\n";
+  }
+  std::vector<std::string> command = {QUILLMARK_BINARY};
+  command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+  ProgramRunOptions options;
+  options.working_directory = board;
+  const TerminalRun run = RunOnPseudoTerminal(command, options);
+  EXPECT_EQ(run.status, 0) << run.written;
+  EXPECT_NE(run.written.find(kHostileGlyphs), std::string::npos) << run.written.substr(0, 600);
+  EXPECT_EQ(run.written.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run.written.find('\x07'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, TerminalOutput,
+    ::testing::Values(TerminalCase{"StandardOutput", {"report", "users", "--output", "-"}, false},
+                      TerminalCase{"TheTerminalByName", {"report", "users", "--output", "/dev/tty"}, false},
+                      TerminalCase{"PrinterLineNamingTheTerminal", {"report", "users", "--printer"}, true},
+                      TerminalCase{"ExportToStandardOutput", {"export", "users", "--format", "csv"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillmark::e2e
