@@ -272,7 +272,12 @@ class ReplacementSink : public DescriptorSink {
 
  protected:
   void AfterClose(bool) override {
-    if (!removed_) file_.Commit();  // else the file's destructor removes it
+    if (!removed_) {
+      file_.Commit();
+      return;
+    }
+    const ReplacementFile given_up = std::move(file_);  // removed as it goes, now
+
   }
 
  private:

@@ -1,0 +1,96 @@
+// A report file written whole: the new file sits beside the target until Commit renames it
+// over the target; uncommitted it is removed and the old file stays byte for byte; it keeps
+// the old file's permissions; and a signal that ends the program puts it in place or
+// removes it, as the run asked.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/ending_signals.h"
+#include "host/output_sink.h"
+#include "host/replacement_file.h"
+#include "test_support.h"
+
+namespace quillmark {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::vector<std::string> NamesIn(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void WriteAll(int fd, const std::string& text) { ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+
+TEST(ReplacementFile, TakesTheTargetsPlaceOnlyWhenCommitted) {
+  TempDir dir;
+  WriteFile(dir / "board.db", "yesterday");
+  ASSERT_EQ(::chmod((dir / "board.db").c_str(), 0640), 0);
+  {
+    ReplacementFile file = ReplacementFile::Create(dir / "board.db", "board.db");
+    EXPECT_EQ(file.TemporaryPath().parent_path(), dir.Path());
+    EXPECT_EQ(NamesIn(dir.Path()).size(), 2u);
+    WriteAll(file.Descriptor(), "half of today");
+    EXPECT_EQ(ReadFile(dir / "board.db"), "yesterday");
+  }
+  EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"board.db"});
+  EXPECT_EQ(ReadFile(dir / "board.db"), "yesterday");
+
+  ReplacementFile file = ReplacementFile::Create(dir / "board.db", "board.db");
+  WriteAll(file.Descriptor(), "today");
+  file.Commit();
+  EXPECT_EQ(ReadFile(dir / "board.db"), "today");
+  EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"board.db"});
+  struct stat info {};
+  ASSERT_EQ(::stat((dir / "board.db").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u) << "the old file's permissions";
+}
+
+TEST(ReplacementFile, ASignalsEndPutsItInPlaceOrRemovesIt) {
+  for (const auto at_end : {ReplacementFile::AtSignalEnd::kPutInPlace, ReplacementFile::AtSignalEnd::kRemoved}) {
+    TempDir dir;
+    WriteFile(dir / "USERS.TXT", "yesterday");
+    ReplacementFile file = ReplacementFile::Create(dir / "USERS.TXT", "USERS.TXT", {}, at_end);
+    WriteAll(file.Descriptor(), "what was written");
+    RunEndingActions();  // as the handler of an ending signal runs it
+    const bool in_place = at_end == ReplacementFile::AtSignalEnd::kPutInPlace;
+    EXPECT_EQ(ReadFile(dir / "USERS.TXT"), in_place ? "what was written" : "yesterday");
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"USERS.TXT"});
+  }
+}
+
+// The sinks the reports use: the File choice keeps what it wrote when it is given up after
+// a fault, a batch run does not, and neither replaces the old file with nothing.
+TEST(ReplacementFile, AGivenUpReportFileKeepsOrRemovesAsItsRunAsks) {
+  struct Case {
+    ReportFileEnd end;
+    std::string written;
+    std::string left;
+  };
+  for (const Case& c : {Case{ReportFileEnd::kKeptHoweverItEnds, "two pages", "two pages"},
+                        Case{ReportFileEnd::kKeptHoweverItEnds, "", "yesterday"},
+                        Case{ReportFileEnd::kKeptOnlyWhenWhole, "two pages", "yesterday"}}) {
+    TempDir dir;
+    WriteFile(dir / "USERS.TXT", "yesterday");
+    std::unique_ptr<OutputSink> sink = CreateReportFile(dir / "USERS.TXT", {}, {}, c.end);
+    sink->Write(c.written);
+    sink->Abandon();
+    EXPECT_EQ(ReadFile(dir / "USERS.TXT"), c.left) << c.written;
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"USERS.TXT"});
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
