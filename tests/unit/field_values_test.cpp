@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "field_text.h"
 #include "reports/fields.h"
+#include "table_case.h"
 
 namespace quillmark {
 namespace {
@@ -47,49 +49,53 @@ constexpr CodeWord kIrq[] = {{0, " Standard"}};
 constexpr CodeWord kRates[] = {{300, "300"}, {57600, "57600"}};
 
 TEST(FieldValue, IsWhatTheDisplayTextShowsForEveryRuleKind) {
-  struct Case {
-    const char* what;
-    FieldRule rule;
-    std::string record;
-    std::string display;
-    FieldValue value;
-    bool display_shows_value = true;
-  };
+  // A rule and a record; the display text and the value.
+  using Row = testing::Case<std::tuple<FieldRule, std::string>, std::tuple<std::string, FieldValue>>;
   const std::string today = "05-28-1995";
-  const Case cases[] = {
-      {"a fixed text", field::Text(0, 8), std::string("Ann Lee\0", 8), "Ann Lee", Text("Ann Lee")},
-      {"an empty fixed text", field::Text(0, 8), std::string(8, '\0'), "", Text("")},
-      {"code page 437 bytes stay bytes", field::Text(0, 4), std::string("M\x81r\0", 4), "M\x81r", Text("M\x81r")},
-      {"a raw text: the display keeps its NUL", field::Raw(0, 9), std::string("01-02-93\0", 9),
-       std::string("01-02-93\0", 9), Text("01-02-93")},
-      {"a raw text in a short record", field::Raw(0, 6), "04:00", std::string("04:00\0", 6), Text("04:00")},
-      {"a 16-bit number", field::Number16(0), Word(100), " 100 ", Number(100)},
-      {"a negative one", field::Number16(0), Word(-7), "-7 ", Number(-7)},
-      {"a 32-bit number", field::Number32(0), Long(70000), " 70000 ", Number(70000)},
-      {"Yes only for 1", field::YesIfOne(0), Word(1), "Yes", Flag(true)},
-      {"not for 2", field::YesIfOne(0), Word(2), "No", Flag(false)},
-      {"Yes only for 0", field::YesIfZero(0), Word(0), "Yes", Flag(true)},
-      {"Yes for any nonzero value", field::YesIfNonzero(0), Word(-3), "Yes", Flag(true)},
-      {"the password: the mask, no value", field::Password(), "SECRET", "********", {}, false},
-      {"a listed code", field::Code16(0, kDays), Word(7), "Every Day", Word("Every Day", 7)},
-      {"an unlisted code shows its number", field::Code16(0, kDays), Word(9), " 9", Unlisted(9)},
-      {"an unlisted code with a word for all others", field::Code16(0, kDays, "Other"), Word(9), "Other",
-       Word("Other", 9)},
-      {"a word with the line's blank", field::Code16(0, kIrq), Word(0), " Standard", Word(" Standard", 0)},
-      {"an unsigned code", field::CodeU16(0, kRates), Word(57600), "57600", Word("57600", 57600)},
-      {"an unlisted unsigned code", field::CodeU16(0, kRates), Word(14400), "14400", Unlisted(14400)},
-      {"a text", field::TextOr(0, 9, "None"), std::string("12-31-99\0", 9), "12-31-99", Text("12-31-99")},
-      {"an empty text: the display's word is not the value", field::TextOr(0, 9, "None"), std::string(9, '\0'),
-       "None", Text(""), false},
-      {"a counter of today", field::SameDayCount(0, 2, 2), Word(3) + "05-28-95", " 3", Number(3)},
-      {"a counter of another day", field::SameDayCount(0, 2, 2), Word(3) + "05-27-95", " 0", Number(0)},
+  const Row shows_its_value[] = {
+      {{field::Text(0, 8), std::string("Ann Lee\0", 8)}, {"Ann Lee", Text("Ann Lee")}, "a fixed text"},
+      {{field::Text(0, 8), std::string(8, '\0')}, {"", Text("")}, "an empty fixed text"},
+      {{field::Text(0, 4), std::string("M\x81r\0", 4)}, {"M\x81r", Text("M\x81r")}, "code page 437 bytes stay bytes"},
+      {{field::Raw(0, 9), std::string("01-02-93\0", 9)}, {std::string("01-02-93\0", 9), Text("01-02-93")},
+       "a raw text: the display keeps its NUL"},
+      {{field::Raw(0, 6), "04:00"}, {std::string("04:00\0", 6), Text("04:00")}, "a raw text in a short record"},
+      {{field::Number16(0), Word(100)}, {" 100 ", Number(100)}, "a 16-bit number"},
+      {{field::Number16(0), Word(-7)}, {"-7 ", Number(-7)}, "a negative one"},
+      {{field::Number32(0), Long(70000)}, {" 70000 ", Number(70000)}, "a 32-bit number"},
+      {{field::YesIfOne(0), Word(1)}, {"Yes", Flag(true)}, "Yes only for 1"},
+      {{field::YesIfOne(0), Word(2)}, {"No", Flag(false)}, "not for 2"},
+      {{field::YesIfZero(0), Word(0)}, {"Yes", Flag(true)}, "Yes only for 0"},
+      {{field::YesIfNonzero(0), Word(-3)}, {"Yes", Flag(true)}, "Yes for any nonzero value"},
+      {{field::Code16(0, kDays), Word(7)}, {"Every Day", Word("Every Day", 7)}, "a listed code"},
+      {{field::Code16(0, kDays), Word(9)}, {" 9", Unlisted(9)}, "an unlisted code shows its number"},
+      {{field::Code16(0, kDays, "Other"), Word(9)}, {"Other", Word("Other", 9)},
+       "an unlisted code with a word for all others"},
+      {{field::Code16(0, kIrq), Word(0)}, {" Standard", Word(" Standard", 0)}, "a word with the line's blank"},
+      {{field::CodeU16(0, kRates), Word(57600)}, {"57600", Word("57600", 57600)}, "an unsigned code"},
+      {{field::CodeU16(0, kRates), Word(14400)}, {"14400", Unlisted(14400)}, "an unlisted unsigned code"},
+      {{field::TextOr(0, 9, "None"), std::string("12-31-99\0", 9)}, {"12-31-99", Text("12-31-99")}, "a text"},
+      {{field::SameDayCount(0, 2, 2), Word(3) + "05-28-95"}, {" 3", Number(3)}, "a counter of today"},
+      {{field::SameDayCount(0, 2, 2), Word(3) + "05-27-95"}, {" 0", Number(0)}, "a counter of another day"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(DecodeField(c.rule, c.record, today), c.display) << c.what;
-    const FieldValue value = ValueOfField(c.rule, c.record, today);
-    EXPECT_EQ(value, c.value) << c.what;
-    if (c.display_shows_value) EXPECT_EQ(ValueText(value), WithoutSpacing(c.display)) << c.what;
-  }
+  // Where the display shows something else than the value.
+  const Row shows_another_text[] = {
+      {{field::Password(), "SECRET"}, {"********", {}}, "the password: the mask, no value"},
+      {{field::TextOr(0, 9, "None"), std::string(9, '\0')}, {"None", Text("")},
+       "an empty text: the display's word is not the value"},
+  };
+  const auto check = [&today](bool display_shows_value) {
+    return [&today, display_shows_value](const FieldRule& rule, const std::string& record, const std::string& display,
+                                         const FieldValue& expected) {
+      EXPECT_EQ(DecodeField(rule, record, today), display);
+      const FieldValue value = ValueOfField(rule, record, today);
+      EXPECT_EQ(value, expected);
+      if (display_shows_value) {
+        EXPECT_EQ(ValueText(value), WithoutSpacing(display));
+      }
+    };
+  };
+  testing::ForEachNamedCase(shows_its_value, check(true));
+  testing::ForEachNamedCase(shows_another_text, check(false));
 }
 
 TEST(FieldValue, OfADamagedTextIsTheSameFaultAsItsDisplay) {
@@ -106,27 +112,23 @@ TEST(FieldValue, OfADamagedTextIsTheSameFaultAsItsDisplay) {
 TEST(FieldValue, OfALineReadsFlagsAndCodesAsItsValueRuleSays) {
   constexpr static CodeWord kOn[] = {{1, "On"}};
   constexpr static CodeWord kAvailable[] = {{0, "Available"}};
-  struct Case {
-    const char* what;
-    LineLayout line;
-    int stored;
-    FieldValue value;
+  // A line and the number stored for it; the line's value.
+  const testing::Case<std::tuple<LineLayout, int>, FieldValue> cases[] = {
+      {{{"AllowAliases", "", field::YesIfOne(0)}, 1}, Flag(true), "a flag named as its line"},
+      {{{"SkipWaitingMsgCheck", "", field::YesIfZero(0), ValueRule::kOppositeFlag}, 0}, Flag(false),
+       "a flag named the other way"},
+      {{{"PageBell", "", field::Code16(0, kOn, "Off"), ValueRule::kFlagIfListed}, 1},
+       {.kind = FieldValue::Kind::kFlag, .flag = true, .number = 1}, "true for the listed word"},
+      {{{"PageBell", "", field::Code16(0, kOn, "Off"), ValueRule::kFlagIfListed}, 5},
+       {.kind = FieldValue::Kind::kFlag, .flag = false, .number = 5}, "false for any other"},
+      {{{"ChatUnavailable", "", field::Code16(0, kAvailable, "Unavailable"), ValueRule::kFlagIfUnlisted}, 3},
+       {.kind = FieldValue::Kind::kFlag, .flag = true, .number = 3}, "true for every unlisted value"},
+      {{{"InitialBaudRate", "", field::CodeU16(0, kRates), ValueRule::kNumberCode}, 14400}, Number(14400),
+       "a code whose words are its digits"},
   };
-  const Case cases[] = {
-      {"a flag named as its line", {"AllowAliases", "", field::YesIfOne(0)}, 1, Flag(true)},
-      {"a flag named the other way", {"SkipWaitingMsgCheck", "", field::YesIfZero(0), ValueRule::kOppositeFlag}, 0,
-       Flag(false)},
-      {"true for the listed word", {"PageBell", "", field::Code16(0, kOn, "Off"), ValueRule::kFlagIfListed}, 1,
-       {.kind = FieldValue::Kind::kFlag, .flag = true, .number = 1}},
-      {"false for any other", {"PageBell", "", field::Code16(0, kOn, "Off"), ValueRule::kFlagIfListed}, 5,
-       {.kind = FieldValue::Kind::kFlag, .flag = false, .number = 5}},
-      {"true for every unlisted value",
-       {"ChatUnavailable", "", field::Code16(0, kAvailable, "Unavailable"), ValueRule::kFlagIfUnlisted}, 3,
-       {.kind = FieldValue::Kind::kFlag, .flag = true, .number = 3}},
-      {"a code whose words are its digits", {"InitialBaudRate", "", field::CodeU16(0, kRates), ValueRule::kNumberCode},
-       14400, Number(14400)},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ValueOfLine(c.line, Word(c.stored), ""), c.value) << c.what;
+  testing::ForEachNamedCase(cases, [](const LineLayout& line, int stored, const FieldValue& value) {
+    EXPECT_EQ(ValueOfLine(line, Word(stored), ""), value);
+  });
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // What the unit tests share: the host stand-ins of test_host.h, the whole program run over
 // a temporary board, and the checks of the screen and of printed text that several
-// reports' tests make. One definition of each; a test file adds only what is its own.
+// reports' tests make, and the table-test rows of table_case.h. One definition of each; a
+// test file adds only what is its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,32 +13,10 @@
 
 #include "app/main_loop.h"
 #include "screen/toolkit.h"
+#include "table_case.h"
 #include "test_host.h"
 
 namespace quillmark::testing {
-
-// ---- Table tests --------------------------------------------------------------------------
-
-// One row of a table test: what goes in, what must come of it, and a few words on the row
-// where the input alone does not say why it is there.
-//
-//   const Case<std::string, int> cases[] = {{"12", 12}, {"", 0, "no digits"}};
-//   ForEachCase(cases, [](const std::string& text, int number) { EXPECT_EQ(Parse(text), number); });
-template <typename Input, typename Expected>
-struct Case {
-  Input input;
-  Expected expected;
-  std::string_view what = {};
-};
-
-// Runs `check(input, expected)` on every row; a failure shows the row's input (and what).
-template <typename Cases, typename Check>
-void ForEachCase(const Cases& cases, Check check) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.input) + (c.what.empty() ? "" : " (" + std::string(c.what) + ")"));
-    check(c.input, c.expected);
-  }
-}
 
 // ---- Keys, text and lines ---------------------------------------------------------------
 

@@ -1,0 +1,73 @@
+#pragma once
+// Table tests: one row type and one loop for every table of cases, naming the failing row.
+// GoogleTest only, so that any test binary can take it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace quillmark::testing {
+
+// One row of a table test: what goes in, what must come of it, and a few words on the row
+// where the input alone does not say why it is there. An input or an outcome of several
+// parts is a std::tuple; the check takes its parts one by one.
+//
+//   const Case<std::string, int> cases[] = {{"12", 12}, {"", 0, "no digits"}};
+//   ForEachCase(cases, [](const std::string& text, int number) { EXPECT_EQ(Parse(text), number); });
+//
+//   const Case<std::tuple<int, int>, int> sums[] = {{{1, 2}, 3}};
+//   ForEachCase(sums, [](int a, int b, int sum) { EXPECT_EQ(a + b, sum); });
+template <typename Input, typename Expected>
+struct Case {
+  Input input;
+  Expected expected;
+  std::string what = {};
+};
+
+namespace table_case_detail {
+
+template <typename T>
+struct IsTuple : std::false_type {};
+template <typename... Parts>
+struct IsTuple<std::tuple<Parts...>> : std::true_type {};
+
+// A tuple as references to its parts, anything else as a reference to itself.
+template <typename T>
+auto Arguments(const T& value) {
+  if constexpr (IsTuple<T>::value) {
+    return std::apply([](const auto&... parts) { return std::tie(parts...); }, value);
+  } else {
+    return std::tie(value);
+  }
+}
+
+template <typename Row, typename Check>
+void CheckRow(const Row& row, Check& check) {
+  std::apply(check, std::tuple_cat(Arguments(row.input), Arguments(row.expected)));
+}
+
+}  // namespace table_case_detail
+
+// Runs the check on every row; a failure shows the row's input (and what).
+template <typename Cases, typename Check>
+void ForEachCase(const Cases& cases, Check check) {
+  for (const auto& row : cases) {
+    SCOPED_TRACE(::testing::PrintToString(row.input) + (row.what.empty() ? "" : " (" + row.what + ")"));
+    table_case_detail::CheckRow(row, check);
+  }
+}
+
+// The same for rows whose input holds code (a function, a member pointer, a field rule)
+// that has no text to show: a failure shows the row's what, which every row must have.
+template <typename Cases, typename Check>
+void ForEachNamedCase(const Cases& cases, Check check) {
+  for (const auto& row : cases) {
+    EXPECT_FALSE(row.what.empty()) << "a row without a name";
+    SCOPED_TRACE(row.what);
+    table_case_detail::CheckRow(row, check);
+  }
+}
+
+}  // namespace quillmark::testing
