@@ -10,9 +10,11 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/cp437.h"
+#include "table_case.h"
 #include "terminal/cell_writer.h"
 #include "terminal/line_drawing.h"
 
@@ -415,27 +417,22 @@ INSTANTIATE_TEST_SUITE_P(
 // and red (and cyan and brown) swap into ANSI order, bright is bold with 8 colours and the
 // bright colour with 16, blink is blink; without colours, the monochrome looks.
 TEST(CellWriterEffect, AttributesShowAsTheirColours) {
-  struct Case {
-    int colours;
-    std::uint8_t attribute;
-    ModelCell look;  // glyph aside
+  // The terminal's colours and the attribute; the look, glyph aside.
+  const testing::Case<std::tuple<int, std::uint8_t>, ModelCell> cases[] = {
+      {{16, 0x1F}, {"x", 15, 4}},          {{8, 0x1F}, {"x", 7, 4, true}},
+      {{16, 0x74}, {"x", 1, 7}},           {{16, 0x20}, {"x", 0, 2}},
+      {{16, 0x36}, {"x", 3, 6}},           {{8, 0x94}, {"x", 1, 4, false, true}},
+      {{0, 0x70}, {"x", -1, -1, false, false, true}}, {{0, 0x74}, {"x", -1, -1, false, false, true, true}},
   };
-  const Case cases[] = {
-      {16, 0x1F, {"x", 15, 4}},          {8, 0x1F, {"x", 7, 4, true}},
-      {16, 0x74, {"x", 1, 7}},           {16, 0x20, {"x", 0, 2}},
-      {16, 0x36, {"x", 3, 6}},           {8, 0x94, {"x", 1, 4, false, true}},
-      {0, 0x70, {"x", -1, -1, false, false, true}}, {0, 0x74, {"x", -1, -1, false, false, true, true}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.colours) + " colours, attribute " + std::to_string(c.attribute));
-    Description d{"", true, true, c.colours, false};
+  testing::ForEachCase(cases, [](int colours, std::uint8_t attribute, const ModelCell& look) {
+    Description d{"", true, true, colours, false};
     CellWriter writer(Controls(d));
     TerminalModel terminal(25, 80, true, true, false);
     DisplayPage page;
-    page.fill({'x', c.attribute});
+    page.fill({'x', attribute});
     terminal.Feed(writer.Frame(nullptr, page, false, 1, 1));
-    EXPECT_EQ(terminal.At(10, 10), c.look);
-  }
+    EXPECT_EQ(terminal.At(10, 10), look);
+  });
 }
 
 }  // namespace

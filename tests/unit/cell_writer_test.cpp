@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "table_case.h"
 #include "terminal/cell_writer.h"
 
 namespace quillmark {
@@ -49,26 +50,21 @@ TEST(CellWriter, AWholePageClearsFirstAndSetsItsColourOnce) {
 }
 
 TEST(CellWriter, OnlyChangedCellsWithTheShortestMoveBetween) {
-  struct Case {
-    const char* name;
-    std::vector<int> changed_columns;  // on row 6, in the same colour as the rest
-    std::string expected;
+  // The columns changed on row 6, in the same colour as the rest; the bytes written.
+  const testing::Case<std::vector<int>, std::string> cases[] = {
+      {{10}, "\x1b[6;10HX", "one cell"},
+      {{10, 13}, "\x1b[6;10HX..X", "a gap of two is written again"},
+      {{10, 40}, "\x1b[6;10HX\x1b[40GX", "a long gap is moved over"},
+      {{}, "", "nothing changed"},
   };
-  const Case cases[] = {
-      {"one cell", {10}, "\x1b[6;10HX"},
-      {"a gap of two is written again", {10, 13}, "\x1b[6;10HX..X"},
-      {"a long gap is moved over", {10, 40}, "\x1b[6;10HX\x1b[40GX"},
-      {"nothing changed", {}, ""},
-  };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [](const std::vector<int>& changed_columns, const std::string& expected) {
     CellWriter writer(Xterm());
     const DisplayPage before = Filled('.', 0x1F);
     writer.Changes(nullptr, before);
     DisplayPage after = before;
-    for (const int column : c.changed_columns) At(after, 6, column).character = 'X';
-    const std::string bytes = writer.Changes(&before, after);
-    EXPECT_EQ(bytes, c.expected) << c.name;
-  }
+    for (const int column : changed_columns) At(after, 6, column).character = 'X';
+    EXPECT_EQ(writer.Changes(&before, after), expected);
+  });
 }
 
 TEST(CellWriter, AColourOnlyWhereItChangesAndAResetToTurnAnAttributeOff) {
@@ -118,20 +114,19 @@ TEST(CellWriter, WithoutUtf8BoxesGoThroughTheLineDrawingSetAndOtherGlyphsAreQues
   controls.line_drawing_on = "\x1b(0";
   controls.line_drawing_off = "\x1b(B";
   const std::string row = "\xC9\xCD\xBB\xB0" "A\x82\x01\x7F\x1B\xB3";  // ╔═╗░ A é ☺ ⌂ ← │
-  struct Case {
-    bool line_drawing;
-    std::string expected;
-  };
-  for (const Case& c : {Case{true, "\x1b[3;1H\x1b(0lqka\x1b(BA????\x1b(0x"}, Case{false, "\x1b[3;1H????A?????"}}) {
+  // Whether the terminal has a line-drawing set; the bytes written.
+  const testing::Case<bool, std::string> cases[] = {{true, "\x1b[3;1H\x1b(0lqka\x1b(BA????\x1b(0x"},
+                                                    {false, "\x1b[3;1H????A?????"}};
+  testing::ForEachCase(cases, [&](bool line_drawing, const std::string& expected) {
     TerminalControls these = controls;
-    if (!c.line_drawing) these.line_drawing_on.clear();
+    if (!line_drawing) these.line_drawing_on.clear();
     CellWriter writer(these);
     const DisplayPage before = Filled(' ', 0x07);
     writer.Changes(nullptr, before);
     DisplayPage after = before;
     for (std::size_t i = 0; i < row.size(); ++i) At(after, 3, 1 + static_cast<int>(i)).character = static_cast<std::uint8_t>(row[i]);
-    EXPECT_EQ(writer.Changes(&before, after), c.expected);
-  }
+    EXPECT_EQ(writer.Changes(&before, after), expected);
+  });
 }
 
 }  // namespace

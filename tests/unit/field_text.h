@@ -1,6 +1,8 @@
 #pragma once
-// A field's display text as a string, formed by PutField as the reports form it.
+// A field's display text as a string, formed by PutField as the reports form it, and a
+// rule as a failing table row shows it.
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -15,3 +17,14 @@ inline std::string DecodeField(const FieldRule& rule, std::string_view record, s
 }
 
 }  // namespace quillmark::testing
+
+namespace quillmark {
+
+// Found by GoogleTest's printer beside the rule's own type.
+inline void PrintTo(const FieldRule& rule, std::ostream* out) {
+  *out << "rule kind " << static_cast<int>(rule.kind) << " at " << rule.offset << ", " << rule.width << " bytes";
+  if (!rule.codes.empty()) *out << ", " << rule.codes.size() << " code words";
+  if (!rule.otherwise.empty()) *out << ", otherwise \"" << rule.otherwise << '"';
+}
+
+}  // namespace quillmark

@@ -47,22 +47,18 @@ TEST(Fields, IntegersAreLittleEndianAndSigned) {
 }
 
 TEST(Fields, FlagRules) {
-  struct Case {
-    int stored;
-    const char* yes_if_one;
-    const char* yes_if_zero;
-    const char* yes_if_nonzero;
+  // A stored value; the texts of Yes-if-one, Yes-if-zero and Yes-if-nonzero.
+  const testing::Case<int, std::tuple<std::string, std::string, std::string>> cases[] = {
+      {0, {"No", "Yes", "No"}}, {1, {"Yes", "No", "Yes"}}, {2, {"No", "No", "Yes"}},
+      {-1, {"No", "No", "Yes"}}, {256, {"No", "No", "Yes"}, "the high byte counts too"},
   };
-  const Case cases[] = {
-      {0, "No", "Yes", "No"}, {1, "Yes", "No", "Yes"}, {2, "No", "No", "Yes"},
-      {-1, "No", "No", "Yes"}, {256, "No", "No", "Yes"},  // the high byte counts too
-  };
-  for (const Case& c : cases) {
-    const std::string record = Word(c.stored);
-    EXPECT_EQ(DecodeField(field::YesIfOne(0), record), c.yes_if_one) << c.stored;
-    EXPECT_EQ(DecodeField(field::YesIfZero(0), record), c.yes_if_zero) << c.stored;
-    EXPECT_EQ(DecodeField(field::YesIfNonzero(0), record), c.yes_if_nonzero) << c.stored;
-  }
+  testing::ForEachCase(cases, [](int stored, const std::string& yes_if_one, const std::string& yes_if_zero,
+                                 const std::string& yes_if_nonzero) {
+    const std::string record = Word(stored);
+    EXPECT_EQ(DecodeField(field::YesIfOne(0), record), yes_if_one);
+    EXPECT_EQ(DecodeField(field::YesIfZero(0), record), yes_if_zero);
+    EXPECT_EQ(DecodeField(field::YesIfNonzero(0), record), yes_if_nonzero);
+  });
 }
 
 TEST(Fields, FixedAndRawText) {
@@ -86,24 +82,22 @@ TEST(Fields, PasswordIsAlwaysTheMask) {
 TEST(Fields, CodeTables) {
   static constexpr CodeWord kWords[] = {{1, "On"}, {-2, "Minus two"}};
   static constexpr CodeWord kRates[] = {{300, "300"}, {38400, "38400"}};
-  struct Case {
-    FieldRule rule;
-    int stored;
-    std::string text;
+  // A rule and the number stored; its text.
+  const testing::Case<std::tuple<FieldRule, int>, std::string> cases[] = {
+      {{field::Code16(0, kWords, "Off"), 1}, "On"},
+      {{field::Code16(0, kWords, "Off"), 0}, "Off"},
+      {{field::Code16(0, kWords, "Off"), -2}, "Minus two"},
+      {{field::Code16(0, kWords), 7}, " 7", "no fallback word: the short number text"},
+      {{field::Code16(0, kWords), -7}, "-7"},
+      {{field::CodeU16(0, kRates), 300}, "300"},
+      {{field::CodeU16(0, kRates), 0x9600}, "38400"},
+      {{field::CodeU16(0, kRates), 14400}, "14400", "unlisted: the bare unsigned digits"},
+      {{field::CodeU16(0, kRates), 0xFFFF}, "65535"},
+      {{field::CodeU16(0, kRates, "Other"), 1}, "Other"},
   };
-  const Case cases[] = {
-      {field::Code16(0, kWords, "Off"), 1, "On"},
-      {field::Code16(0, kWords, "Off"), 0, "Off"},
-      {field::Code16(0, kWords, "Off"), -2, "Minus two"},
-      {field::Code16(0, kWords), 7, " 7"},  // no fallback word: the short number text
-      {field::Code16(0, kWords), -7, "-7"},
-      {field::CodeU16(0, kRates), 300, "300"},
-      {field::CodeU16(0, kRates), 0x9600, "38400"},
-      {field::CodeU16(0, kRates), 14400, "14400"},  // unlisted: the bare unsigned digits
-      {field::CodeU16(0, kRates), 0xFFFF, "65535"},
-      {field::CodeU16(0, kRates, "Other"), 1, "Other"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(DecodeField(c.rule, Word(c.stored)), c.text) << c.stored;
+  testing::ForEachCase(cases, [](const FieldRule& rule, int stored, const std::string& text) {
+    EXPECT_EQ(DecodeField(rule, Word(stored)), text);
+  });
 }
 
 TEST(Fields, DecodeLinesFaultsBeforeReturningAnyLineAndNamesTheField) {

@@ -7,6 +7,7 @@
 
 #include "base/cp437.h"
 #include "host/utf8_text_sink.h"
+#include "table_case.h"
 #include "write_recorder.h"
 
 namespace quillmark {
@@ -23,23 +24,22 @@ std::string TextFormOf(const std::vector<std::string>& pieces) {
 }
 
 TEST(Cp437TextForm, KeepsLineEndsAndFormFeedsAndGivesEveryOtherByteItsGlyph) {
-  struct Case {
-    std::vector<std::string> pieces;
-    std::string text;
-  };
-  const Case cases[] = {
+  // The pieces handed on one by one; the text they make.
+  const testing::Case<std::vector<std::string>, std::string> cases[] = {
       {{"J\x81rgen Stra\xE1" "e\r\n"}, "Jürgen Straße\r\n"},
-      {{std::string("09-02-58\0\x01", 10) + "\r\n"}, "09-02-58 ☺\r\n"},  // NUL as a blank
+      {{std::string("09-02-58\0\x01", 10) + "\r\n"}, "09-02-58 ☺\r\n", "NUL as a blank"},
       {{"\xC9\xCD\xBB\r\n\xC8\xCD\xBC\r\n"}, "╔═╗\r\n╚═╝\r\n"},
       {{"\f\r\n"}, "\f\r\n"},
-      {{"a\rb\nc\r"}, "a♪b◙c♪"},  // lone CRs and LFs are data, not line ends
-      {{"\t\x1B[2J"}, "○←[2J"},   // no control byte survives
-      {{"line\r", "\nnext\r", "", "\n"}, "line\r\nnext\r\n"},  // a line end split between pieces
+      {{"a\rb\nc\r"}, "a♪b◙c♪", "lone CRs and LFs are data, not line ends"},
+      {{"\t\x1B[2J"}, "○←[2J", "no control byte survives"},
+      {{"line\r", "\nnext\r", "", "\n"}, "line\r\nnext\r\n", "a line end split between pieces"},
       {{"line\r", "x"}, "line♪x"},
       {{"\r", "\r", "\n"}, "♪\r\n"},
       {{}, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(TextFormOf(c.pieces), c.text) << c.text;
+  testing::ForEachCase(cases, [](const std::vector<std::string>& pieces, const std::string& text) {
+    EXPECT_EQ(TextFormOf(pieces), text);
+  });
 }
 
 // The channel hands the text on wherever its buffer fills: every split gives the same text.
@@ -77,27 +77,24 @@ TEST(Utf8TextSink, HandsOnEachWriteConvertedAndAWaitingCarriageReturnAtTheClose)
 // that line end is held back and, when nothing follows it, left out; between pages and
 // after any other text it stays.
 TEST(Utf8TextSink, APrintJobEndsAtItsLastFormFeed) {
-  struct Case {
-    std::vector<std::string> writes;
-    std::string job;
-  };
-  const Case cases[] = {
+  // The writes; the job the spooler is given.
+  const testing::Case<std::vector<std::string>, std::string> cases[] = {
       {{"page 1\r\n\f\r\n", "page 2\r\n\f\r\n"}, "page 1\r\n\f\r\npage 2\r\n\f"},
       {{"page\r\n\f", "\r\n"}, "page\r\n\f"},
-      {{"page\r\n\f\r\n", "", "\r\n"}, "page\r\n\f\r\n\r\n"},  // a blank line after it is text
+      {{"page\r\n\f\r\n", "", "\r\n"}, "page\r\n\f\r\n\r\n", "a blank line after it is text"},
       {{"table\r\n"}, "table\r\n"},
       {{"page\r\n\f\r\n\r"}, "page\r\n\f\r\n♪"},
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [](const std::vector<std::string>& texts, const std::string& job) {
     std::vector<std::string> writes;
     auto sink = AsUtf8PrintJob(std::make_unique<WriteRecorder>(writes));
-    for (const std::string& text : c.writes) sink->Write(text);
+    for (const std::string& text : texts) sink->Write(text);
     sink->Close();
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.back(), "<closed>");
     writes.pop_back();
-    EXPECT_EQ(testing::Joined(writes), c.job);
-  }
+    EXPECT_EQ(testing::Joined(writes), job);
+  });
 }
 
 // The watcher the channel sets reaches the output that does the waiting.
