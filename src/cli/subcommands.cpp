@@ -35,7 +35,7 @@ CLI::Validator ReportNameCheck(bool all_too = false) {
   return CLI::Validator(
       [all_too](std::string& given) -> std::string {
         if (FindNamedReport(given) || (all_too && IsAll(given))) return {};
-        return "unknown report '" + given + "'; the reports are " + NamedReportList();
+        return "unknown report '" + given + "'; the reports are " + NamedReportList() + (all_too ? ", or all" : "");
       },
       "");
 }
