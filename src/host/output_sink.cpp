@@ -1,6 +1,7 @@
 #include "host/output_sink.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -461,14 +462,26 @@ std::unique_ptr<OutputSink> StartSpoolerJob(const std::string& spooler_command,
   std::vector<char*> argument_vector;
   for (std::string& word : words) argument_vector.push_back(word.data());
   argument_vector.push_back(nullptr);
-  pid_t child = -1;
-  const int spawned =
-      ::posix_spawnp(&child, words[0].c_str(), &actions, &attributes, argument_vector.data(), environ);
+  // A signal that ends the program between the start and the sink's registration of the
+  // child would leave the spooler to submit what it got: the signals wait until then.
+  struct SignalsHeld {
+    explicit SignalsHeld(const sigset_t& held) { ::pthread_sigmask(SIG_BLOCK, &held, &before); }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+    sigset_t before;
+  };
+  std::unique_ptr<OutputSink> sink;
+  int spawned = 0;
+  {
+    const SignalsHeld held(all_signals);
+    pid_t child = -1;
+    spawned = ::posix_spawnp(&child, words[0].c_str(), &actions, &attributes, argument_vector.data(), environ);
+    if (spawned == 0) sink = std::make_unique<SpoolerSink>(std::move(write_end), child, spooler_command, std::move(errors));
+  }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) throw RuntimeFault(could_not, ErrorText(spawned));
   read_end.Reset();
-  return std::make_unique<SpoolerSink>(std::move(write_end), child, spooler_command, std::move(errors));
+  return sink;
 }
 
 }  // namespace quillmark
