@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "base/runtime_fault.h"
 #include "host/board_files.h"
@@ -50,62 +51,58 @@ std::optional<RuntimeFault> FaultOf(const std::function<void()>& call) {
 }
 
 TEST(OutputGuard, ReportFileThatLeadsToABoardFileIsRefusedAndTheFileKept) {
-  struct Case {
-    const char* name;
-    std::function<void(const fs::path& board, const fs::path& report)> make;
-    std::string headline;
-  };
-  const Case cases[] = {
-      {"symbolic link", [](const fs::path& b, const fs::path& r) { fs::create_symlink(b / "NODE.DAT", r); },
-       "REPORT.TXT is the board's own NODE.DAT"},
-      {"link to a link", [](const fs::path& b, const fs::path& r) {
+  // How the report file (in the board's directory) is made; the fault's headline.
+  using MakeReport = std::function<void(const fs::path& board, const fs::path& report)>;
+  const testing::Case<MakeReport, std::string> cases[] = {
+      {[](const fs::path& b, const fs::path& r) { fs::create_symlink(b / "NODE.DAT", r); },
+       "REPORT.TXT is the board's own NODE.DAT", "symbolic link"},
+      {[](const fs::path& b, const fs::path& r) {
          fs::create_symlink(b / "NODE.DAT", b / "via");
          fs::create_symlink(b / "via", r);
        },
-       "REPORT.TXT is the board's own NODE.DAT"},
-      {"hard link", [](const fs::path& b, const fs::path& r) { fs::create_hard_link(b / "MWORK" / "USERS.DAT", r); },
-       "REPORT.TXT is the board's own MWORK\\USERS.DAT"},
-      {"the configuration", [](const fs::path& b, const fs::path& r) { fs::create_symlink(b / "QUILMARK.CFG", r); },
-       "REPORT.TXT is the program's own QUILMARK.CFG"},
+       "REPORT.TXT is the board's own NODE.DAT", "link to a link"},
+      {[](const fs::path& b, const fs::path& r) { fs::create_hard_link(b / "MWORK" / "USERS.DAT", r); },
+       "REPORT.TXT is the board's own MWORK\\USERS.DAT", "hard link"},
+      {[](const fs::path& b, const fs::path& r) { fs::create_symlink(b / "QUILMARK.CFG", r); },
+       "REPORT.TXT is the program's own QUILMARK.CFG", "the configuration"},
   };
-  for (const Case& c : cases) {
+  testing::ForEachNamedCase(cases, [](const MakeReport& make, const std::string& headline) {
     BoardDirectory board;
     const fs::path report = board.dir / "REPORT.TXT";
-    c.make(board.dir.Path(), report);
+    make(board.dir.Path(), report);
     const auto fault = FaultOf([&] { CreateReportFile(report, board.Guarded()); });
-    ASSERT_TRUE(fault) << c.name;
-    EXPECT_EQ(fault->WhatFailed(), c.headline) << c.name;
-    EXPECT_EQ(fault->Reason(), "not overwritten") << c.name;
-    EXPECT_EQ(ReadFile(board.dir / "NODE.DAT"), "node record") << c.name;
-    EXPECT_EQ(ReadFile(board.dir / "MWORK" / "USERS.DAT"), "user records") << c.name;
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->WhatFailed(), headline);
+    EXPECT_EQ(fault->Reason(), "not overwritten");
+    EXPECT_EQ(ReadFile(board.dir / "NODE.DAT"), "node record");
+    EXPECT_EQ(ReadFile(board.dir / "MWORK" / "USERS.DAT"), "user records");
 
     // The printer, when it is a host path, obeys the same rule.
     const auto printed = FaultOf([&] {
       HostPrinter(PrinterHostSettings{{}, "none", board.dir.Path()}).Open("REPORT.TXT:", board.Guarded());
     });
-    ASSERT_TRUE(printed) << c.name;
-    EXPECT_EQ(printed->Reason(), "not written to") << c.name;
-  }
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->Reason(), "not written to");
+  });
 }
 
 TEST(OutputGuard, ALinkIsReplacedByTheReportAndWhatItLedToIsKept) {
-  struct Case {
-    const char* name;
-    const char* leads_to;  // in the board's directory
-  };
-  // An existing file, and a board file that is yet to be made (it has no inode to check).
-  for (const Case& c : {Case{"to a file", "published.txt"}, Case{"to nothing", "MWORK/MCONF.DAT"}}) {
+  // Where the link leads, in the board's directory: an existing file, and a board file that
+  // is yet to be made (it has no inode to check).
+  const testing::Case<std::string> cases[] = {{"published.txt", {}, "to a file"},
+                                              {"MWORK/MCONF.DAT", {}, "to nothing"}};
+  testing::ForEachCase(cases, [](const std::string& leads_to) {
     BoardDirectory board;
     WriteFile(board.dir / "published.txt", "last week's list");
-    fs::create_symlink(board.dir / c.leads_to, board.dir / "USERS.TXT");
+    fs::create_symlink(board.dir / leads_to, board.dir / "USERS.TXT");
     auto sink = CreateReportFile(board.dir / "USERS.TXT", board.Guarded());
     sink->Write("this week's list");
     sink->Close();
-    EXPECT_EQ(ReadFile(board.dir / "USERS.TXT"), "this week's list") << c.name;
-    EXPECT_FALSE(fs::is_symlink(board.dir / "USERS.TXT")) << c.name;
-    EXPECT_EQ(ReadFile(board.dir / "published.txt"), "last week's list") << c.name;
-    EXPECT_FALSE(fs::exists(board.dir / "MWORK" / "MCONF.DAT")) << c.name;
-  }
+    EXPECT_EQ(ReadFile(board.dir / "USERS.TXT"), "this week's list");
+    EXPECT_FALSE(fs::is_symlink(board.dir / "USERS.TXT"));
+    EXPECT_EQ(ReadFile(board.dir / "published.txt"), "last week's list");
+    EXPECT_FALSE(fs::exists(board.dir / "MWORK" / "MCONF.DAT"));
+  });
 }
 
 // Files of another user in a directory that everyone may write, with the sticky bit: the
@@ -121,27 +118,28 @@ class SharedDirectory : public ::testing::Test {
 };
 
 TEST_F(SharedDirectory, AnotherUsersLinkFileOrFifoIsRefusedAndKept) {
-  struct Case {
-    const char* kind;
-    std::function<void(const fs::path&)> make;
+  // How the report file is made; the fault's headline.
+  using MakeReport = std::function<void(const fs::path&)>;
+  const testing::Case<MakeReport, std::string> cases[] = {
+      {[this](const fs::path& p) { fs::create_symlink(dir / "theirs.txt", p); },
+       "USERS.TXT is a link owned by another user", "a link"},
+      {[this](const fs::path& p) { fs::create_hard_link(dir / "theirs.txt", p); },
+       "USERS.TXT is a file owned by another user", "a file"},
+      {[](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); }, "USERS.TXT is a FIFO owned by another user",
+       "a FIFO"},
   };
-  const Case cases[] = {
-      {"a link", [this](const fs::path& p) { fs::create_symlink(dir / "theirs.txt", p); }},
-      {"a file", [this](const fs::path& p) { fs::create_hard_link(dir / "theirs.txt", p); }},
-      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); }},
-  };
-  for (const Case& c : cases) {
+  testing::ForEachNamedCase(cases, [this](const MakeReport& make, const std::string& headline) {
     const fs::path report = dir / "USERS.TXT";
     fs::remove(report);
-    c.make(report);
+    make(report);
     ASSERT_EQ(::lchown(report.c_str(), kOtherUser, kOtherUser), 0);
     const auto fault = FaultOf([&] { CreateReportFile(report); });
-    ASSERT_TRUE(fault) << c.kind;
-    EXPECT_EQ(fault->WhatFailed(), std::string("USERS.TXT is ") + c.kind + " owned by another user");
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->WhatFailed(), headline);
     EXPECT_EQ(fault->Reason(), "not written in a directory that everyone may write");
-    EXPECT_EQ(ReadFile(dir / "theirs.txt"), "another user's file") << c.kind;
-    EXPECT_TRUE(fs::exists(fs::symlink_status(report))) << c.kind;
-  }
+    EXPECT_EQ(ReadFile(dir / "theirs.txt"), "another user's file");
+    EXPECT_TRUE(fs::exists(fs::symlink_status(report)));
+  });
   // The program's own link is replaced as anywhere else.
   fs::remove(dir / "USERS.TXT");
   fs::create_symlink(dir / "theirs.txt", dir / "USERS.TXT");
@@ -196,19 +194,19 @@ TEST(OutputGuard, ReportFileFaultsSayWhy) {
 TEST(OutputGuard, FaultsNeverNameNothing) {
   TempDir dir;
   fs::create_directory(dir / "adir");
-  struct Case {
-    std::string given;
-    std::string what_failed;
-    std::string reason;
+  // The name given; the fault's headline and reason.
+  const testing::Case<std::string, std::tuple<std::string, std::string>> cases[] = {
+      {"", {"The report file could not be created", "no file name was given"}},
+      {"adir/", {"adir/ could not be created", "it names a directory, not a file"}},
+      {".", {". could not be created", "it names a directory, not a file"}},
   };
-  for (const Case& c : {Case{"", "The report file could not be created", "no file name was given"},
-                        Case{"adir/", "adir/ could not be created", "it names a directory, not a file"},
-                        Case{".", ". could not be created", "it names a directory, not a file"}}) {
-    const auto fault = FaultOf([&] { CreateReportFile(dir / c.given, {}, c.given); });
-    ASSERT_TRUE(fault) << c.given;
-    EXPECT_EQ(fault->WhatFailed(), c.what_failed);
-    EXPECT_EQ(fault->Reason(), c.reason);
-  }
+  testing::ForEachCase(cases, [&dir](const std::string& given, const std::string& what_failed,
+                                     const std::string& reason) {
+    const auto fault = FaultOf([&] { CreateReportFile(dir / given, {}, given); });
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->WhatFailed(), what_failed);
+    EXPECT_EQ(fault->Reason(), reason);
+  });
 
   const fs::path gone = dir / "gone";
   fs::create_directory(gone);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "screen/notice_box.h"
 #include "screen/toolkit.h"
@@ -23,118 +25,104 @@ using testing::WriteFile;
 
 
 TEST(Configuration, HomePathTrimmedAndUpperCasedPrinterGetsColon) {
-  struct Case {
-    std::string file;
-    std::string home;
-    std::string printer;
-  };
-  const Case cases[] = {
-      {"  c:\\bbs  \r\nlpt1\r\n", "C:\\BBS", "LPT1:"},
-      {"c:\\bbs\\\r\n lpt1\r\n", "C:\\BBS\\", " LPT1:"},
-      {"/srv/bbs\nlpt2\n", "/SRV/BBS", "LPT2:"},  // lone line feeds, as host editors write
-      {"/srv/bbs\r\nlpt3", "/SRV/BBS", "LPT3:"},  // no line end after line 2
-      {"/srv/bbs\rlpt1\r", "/SRV/BBS", "LPT1:"},  // a lone CR ends a line
-      {"/srv/bbs\r\r\nlpt1\r\n", "/SRV/BBS", ":"},  // and a CR LF after it is the empty line 2
+  // QUILMARK.CFG; the home path and the printer device read from it.
+  const testing::Case<std::string, std::tuple<std::string, std::string>> cases[] = {
+      {"  c:\\bbs  \r\nlpt1\r\n", {"C:\\BBS", "LPT1:"}},
+      {"c:\\bbs\\\r\n lpt1\r\n", {"C:\\BBS\\", " LPT1:"}},
+      {"/srv/bbs\nlpt2\n", {"/SRV/BBS", "LPT2:"}, "lone line feeds, as host editors write"},
+      {"/srv/bbs\r\nlpt3", {"/SRV/BBS", "LPT3:"}, "no line end after line 2"},
+      {"/srv/bbs\rlpt1\r", {"/SRV/BBS", "LPT1:"}, "a lone CR ends a line"},
+      {"/srv/bbs\r\r\nlpt1\r\n", {"/SRV/BBS", ":"}, "and a CR LF after it is the empty line 2"},
       // A lone CR as the last byte of the reader's first buffer, its line 2 in the next.
-      {std::string(4095, 'x') + "\rlpt1\r\n", std::string(4095, 'X'), "LPT1:"},
-      {std::string(4094, 'x') + "\r\nlpt1\r\n", std::string(4094, 'X'), "LPT1:"},
+      {std::string(4095, 'x') + "\rlpt1\r\n", {std::string(4095, 'X'), "LPT1:"}},
+      {std::string(4094, 'x') + "\r\nlpt1\r\n", {std::string(4094, 'X'), "LPT1:"}},
       // What Windows editors and DOS habits add.
-      {"\xEF\xBB\xBF/srv/bbs\r\nlpt1\r\n", "/SRV/BBS", "LPT1:"},  // a byte-order mark
-      {"\xEF\xBB\xBF" + std::string(4096, 'x') + "\r\nlpt1\r\n", std::string(4096, 'X'), "LPT1:"},
-      {"/srv/bbs\r\n\xEF\xBB\xBFlpt1\r\n", "/SRV/BBS", "\xEF\xBB\xBFLPT1:"},  // on line 1 only
-      {"/srv/bbs\r\nlpt1:\r\n", "/SRV/BBS", "LPT1:"},
-      {"/srv/bbs\r\nLPT2:\r\n", "/SRV/BBS", "LPT2:"},
-      {"/srv/bbs\r\nlpt3:\r\n", "/SRV/BBS", "LPT3:"},
-      {"/srv/bbs\r\nprn:\r\n", "/SRV/BBS", "PRN:"},
-      {"/srv/bbs\r\nlpt1: \r\n", "/SRV/BBS", "LPT1: :"},  // blanks still stay part of the name
-      {"/srv/bbs\r\nspool:\r\n", "/SRV/BBS", "SPOOL::"},  // only the ports lose their colon
-      {"/srv/bbs\t\r\nlpt1\r\n", "/SRV/BBS\t", "LPT1:"},  // only blanks are trimmed
+      {"\xEF\xBB\xBF/srv/bbs\r\nlpt1\r\n", {"/SRV/BBS", "LPT1:"}, "a byte-order mark"},
+      {"\xEF\xBB\xBF" + std::string(4096, 'x') + "\r\nlpt1\r\n", {std::string(4096, 'X'), "LPT1:"}},
+      {"/srv/bbs\r\n\xEF\xBB\xBFlpt1\r\n", {"/SRV/BBS", "\xEF\xBB\xBFLPT1:"}, "on line 1 only"},
+      {"/srv/bbs\r\nlpt1:\r\n", {"/SRV/BBS", "LPT1:"}},
+      {"/srv/bbs\r\nLPT2:\r\n", {"/SRV/BBS", "LPT2:"}},
+      {"/srv/bbs\r\nlpt3:\r\n", {"/SRV/BBS", "LPT3:"}},
+      {"/srv/bbs\r\nprn:\r\n", {"/SRV/BBS", "PRN:"}},
+      {"/srv/bbs\r\nlpt1: \r\n", {"/SRV/BBS", "LPT1: :"}, "blanks still stay part of the name"},
+      {"/srv/bbs\r\nspool:\r\n", {"/SRV/BBS", "SPOOL::"}, "only the ports lose their colon"},
+      {"/srv/bbs\t\r\nlpt1\r\n", {"/SRV/BBS\t", "LPT1:"}, "only blanks are trimmed"},
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [](const std::string& file, const std::string& home, const std::string& printer) {
     TempDir dir;
-    WriteFile(dir / "QUILMARK.CFG", c.file);
+    WriteFile(dir / "QUILMARK.CFG", file);
     ProgramUnderTest program(dir.Path());
     ReadConfiguration(program.state);
-    EXPECT_EQ(program.state.home_path, c.home) << ::testing::PrintToString(c.file.substr(0, 40));
-    EXPECT_EQ(program.state.printer_device, c.printer) << ::testing::PrintToString(c.file.substr(0, 40));
-  }
+    EXPECT_EQ(program.state.home_path, home);
+    EXPECT_EQ(program.state.printer_device, printer);
+  });
 }
 
 TEST(Configuration, FaultsKeepWhatWasReadAndStillReachTheMenuWithTheirNotice) {
-  struct Case {
-    const char* name;
-    std::optional<std::string> file;
-    std::string home;
-    std::string headline;
-    std::string reason;  // the start of it
-  };
-  const Case cases[] = {
-      {"missing", std::nullopt, "", "QUILMARK.CFG could not be read", "/"},
-      {"empty", "", "", "QUILMARK.CFG is empty", "line 1 names the BBS home directory, line 2 the printer port"},
+  // QUILMARK.CFG (none: missing); the home path kept, the notice's headline and the start
+  // of its reason.
+  const testing::Case<std::optional<std::string>, std::tuple<std::string, std::string, std::string>> cases[] = {
+      {std::nullopt, {"", "QUILMARK.CFG could not be read", "/"}, "missing"},
+      {"", {"", "QUILMARK.CFG is empty", "line 1 names the BBS home directory, line 2 the printer port"}, "empty"},
       // As read: not trimmed, not upper-cased.
-      {"one line", "  c:\\bbs \r\n", "  c:\\bbs ", "QUILMARK.CFG has no printer line",
-       "line 2 names the printer port, such as LPT1"},
+      {"  c:\\bbs \r\n", {"  c:\\bbs ", "QUILMARK.CFG has no printer line", "line 2 names the printer port, such as LPT1"},
+       "one line"},
       // A NUL would cut the path short at the host and name another file.
-      {"NUL in line 1", std::string("c:\\bbs\0x\r\nlpt1\r\n", 16), "", "QUILMARK.CFG could not be used",
-       "line 1 holds a NUL byte"},
-      {"NUL in line 2", std::string("c:\\bbs\r\nlpt1\0\r\n", 15), "", "QUILMARK.CFG could not be used",
-       "line 2 holds a NUL byte"},
-      {"long line", std::string(5000, 'x') + "\r\nlpt1\r\n", "", "QUILMARK.CFG could not be used",
-       "line 1 is longer than 4,096 characters"},
-      {"long line after a byte-order mark", "\xEF\xBB\xBF" + std::string(4097, 'x') + "\r\nlpt1\r\n", "",
-       "QUILMARK.CFG could not be used", "line 1 is longer than 4,096 characters"},
+      {std::string("c:\\bbs\0x\r\nlpt1\r\n", 16), {"", "QUILMARK.CFG could not be used", "line 1 holds a NUL byte"},
+       "NUL in line 1"},
+      {std::string("c:\\bbs\r\nlpt1\0\r\n", 15), {"", "QUILMARK.CFG could not be used", "line 2 holds a NUL byte"},
+       "NUL in line 2"},
+      {std::string(5000, 'x') + "\r\nlpt1\r\n",
+       {"", "QUILMARK.CFG could not be used", "line 1 is longer than 4,096 characters"}, "long line"},
+      {"\xEF\xBB\xBF" + std::string(4097, 'x') + "\r\nlpt1\r\n",
+       {"", "QUILMARK.CFG could not be used", "line 1 is longer than 4,096 characters"},
+       "long line after a byte-order mark"},
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [](const std::optional<std::string>& file, const std::string& home,
+                                 const std::string& headline, const std::string& reason) {
     TempDir dir;
-    if (c.file) WriteFile(dir / "QUILMARK.CFG", *c.file);
+    if (file) WriteFile(dir / "QUILMARK.CFG", *file);
     ProgramUnderTest program(dir.Path(), {keys::kAltP, keys::kEscape, keys::kAltX});
-    EXPECT_EQ(RunQuillmark(program.state), 0) << c.name;
-    EXPECT_EQ(program.state.home_path, c.home) << c.name;
-    EXPECT_EQ(program.state.printer_device, "") << c.name;
+    EXPECT_EQ(RunQuillmark(program.state), 0);
+    EXPECT_EQ(program.state.home_path, home);
+    EXPECT_EQ(program.state.printer_device, "");
     const auto& waits = program.console.waits;
-    ASSERT_EQ(waits.size(), 3u) << c.name;
+    ASSERT_EQ(waits.size(), 3u);
     // The notice is on the first menu only, inside rows 19 to 24, and costs no key.
-    EXPECT_TRUE(testing::ShowsFaultNotice(waits[0], c.headline, c.reason)) << c.name;
-    EXPECT_EQ(RowText(waits[1], 3, 2, 22), " System              ") << c.name;
-    EXPECT_EQ(waits[2].Page(0), waits[2].Page(2)) << c.name;
-  }
+    EXPECT_TRUE(testing::ShowsFaultNotice(waits[0], headline, reason));
+    EXPECT_EQ(RowText(waits[1], 3, 2, 22), " System              ");
+    EXPECT_EQ(waits[2].Page(0), waits[2].Page(2));
+  });
 }
 
 // The board the command line names: --config reads another file, --home stands in for
 // its line 1, and a configuration that cannot be read is still told on the first menu.
 TEST(Configuration, TheFullScreenProgramTakesTheBoardOfItsCommandLine) {
-  struct Case {
-    const char* name;
-    BoardChoice board;
-    std::string home;
-    std::string printer;
-    std::string notice;  // the headline on the first menu; empty: none
+  // The command line's board; the home path and printer device, and the headline on the
+  // first menu (empty: none).
+  const testing::Case<BoardChoice, std::tuple<std::string, std::string, std::string>> cases[] = {
+      {{}, {"C:\\BBS", "LPT1:", ""}, "its own QUILMARK.CFG"},
+      {{"other/BOARD.CFG", std::nullopt}, {"/SRV/OTHER", "LPT2:", ""}, "another file"},
+      {{std::nullopt, " /srv/velbox "}, {"/SRV/VELBOX", "LPT1:", ""}, "another home"},
+      {{"missing.cfg", "/srv/velbox"}, {"/SRV/VELBOX", "", "QUILMARK.CFG could not be read"},
+       "a file that is missing, and a home"},
   };
-  const Case cases[] = {
-      {"its own QUILMARK.CFG", {}, "C:\\BBS", "LPT1:", ""},
-      {"another file", {"other/BOARD.CFG", std::nullopt}, "/SRV/OTHER", "LPT2:", ""},
-      {"another home", {std::nullopt, " /srv/velbox "}, "/SRV/VELBOX", "LPT1:", ""},
-      {"a file that is missing, and a home",
-       {"missing.cfg", "/srv/velbox"},
-       "/SRV/VELBOX",
-       "",
-       "QUILMARK.CFG could not be read"},
-  };
-  for (const Case& c : cases) {
+  testing::ForEachNamedCase(cases, [](const BoardChoice& board, const std::string& home, const std::string& printer,
+                                      const std::string& notice) {
     TempDir dir;
     WriteFile(dir / "QUILMARK.CFG", "c:\\bbs\r\nlpt1\r\n");
     WriteFile(dir / "other" / "BOARD.CFG", "/srv/other\r\nlpt2\r\n");
     ProgramUnderTest program(dir.Path(), {keys::kAltX});
-    EXPECT_EQ(RunQuillmark(program.state, c.board), 0) << c.name;
-    EXPECT_EQ(program.state.home_path, c.home) << c.name;
-    EXPECT_EQ(program.state.printer_device, c.printer) << c.name;
-    ASSERT_EQ(program.console.waits.size(), 1u) << c.name;
-    if (c.notice.empty()) {
-      EXPECT_EQ(program.console.waits[0].Page(0), program.console.waits[0].Page(2)) << c.name;
+    EXPECT_EQ(RunQuillmark(program.state, board), 0);
+    EXPECT_EQ(program.state.home_path, home);
+    EXPECT_EQ(program.state.printer_device, printer);
+    ASSERT_EQ(program.console.waits.size(), 1u);
+    if (notice.empty()) {
+      EXPECT_EQ(program.console.waits[0].Page(0), program.console.waits[0].Page(2));
     } else {
-      EXPECT_TRUE(testing::ShowsFaultNotice(program.console.waits[0], c.notice, "")) << c.name;
+      EXPECT_TRUE(testing::ShowsFaultNotice(program.console.waits[0], notice, ""));
     }
-  }
+  });
 }
 
 TEST(Configuration, NoticeBoxKeepsItsFrameAndCutsLongTexts) {

@@ -12,14 +12,15 @@ namespace quillmark::testing {
 
 // One row of a table test: what goes in, what must come of it, and a few words on the row
 // where the input alone does not say why it is there. An input or an outcome of several
-// parts is a std::tuple; the check takes its parts one by one.
+// parts is a std::tuple; the check takes its parts one by one. A table whose rows all
+// have the same outcome leaves it out (an empty tuple: `{input, {}, "what"}`).
 //
 //   const Case<std::string, int> cases[] = {{"12", 12}, {"", 0, "no digits"}};
 //   ForEachCase(cases, [](const std::string& text, int number) { EXPECT_EQ(Parse(text), number); });
 //
 //   const Case<std::tuple<int, int>, int> sums[] = {{{1, 2}, 3}};
 //   ForEachCase(sums, [](int a, int b, int sum) { EXPECT_EQ(a + b, sum); });
-template <typename Input, typename Expected>
+template <typename Input, typename Expected = std::tuple<>>
 struct Case {
   Input input;
   Expected expected;
