@@ -4,9 +4,11 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "table_case.h"
 
 namespace quillmark {
 namespace {
@@ -81,47 +83,45 @@ TEST(CommandLine, HelpListsTheSubcommandsAndASubcommandHasItsOwn) {
 // Every shape of usage error, in the program's own words, naming the help of the command
 // that was being read.
 TEST(CommandLine, UsageErrorsSayWhatIsWrongAndNameTheCommandsHelp) {
-  struct Case {
-    std::vector<const char*> arguments;
-    std::string line;  // the first line; the second is the hint for its command
-    std::string command;
-  };
-  const Case cases[] = {
-      {{"greet"}, "missing NAME", "quillmark greet"},
-      {{"greet", "a", "b"}, "unexpected argument 'b'", "quillmark greet"},
-      {{"greet", "a", "--loudly"}, "unrecognized option '--loudly'", "quillmark greet"},
-      {{"greeet", "a"}, "unexpected argument 'greeet'", "quillmark"},
-      {{"--fmt"}, "unrecognized option '--fmt'", "quillmark"},
-      {{"export", "users"}, "missing option '--format'", "quillmark export"},
+  // The arguments; the first line of the error (the second is the hint for its command) and
+  // the command whose help the hint names.
+  const testing::Case<std::vector<const char*>, std::tuple<std::string, std::string>> cases[] = {
+      {{"greet"}, {"missing NAME", "quillmark greet"}},
+      {{"greet", "a", "b"}, {"unexpected argument 'b'", "quillmark greet"}},
+      {{"greet", "a", "--loudly"}, {"unrecognized option '--loudly'", "quillmark greet"}},
+      {{"greeet", "a"}, {"unexpected argument 'greeet'", "quillmark"}},
+      {{"--fmt"}, {"unrecognized option '--fmt'", "quillmark"}},
+      {{"export", "users"}, {"missing option '--format'", "quillmark export"}},
       // The misspelt option, not the option it leaves missing.
-      {{"export", "users", "--fmt", "csv"}, "unrecognized option '--fmt'", "quillmark export"},
-      {{"export", "users", "-f", "csv", "-f", "jsonl"}, "option '--format' may be given only once", "quillmark export"},
-      {{"export", "users", "-f", "xml"}, "invalid argument 'xml' for '--format' (csv, jsonl, json or sqlite)", "quillmark export"},
+      {{"export", "users", "--fmt", "csv"}, {"unrecognized option '--fmt'", "quillmark export"}},
+      {{"export", "users", "-f", "csv", "-f", "jsonl"},
+       {"option '--format' may be given only once", "quillmark export"}},
+      {{"export", "users", "-f", "xml"},
+       {"invalid argument 'xml' for '--format' (csv, jsonl, json or sqlite)", "quillmark export"}},
       {{"export", "usr", "-f", "csv"},
-       "unknown report 'usr'; the reports are system, node, users, conferences, file-areas, events, daily-limits, or all",
-       "quillmark export"},
-      {{"report", "users", "--home"}, "option '--home' requires an argument", "quillmark report"},
-      {{"report", "users", "/srv/x", "--home"}, "unexpected argument '/srv/x'", "quillmark report"},
-      {{"report", "users", "-o", "x", "--printer"}, "options '--output' and '--printer' cannot be given together",
-       "quillmark report"},
-      {{"--config", "x", "report", "users"}, "--config goes after the command: quillmark report --config ...",
-       "quillmark report"},
+       {"unknown report 'usr'; the reports are system, node, users, conferences, file-areas, events, daily-limits, or all",
+        "quillmark export"}},
+      {{"report", "users", "--home"}, {"option '--home' requires an argument", "quillmark report"}},
+      {{"report", "users", "/srv/x", "--home"}, {"unexpected argument '/srv/x'", "quillmark report"}},
+      {{"report", "users", "-o", "x", "--printer"},
+       {"options '--output' and '--printer' cannot be given together", "quillmark report"}},
+      {{"--config", "x", "report", "users"},
+       {"--config goes after the command: quillmark report --config ...", "quillmark report"}},
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [](const std::vector<const char*>& arguments, const std::string& line,
+                                 const std::string& command) {
     CommandLine command_line;
     std::string greeted;
     AddGreeting(command_line, greeted);
     AddSubcommands(command_line);
-    const Parsed parsed = ParseWith(command_line, c.arguments);
-    EXPECT_EQ(parsed.status, kExitUsage) << c.line;
+    const Parsed parsed = ParseWith(command_line, arguments);
+    EXPECT_EQ(parsed.status, kExitUsage);
     EXPECT_EQ(parsed.out, "");
-    const std::string shown = c.command.substr(0, c.command.find(' ')) == "quillmark" &&
-                                      c.line.starts_with("--config")
-                                  ? "quillmark"
-                                  : c.command;
-    EXPECT_EQ(parsed.err, shown + ": " + c.line + "\nTry '" + c.command + " --help' for more information.\n");
+    const std::string shown =
+        command.substr(0, command.find(' ')) == "quillmark" && line.starts_with("--config") ? "quillmark" : command;
+    EXPECT_EQ(parsed.err, shown + ": " + line + "\nTry '" + command + " --help' for more information.\n");
     EXPECT_EQ(greeted, "");
-  }
+  });
 }
 
 // GNU's form: "-h, --help", long names alone lined up after the short ones, a value's

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/key_decoder.h"
 #include "base/key_stream.h"
+#include "table_case.h"
 
 namespace quillmark {
 namespace {
@@ -48,22 +50,17 @@ TEST(KeyStream, SequencesSplitAcrossReadsGiveTheSameKeys) {
 
 // What follows an Esc is read with it only when it comes within the delay.
 TEST(KeyStream, EscDelayDecidesWhatFollowsEsc) {
-  struct Case {
-    const char* name;
-    std::string then;        // the bytes of the second read; empty: none comes
-    milliseconds after;      // how long after the Esc
-    std::vector<DosKey> keys;
+  // The bytes of the second read (empty: none comes) and how long after the Esc they come;
+  // the keys.
+  const testing::Case<std::tuple<std::string, milliseconds>, std::vector<DosKey>> cases[] = {
+      {{"", milliseconds(0)}, {keys::kEscape}, "a lone Esc"},
+      {{"x", kDelay - milliseconds(1)}, {keys::kAltX}, "a letter inside the delay is Alt"},
+      {{"x", kDelay}, {keys::kEscape, OrdinaryKey('x')}, "a letter after the delay is itself"},
+      {{"0", milliseconds(50)}, {keys::kF10}, "0 inside the delay is F10"},
+      {{"0", kDelay + milliseconds(5)}, {keys::kEscape, OrdinaryKey('0')}, "0 after the delay is itself"},
+      {{"[B", milliseconds(10)}, {keys::kDown}, "the rest of a sequence inside the delay"},
   };
-  const Case cases[] = {
-      {"a lone Esc", "", milliseconds(0), {keys::kEscape}},
-      {"a letter inside the delay is Alt", "x", kDelay - milliseconds(1), {keys::kAltX}},
-      {"a letter after the delay is itself", "x", kDelay, {keys::kEscape, OrdinaryKey('x')}},
-      {"0 inside the delay is F10", "0", milliseconds(50), {keys::kF10}},
-      {"0 after the delay is itself", "0", kDelay + milliseconds(5), {keys::kEscape, OrdinaryKey('0')}},
-      {"the rest of a sequence inside the delay", "[B", milliseconds(10), {keys::kDown}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  testing::ForEachNamedCase(cases, [](const std::string& then, milliseconds after, const std::vector<DosKey>& expected) {
     KeyStream stream(kDelay);
     TestClock clock;
     std::vector<DosKey> keys;
@@ -71,18 +68,18 @@ TEST(KeyStream, EscDelayDecidesWhatFollowsEsc) {
     ASSERT_EQ(stream.SettlesAt(), clock.now + kDelay);
     // Before the delay has passed, the Esc waits.
     EXPECT_EQ(stream.Next(clock.now + kDelay - milliseconds(1)), std::nullopt);
-    clock.Advance(c.after);
-    if (!c.then.empty()) {
+    clock.Advance(after);
+    if (!then.empty()) {
       // The terminal looks at the time before it reads: a delay already passed gives Esc.
       if (auto key = stream.Next(clock.now)) keys.push_back(*key);
-      stream.Append(c.then, clock.now);
+      stream.Append(then, clock.now);
     }
     while (auto key = stream.Next(clock.now)) keys.push_back(*key);
     clock.Advance(kDelay);
     while (auto key = stream.Next(clock.now)) keys.push_back(*key);
-    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(keys, expected);
     EXPECT_EQ(stream.SettlesAt(), std::nullopt);
-  }
+  });
 }
 
 TEST(KeyStream, DelayCountsFromTheLastReadAndZeroTakesEscAtOnce) {

@@ -58,26 +58,22 @@ TEST(Printer, WhichNamesArePrinterPorts) {
 const std::string kBoardBytes = std::string("J\x81rgen Stra\xE1" "e\0\xC9\r\n\f\r\n", 20);
 
 TEST(Printer, PortsOpenTheFirstDeviceThatExists) {
-  struct Case {
-    std::string device;
-    std::vector<std::string> existing;
-    std::string written;
+  // The port and the devices that exist; the device written.
+  const testing::Case<std::tuple<std::string, std::vector<std::string>>, std::string> cases[] = {
+      {{"LPT1:", {"lp0", "usb/lp0"}}, "lp0"},
+      {{"PRN:", {"lp0"}}, "lp0"},
+      {{"LPT2:", {"lp0", "usb/lp1"}}, "usb/lp1"},
+      {{"LPT3:", {"lp2"}}, "lp2"},
   };
-  const Case cases[] = {
-      {"LPT1:", {"lp0", "usb/lp0"}, "lp0"},
-      {"PRN:", {"lp0"}, "lp0"},
-      {"LPT2:", {"lp0", "usb/lp1"}, "usb/lp1"},
-      {"LPT3:", {"lp2"}, "lp2"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.device);
+  testing::ForEachCase(cases, [](const std::string& device, const std::vector<std::string>& existing,
+                                 const std::string& written) {
     Host host;
-    for (const std::string& name : c.existing) WriteFile(host.dir / name, "before|");
-    Print(host.Printer().Open(c.device), kBoardBytes);
-    for (const std::string& name : c.existing) {
-      EXPECT_EQ(ReadFile(host.dir / name), name == c.written ? "before|" + kBoardBytes : "before|") << name;
+    for (const std::string& name : existing) WriteFile(host.dir / name, "before|");
+    Print(host.Printer().Open(device), kBoardBytes);
+    for (const std::string& name : existing) {
+      EXPECT_EQ(ReadFile(host.dir / name), name == written ? "before|" + kBoardBytes : "before|") << name;
     }
-  }
+  });
 }
 
 TEST(Printer, PortDeviceThatRefusesTheOpenFallsBackToTheNext) {
@@ -138,38 +134,33 @@ TEST(Printer, TheSpoolerGetsUtf8TextAndIsToldItIsText) {
 // is read no further than its first 200 bytes, and no control byte of it is kept.
 TEST(Printer, AFailingSpoolersFirstLineIsTheReason) {
   IgnoreBrokenPipes ignore;
-  struct Case {
-    const char* name;
-    std::string script;
-    std::string report;
-    std::string reason;
-  };
   const std::string whole_report = "cat > /dev/null; ";
   const std::string long_line(300, 'x');
-  const Case cases[] = {
-      {"after the job", whole_report + "echo 'lp: No default destination.' >&2; echo more >&2; exit 1", "page\r\n",
-       "lp: No default destination."},
-      {"before the job", "echo 'lp: The printer or class does not exist.' >&2; exec 0<&-; exit 1",
-       std::string(1 << 20, 'x'), "lp: The printer or class does not exist."},
-      {"nothing said", whole_report + "exit 3", "page\r\n", "lp ended with status 3"},
-      {"only a blank line", whole_report + "echo >&2; echo later >&2; exit 1", "page\r\n", "lp ended with status 1"},
-      {"a long line", whole_report + "echo " + long_line + " >&2; exit 1", "page\r\n", long_line.substr(0, 200)},
-      {"control bytes", whole_report + "printf ' lp:\\033[2Jgone\\r\\n' >&2; exit 1", "page\r\n", "lp:?[2Jgone"},
-      {"success says nothing", whole_report + "echo 'lp: a warning' >&2; exit 0", "page\r\n", ""},
+  // The spooler's script and the report (up to a megabyte); the fault's reason.
+  const testing::Case<std::tuple<std::string, std::string>, std::string> cases[] = {
+      {{whole_report + "echo 'lp: No default destination.' >&2; echo more >&2; exit 1", "page\r\n"},
+       "lp: No default destination.", "after the job"},
+      {{"echo 'lp: The printer or class does not exist.' >&2; exec 0<&-; exit 1", std::string(1 << 20, 'x')},
+       "lp: The printer or class does not exist.", "before the job"},
+      {{whole_report + "exit 3", "page\r\n"}, "lp ended with status 3", "nothing said"},
+      {{whole_report + "echo >&2; echo later >&2; exit 1", "page\r\n"}, "lp ended with status 1", "only a blank line"},
+      {{whole_report + "echo " + long_line + " >&2; exit 1", "page\r\n"}, long_line.substr(0, 200), "a long line"},
+      {{whole_report + "printf ' lp:\\033[2Jgone\\r\\n' >&2; exit 1", "page\r\n"}, "lp:?[2Jgone", "control bytes"},
+      {{whole_report + "echo 'lp: a warning' >&2; exit 0", "page\r\n"}, "", "success says nothing"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  testing::ForEachNamedCase(cases, [](const std::string& script, const std::string& report,
+                                      const std::string& expected_reason) {
     Host host;
-    WriteScript(host.dir / "lp", c.script);
+    WriteScript(host.dir / "lp", script);
     std::string reason;
     try {
-      Print(host.Printer("lp").Open("LPT1:"), c.report);
+      Print(host.Printer("lp").Open("LPT1:"), report);
     } catch (const RuntimeFault& fault) {
       EXPECT_EQ(fault.WhatFailed(), "Printing through lp failed");
       reason = fault.Reason();
     }
-    EXPECT_EQ(reason, c.reason);
-  }
+    EXPECT_EQ(reason, expected_reason);
+  });
 }
 
 // The whole program: ProgramUnderTest hands "no-spooler" in its directory as the spooler.

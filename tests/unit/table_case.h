@@ -60,8 +60,8 @@ void ForEachCase(const Cases& cases, Check check) {
   }
 }
 
-// The same for rows whose input holds code (a function, a member pointer, a field rule)
-// that has no text to show: a failure shows the row's what, which every row must have.
+// The same for rows whose input has no text worth showing (a function, a member pointer,
+// a megabyte of data): a failure shows the row's what, which every row must have.
 template <typename Cases, typename Check>
 void ForEachNamedCase(const Cases& cases, Check check) {
   for (const auto& row : cases) {

@@ -37,41 +37,37 @@ ReadResult ReadAll(const std::string& content, std::size_t values_wanted, std::s
 }
 
 TEST(CommaValueReader, ValuesAcrossEveryBufferBoundary) {
-  struct Case {
-    const char* name;
-    std::string content;
-    std::size_t row;  // values per row
-    std::vector<std::string> values;
-    bool faulted;
+  // The file and its values per row; the values read and whether the reader faulted.
+  const testing::Case<std::tuple<std::string, std::size_t>, std::tuple<std::vector<std::string>, bool>> cases[] = {
+      {{"10,60,0,60,0,0\r\n20,90,3,45,10,500000\r\n", 6},
+       {{"10", "60", "0", "60", "0", "0", "20", "90", "3", "45", "10", "500000"}, false},
+       "plain rows"},
+      {{"1,2\r\n3,4", 2}, {{"1", "2", "3", "4"}, false}, "last line without its end"},
+      {{"  a b  ,   c\r\n", 2}, {{"a b", "c"}, false}, "blanks around dropped, inside kept"},
+      {{"\" x, y \" , \"z\"\r\n", 2}, {{" x, y ", "z"}, false}, "quoted values hold commas and blanks"},
+      {{"\"a,b\"  \r\nc,d\r\n", 3}, {{"a,b", "c", "d"}, false}, "quoted value at a line end"},
+      {{"\"a\r\nb\n\",c\r\n", 2}, {{"a\r\nb", "c"}, false}, "a quoted value holds a line end"},
+      {{"ab\"c,d\r\n", 2}, {{"ab\"c", "d"}, false}, "quote inside an unquoted value stays"},
+      {{",,\r\n", 3}, {{"", "", ""}, false}, "empty values"},
+      {{"1,2\n3,4\r\n", 3}, {{"1", "23", "4"}, false}, "only CR ends a line: a lone LF is dropped"},
+      {{"1\r\n\n2\r\n", 1}, {{"1", "2"}, false}, "a CR takes its LF along, not two"},
+      {{"1\r2\r\n", 1}, {{"1", "2"}, false}, "a lone CR ends a line too"},
+      {{"1,2\r\n\n", 2}, {{"1", "2"}, false}, "a trailing LF alone is nothing"},
+      {{"1,2,3\r\n4,5\r\n", 3}, {{"1", "2", "3", "4", "5"}, true}, "short last line"},
+      {{"1,2\r\n\r\n", 2}, {{"1", "2", ""}, true}, "empty line at the end"},
+      {{"1,2,", 3}, {{"1", "2"}, true}, "trailing comma at the end of the file"},
+      {{"1,2\r\n   ", 2}, {{"1", "2"}, true}, "trailing blanks at the end of the file"},
+      {{"", 2}, {std::vector<std::string>{}, false}, "empty file"},
   };
-  const Case cases[] = {
-      {"plain rows", "10,60,0,60,0,0\r\n20,90,3,45,10,500000\r\n", 6,
-       {"10", "60", "0", "60", "0", "0", "20", "90", "3", "45", "10", "500000"}, false},
-      {"last line without its end", "1,2\r\n3,4", 2, {"1", "2", "3", "4"}, false},
-      {"blanks around dropped, inside kept", "  a b  ,   c\r\n", 2, {"a b", "c"}, false},
-      {"quoted values hold commas and blanks", "\" x, y \" , \"z\"\r\n", 2, {" x, y ", "z"}, false},
-      {"quoted value at a line end", "\"a,b\"  \r\nc,d\r\n", 3, {"a,b", "c", "d"}, false},
-      {"a quoted value holds a line end", "\"a\r\nb\n\",c\r\n", 2, {"a\r\nb", "c"}, false},
-      {"quote inside an unquoted value stays", "ab\"c,d\r\n", 2, {"ab\"c", "d"}, false},
-      {"empty values", ",,\r\n", 3, {"", "", ""}, false},
-      {"only CR ends a line: a lone LF is dropped", "1,2\n3,4\r\n", 3, {"1", "23", "4"}, false},
-      {"a CR takes its LF along, not two", "1\r\n\n2\r\n", 1, {"1", "2"}, false},
-      {"a lone CR ends a line too", "1\r2\r\n", 1, {"1", "2"}, false},
-      {"a trailing LF alone is nothing", "1,2\r\n\n", 2, {"1", "2"}, false},
-      {"short last line", "1,2,3\r\n4,5\r\n", 3, {"1", "2", "3", "4", "5"}, true},
-      {"empty line at the end", "1,2\r\n\r\n", 2, {"1", "2", ""}, true},
-      {"trailing comma at the end of the file", "1,2,", 3, {"1", "2"}, true},
-      {"trailing blanks at the end of the file", "1,2\r\n   ", 2, {"1", "2"}, true},
-      {"empty file", "", 2, {}, false},
-  };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [](const std::string& content, std::size_t row, const std::vector<std::string>& values,
+                                 bool faulted) {
     // Small buffers put a CR, its LF, a quote or a comma at every buffer boundary.
     for (const std::size_t buffer_size : {1u, 2u, 3u, 5u, 4096u}) {
-      const ReadResult result = ReadAll(c.content, c.row, buffer_size);
-      EXPECT_EQ(result.values, c.values) << c.name << ", buffer " << buffer_size;
-      EXPECT_EQ(result.faulted, c.faulted) << c.name << ", buffer " << buffer_size;
+      const ReadResult result = ReadAll(content, row, buffer_size);
+      EXPECT_EQ(result.values, values) << "buffer " << buffer_size;
+      EXPECT_EQ(result.faulted, faulted) << "buffer " << buffer_size;
     }
-  }
+  });
 }
 
 TEST(CommaValueReader, StreamsWithoutReadingAhead) {
