@@ -99,7 +99,8 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndNameTheCommandsHelp) {
       {{"export", "users", "-f", "xml"},
        {"invalid argument 'xml' for '--format' (csv, jsonl, json or sqlite)", "quillmark export"}},
       {{"export", "usr", "-f", "csv"},
-       {"unknown report 'usr'; the reports are system, node, users, conferences, file-areas, events, daily-limits, or all",
+       {"unknown report 'usr'; the reports are system, node, users, conferences, file-areas, events, daily-limits, "
+        "or all",
         "quillmark export"}},
       {{"report", "users", "--home"}, {"option '--home' requires an argument", "quillmark report"}},
       {{"report", "users", "/srv/x", "--home"}, {"unexpected argument '/srv/x'", "quillmark report"}},
