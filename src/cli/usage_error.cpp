@@ -34,9 +34,13 @@ std::string Unexpected(const std::string& argument) {
   return "unexpected argument " + Quoted(argument);
 }
 
-// "--format" as an option's name in a text, "NAME" as an argument's.
+// "--format" as an option's name in a text, "NAME" as an argument's; words after the
+// option's name ("--output FILE (the database)") stay outside its quotes.
 std::string Named(std::string_view name) {
-  return name.starts_with("-") ? "option " + Quoted(name) : std::string(name);
+  if (!name.starts_with("-")) return std::string(name);
+  const auto blank = name.find(' ');
+  if (blank == std::string_view::npos) return "option " + Quoted(name);
+  return "option " + Quoted(name.substr(0, blank)) + std::string(name.substr(blank));
 }
 
 // The parts of CLI11's texts ("--home: 1 required DIR missing"): the name before ": " and

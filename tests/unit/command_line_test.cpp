@@ -92,6 +92,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndNameTheCommandsHelp) {
       {{"greeet", "a"}, {"unexpected argument 'greeet'", "quillmark"}},
       {{"--fmt"}, {"unrecognized option '--fmt'", "quillmark"}},
       {{"export", "users"}, {"missing option '--format'", "quillmark export"}},
+      {{"export", "all", "--format", "sqlite"}, {"missing option '--output' FILE (the database)", "quillmark export"}},
       // The misspelt option, not the option it leaves missing.
       {{"export", "users", "--fmt", "csv"}, {"unrecognized option '--fmt'", "quillmark export"}},
       {{"export", "users", "-f", "csv", "-f", "jsonl"},
