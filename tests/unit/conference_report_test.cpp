@@ -106,46 +106,45 @@ TEST(ConferenceReport, PrintedPagesByteForByteWithThePartialRecordIgnored) {
 }
 
 TEST(ConferenceReport, FlagRulesDifferFromLineToLine) {
-  struct Case {
-    int Conference::*field;
-    int value;
-    std::size_t line;  // 1 to 13
-    std::string shown;
-  };
-  const Case cases[] = {
-      {&Conference::private_conference, 0, 4, "Private Conference...... : No"},
-      {&Conference::private_conference, 2, 4, "Private Conference...... : Yes"},
-      {&Conference::private_conference, -1, 4, "Private Conference...... : Yes"},
-      {&Conference::alias_conference, 2, 5, "Alias Conference........ : Yes"},
-      {&Conference::no_private_posts, 0, 6, "Allow Private Posts..... : Yes"},
-      {&Conference::no_private_posts, 1, 6, "Allow Private Posts..... : No"},
-      {&Conference::no_private_posts, 2, 6, "Allow Private Posts..... : Yes"},
-      {&Conference::no_private_posts, -1, 6, "Allow Private Posts..... : Yes"},
-      {&Conference::no_public_posts, 1, 7, "Allow Public Posts...... : No"},
-      {&Conference::no_public_posts, 257, 7, "Allow Public Posts...... : Yes"},
-      {&Conference::networked, -1, 8, "Networked Conference.... : Yes"},
-      {&Conference::fido_net_mail, 2, 10, "Fido-Style NetMail Conf. : Yes"},
-      {&Conference::user_deletion, 0, 11, "User Message Deletion... : Not Allowed"},
-      {&Conference::user_deletion, 2, 11, "User Message Deletion... : Allowed"},
-      {&Conference::user_deletion, -1, 11, "User Message Deletion... : Allowed"},
-      {&Conference::purge_age, 0, 12, "Purge Msgs Older Than... : 0 "},
-      {&Conference::purge_age, -32768, 12, "Purge Msgs Older Than... :-32768 "},
-      {&Conference::pack_backup, -1, 13, "Msg Pack Backup File.... : Yes"},
+  // The field and the value stored in it, one record for each row; the line (1 to 13) and
+  // what it shows.
+  const testing::Case<std::tuple<int Conference::*, int>, std::tuple<std::size_t, std::string>> cases[] = {
+      {{&Conference::private_conference, 0}, {4, "Private Conference...... : No"}},
+      {{&Conference::private_conference, 2}, {4, "Private Conference...... : Yes"}},
+      {{&Conference::private_conference, -1}, {4, "Private Conference...... : Yes"}},
+      {{&Conference::alias_conference, 2}, {5, "Alias Conference........ : Yes"}},
+      {{&Conference::no_private_posts, 0}, {6, "Allow Private Posts..... : Yes"}},
+      {{&Conference::no_private_posts, 1}, {6, "Allow Private Posts..... : No"}},
+      {{&Conference::no_private_posts, 2}, {6, "Allow Private Posts..... : Yes"}},
+      {{&Conference::no_private_posts, -1}, {6, "Allow Private Posts..... : Yes"}},
+      {{&Conference::no_public_posts, 1}, {7, "Allow Public Posts...... : No"}},
+      {{&Conference::no_public_posts, 257}, {7, "Allow Public Posts...... : Yes"}},
+      {{&Conference::networked, -1}, {8, "Networked Conference.... : Yes"}},
+      {{&Conference::fido_net_mail, 2}, {10, "Fido-Style NetMail Conf. : Yes"}},
+      {{&Conference::user_deletion, 0}, {11, "User Message Deletion... : Not Allowed"}},
+      {{&Conference::user_deletion, 2}, {11, "User Message Deletion... : Allowed"}},
+      {{&Conference::user_deletion, -1}, {11, "User Message Deletion... : Allowed"}},
+      {{&Conference::purge_age, 0}, {12, "Purge Msgs Older Than... : 0 "}},
+      {{&Conference::purge_age, -32768}, {12, "Purge Msgs Older Than... :-32768 "}},
+      {{&Conference::pack_backup, -1}, {13, "Msg Pack Backup File.... : Yes"}},
   };
   TestBbs bbs;
   std::string file;
-  for (const Case& c : cases) {
+  for (const auto& row : cases) {
+    const auto& [field, value] = row.input;
     Conference conference;
-    conference.*c.field = c.value;
+    conference.*field = value;
     file += RecordOf(conference);
   }
   bbs.WriteData(kDataFile, file);
   const auto pages = PagesOf(bbs.PrintToFile(kConferences, "MESSAGE.TXT"));
   ASSERT_EQ(pages.size(), std::size(cases));
   for (std::size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE("record " + std::to_string(i + 1) + ": " + testing::DescribeCase(cases[i]));
+    const auto& [line, shown] = cases[i].expected;
     const auto lines = LinesOf(pages[i]);
     ASSERT_EQ(lines.size(), 21u);
-    EXPECT_EQ(lines[7 + cases[i].line - 1], AtColumn10(cases[i].shown)) << "case " << i;
+    EXPECT_EQ(lines[7 + line - 1], AtColumn10(shown));
   }
 }
 

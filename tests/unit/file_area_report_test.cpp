@@ -111,32 +111,32 @@ TEST(FileAreaReport, PrintedPagesByteForByte) {
 }
 
 TEST(FileAreaReport, SortTypeAndFlagRules) {
-  struct Case {
-    int value;
-    std::string sort;
-    std::string flag;
-  };
-  const Case cases[] = {{1, "By Filename", "Yes"}, {0, "By Date", "No"}, {2, "By Date", "Yes"},
-                        {-1, "By Date", "Yes"},    {257, "By Date", "Yes"}};
+  // The value stored in the sort type and the three flags, one record for each row; the
+  // sort type and the flags shown.
+  const testing::Case<int, std::tuple<std::string, std::string>> cases[] = {
+      {1, {"By Filename", "Yes"}}, {0, {"By Date", "No"}},    {2, {"By Date", "Yes"}},
+      {-1, {"By Date", "Yes"}},    {257, {"By Date", "Yes"}}};
   TestBbs bbs;
   std::string file;
-  for (const Case& c : cases) {
+  for (const auto& row : cases) {
     FileArea area;
-    area.sort_type = c.value;
-    area.private_area = c.value;
-    area.alias_area = c.value;
-    area.cd_rom_area = c.value;
+    area.sort_type = row.input;
+    area.private_area = row.input;
+    area.alias_area = row.input;
+    area.cd_rom_area = row.input;
     file += RecordOf(area);
   }
   bbs.WriteData(kDataFile, file);
   const auto lines = LinesOf(bbs.PrintToFile(kFileAreas, "FAREA.TXT"));
   ASSERT_EQ(lines.size(), 32 * std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(testing::DescribeCase(cases[i]));
+    const auto& [sort, flag] = cases[i].expected;
     const std::size_t page = 32 * i;
-    EXPECT_EQ(lines[page + 9], AtColumn10("File Area Sort Type.... : " + cases[i].sort)) << cases[i].value;
-    EXPECT_EQ(lines[page + 10], AtColumn10("Private File Area...... : " + cases[i].flag)) << cases[i].value;
-    EXPECT_EQ(lines[page + 11], AtColumn10("Alias File Area........ : " + cases[i].flag)) << cases[i].value;
-    EXPECT_EQ(lines[page + 12], AtColumn10("CD-ROM File Area....... : " + cases[i].flag)) << cases[i].value;
+    EXPECT_EQ(lines[page + 9], AtColumn10("File Area Sort Type.... : " + sort));
+    EXPECT_EQ(lines[page + 10], AtColumn10("Private File Area...... : " + flag));
+    EXPECT_EQ(lines[page + 11], AtColumn10("Alias File Area........ : " + flag));
+    EXPECT_EQ(lines[page + 12], AtColumn10("CD-ROM File Area....... : " + flag));
   }
 }
 

@@ -79,28 +79,27 @@ std::string ReportToFile(const std::string& data_file) {
 }
 
 TEST(NodeReport, EveryFieldsDisplayRuleInTheReportFile) {
-  struct Case {
-    std::string name;
-    std::function<void(std::string&)> change;
-    std::map<std::size_t, std::string> expected;
-  };
+  // A change to the typical record; the lines (from 1) that then show another value.
+  using Row = testing::Case<std::function<void(std::string&)>, std::map<std::size_t, std::string>>;
   auto flags = [](int value, const char* yes_if_one, const char* inverted, const char* bell) {
-    Case c{"flags " + std::to_string(value), [value](std::string& r) {
-             for (std::size_t offset : kYesIfOneOffsets) PutInt16(r, offset, value);
-             for (std::size_t offset : kInvertedOffsets) PutInt16(r, offset, value);
-             PutInt16(r, 115, value);
-           }, {}};
+    Row c{[value](std::string& r) {
+            for (std::size_t offset : kYesIfOneOffsets) PutInt16(r, offset, value);
+            for (std::size_t offset : kInvertedOffsets) PutInt16(r, offset, value);
+            PutInt16(r, 115, value);
+          },
+          {},
+          "flags " + std::to_string(value)};
     for (std::size_t n : kYesIfOneLines) c.expected[n] = yes_if_one;
     for (std::size_t n : kInvertedLines) c.expected[n] = inverted;
     c.expected[13] = bell;
     return c;
   };
   auto word = [](std::size_t offset, int value, std::size_t line, std::string text) {
-    return Case{"word at " + std::to_string(offset) + " = " + std::to_string(value),
-                [=](std::string& r) { PutInt16(r, offset, value); }, {{line, std::move(text)}}};
+    return Row{[=](std::string& r) { PutInt16(r, offset, value); }, {{line, std::move(text)}},
+               "word at " + std::to_string(offset) + " = " + std::to_string(value)};
   };
-  std::vector<Case> cases = {
-      {"typical", [](std::string&) {}, {}},
+  const std::vector<Row> cases = {
+      {[](std::string&) {}, {}, "typical"},
       flags(0, "No", "Yes", "Off"),
       flags(1, "Yes", "No", "On"),
       flags(2, "No", "No", "Off"),
@@ -123,27 +122,27 @@ TEST(NodeReport, EveryFieldsDisplayRuleInTheReportFile) {
       word(99, -1, 1, "-1 "),
       word(119, -32768, 16, "-32768 "),
       word(95, 32767, 17, " 32767 "),
-      {"empty texts",
-       [](std::string& r) {
+      {[](std::string& r) {
          for (std::size_t offset : {0, 81, 131, 147, 163, 179}) r[offset] = '\0';
        },
-       {{2, ""}, {5, ""}, {19, ""}, {20, ""}, {21, ""}, {22, ""}}},
-      {"full-width texts",
-       [](std::string& r) {
+       {{2, ""}, {5, ""}, {19, ""}, {20, ""}, {21, ""}, {22, ""}},
+       "empty texts"},
+      {[](std::string& r) {
          PutTextZ(r, 81, "V42B");
          PutTextZ(r, 131, std::string(15, 'r'));
          PutTextZ(r, 179, std::string(15, 'h'));
        },
-       {{5, "V42B"}, {19, std::string(15, 'r')}, {22, std::string(15, 'h')}}},
+       {{5, "V42B"}, {19, std::string(15, 'r')}, {22, std::string(15, 'h')}},
+       "full-width texts"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  testing::ForEachNamedCase(cases, [](const std::function<void(std::string&)>& change,
+                                      const std::map<std::size_t, std::string>& changed_lines) {
     std::string record = TypicalRecord();
-    c.change(record);
+    change(record);
     std::vector<ValueLine> lines = kTypicalLines;
-    for (const auto& [n, value] : c.expected) lines[n - 1].second = value;
+    for (const auto& [n, value] : changed_lines) lines[n - 1].second = value;
     EXPECT_EQ(ReportToFile(record + std::string(kRecordLength, 'Z')), ExpectedPage(29, kTitle, lines));
-  }
+  });
 }
 
 // An empty or missing NODE.DAT prints as this record of zeros (every_report_test.cpp).
@@ -161,32 +160,28 @@ TEST(NodeReport, LongInitializationStringInTheFileStaysOnOneLine) {
 }
 
 TEST(NodeReport, PrinterPortsHoldEightyCharacters) {
-  struct Case {
-    std::string printer_line;
-    std::string device;
-    std::size_t init_length;
-    bool own_line;
+  // The printer line and the initialization string's length; the device printed on and
+  // whether the string moves to a line of its own.
+  const testing::Case<std::tuple<std::string, std::size_t>, std::tuple<std::string, bool>> cases[] = {
+      {{"LPT1", 80}, {"dev-lp0", true}}, {{"lpt2", 80}, {"dev-lp1", true}}, {{"LPT3", 80}, {"dev-lp2", true}},
+      {{"PRN", 80}, {"dev-lp0", true}},  {{"LPT1", 45}, {"dev-lp0", true}}, {{"LPT1", 44}, {"dev-lp0", false}},
+      {{"plotter", 80}, {"plotter", false}, "a host file has no line width"},
   };
-  const Case cases[] = {
-      {"LPT1", "dev-lp0", 80, true}, {"lpt2", "dev-lp1", 80, true}, {"LPT3", "dev-lp2", 80, true},
-      {"PRN", "dev-lp0", 80, true},  {"LPT1", "dev-lp0", 45, true}, {"LPT1", "dev-lp0", 44, false},
-      {"plotter", "plotter", 80, false},  // a host file has no line width
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.printer_line + " " + std::to_string(c.init_length));
+  testing::ForEachCase(cases, [](const std::string& printer_line, std::size_t init_length, const std::string& device,
+                                 bool own_line) {
     TempDir dir;
-    WriteConfiguration(dir.Path(), dir.Path().string(), c.printer_line);
+    WriteConfiguration(dir.Path(), dir.Path().string(), printer_line);
     std::string record = TypicalRecord();
-    PutTextZ(record, 0, std::string(c.init_length, 'I'));
+    PutTextZ(record, 0, std::string(init_length, 'I'));
     WriteFile(dir / "NODE.DAT", record);
-    WriteFile(dir / c.device, "");
+    WriteFile(dir / device, "");
     const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('n'), OrdinaryKey('p'), keys::kEnter});
     EXPECT_EQ(waits.size(), 5u);
     std::vector<ValueLine> lines = kTypicalLines;
     // Moved: the label's line ends after the label, the value starts in column 1.
-    lines[1].second = (c.own_line ? "\r\n" : "") + std::string(c.init_length, 'I');
-    EXPECT_EQ(ReadFile(dir / c.device), ExpectedPage(29, kTitle, lines));
-  }
+    lines[1].second = (own_line ? "\r\n" : "") + std::string(init_length, 'I');
+    EXPECT_EQ(ReadFile(dir / device), ExpectedPage(29, kTitle, lines));
+  });
 }
 
 TEST(NodeReport, TwoViewPagesThenTheMenu) {

@@ -101,11 +101,8 @@ std::string ReportToFile(const std::string& data_file) {
 }
 
 TEST(SystemReport, EveryFieldsDisplayRuleInTheReportFile) {
-  struct Case {
-    const char* name;
-    std::function<void(std::string&)> change;
-    std::map<std::size_t, std::string> expected;  // line number -> display text
-  };
+  // A change to the typical record; the lines (from 1) that then show another value.
+  using Row = testing::Case<std::function<void(std::string&)>, std::map<std::size_t, std::string>>;
   auto all_flags = [](int value) {
     return [value](std::string& r) {
       for (std::size_t offset : kYesIfOneOffsets) PutInt16(r, offset, value);
@@ -123,57 +120,57 @@ TEST(SystemReport, EveryFieldsDisplayRuleInTheReportFile) {
     return lines;
   };
   const std::string forty(40, 'W');
-  const Case cases[] = {
-      {"typical", [](std::string&) {}, {}},
-      {"flags 0", all_flags(0), flag_lines("No", "Yes", "Security Levels", "Use Aliases")},
-      {"flags 1", all_flags(1), flag_lines("Yes", "No", "Download Only", "Use Real Names")},
-      {"flags 2", all_flags(2), flag_lines("No", "No", "Security Levels", "Use Aliases")},
-      {"flags -1", all_flags(-1), flag_lines("No", "No", "Security Levels", "Use Aliases")},
-      {"negative numbers",
-       [](std::string& r) {
+  const Row cases[] = {
+      {[](std::string&) {}, {}, "typical"},
+      {all_flags(0), flag_lines("No", "Yes", "Security Levels", "Use Aliases"), "flags 0"},
+      {all_flags(1), flag_lines("Yes", "No", "Download Only", "Use Real Names"), "flags 1"},
+      {all_flags(2), flag_lines("No", "No", "Security Levels", "Use Aliases"), "flags 2"},
+      {all_flags(-1), flag_lines("No", "No", "Security Levels", "Use Aliases"), "flags -1"},
+      {[](std::string& r) {
          PutInt16(r, 105, -1);
          PutInt16(r, 95, -32768);
          PutInt16(r, 177, -7);
          PutInt32(r, 121, 0x80000000LL);  // Total Calls with its top bit set
        },
-       {{5, "-1 "}, {18, "-32768 "}, {32, "-7 "}, {4, "-2147483648 "}}},
-      {"largest numbers",
-       [](std::string& r) {
+       {{5, "-1 "}, {18, "-32768 "}, {32, "-7 "}, {4, "-2147483648 "}},
+       "negative numbers"},
+      {[](std::string& r) {
          PutInt16(r, 119, 32767);
          PutInt32(r, 121, 0x7FFFFFFF);
        },
-       {{12, " 32767 "}, {4, " 2147483647 "}}},
-      {"empty texts",
-       [](std::string& r) {
+       {{12, " 32767 "}, {4, " 2147483647 "}},
+       "largest numbers"},
+      {[](std::string& r) {
          r[0] = '\0';
          r[41] = '\0';
          r[91] = '\0';
        },
-       {{1, ""}, {2, ""}, {15, ""}}},
-      {"full-width texts",
-       [&](std::string& r) {
+       {{1, ""}, {2, ""}, {15, ""}},
+       "empty texts"},
+      {[&](std::string& r) {
          PutTextZ(r, 0, forty);
          PutTextZ(r, 41, std::string(40, 's'));
          PutTextZ(r, 91, "LZH");
        },
-       {{1, forty}, {2, std::string(40, 's')}, {15, "LZH"}}},
-      {"date keeps every stored byte",
-       [](std::string& r) { PutText(r, 82, std::string("1-2-94\0\xA5Z", 9)); },
-       {{3, std::string("1-2-94\0\xA5Z", 9)}}},
-      {"password without a NUL is still masked", [](std::string& r) { PutText(r, 133, std::string(16, 'P')); }, {}},
-      {"empty password is masked", [](std::string& r) { r[133] = '\0'; }, {}},
+       {{1, forty}, {2, std::string(40, 's')}, {15, "LZH"}},
+       "full-width texts"},
+      {[](std::string& r) { PutText(r, 82, std::string("1-2-94\0\xA5Z", 9)); },
+       {{3, std::string("1-2-94\0\xA5Z", 9)}},
+       "date keeps every stored byte"},
+      {[](std::string& r) { PutText(r, 133, std::string(16, 'P')); }, {}, "password without a NUL is still masked"},
+      {[](std::string& r) { r[133] = '\0'; }, {}, "empty password is masked"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  testing::ForEachNamedCase(cases, [](const std::function<void(std::string&)>& change,
+                                      const std::map<std::size_t, std::string>& changed_lines) {
     std::string record = TypicalRecord();
-    c.change(record);
+    change(record);
     std::vector<ValueLine> lines = kTypicalLines;
-    for (const auto& [n, value] : c.expected) lines[n - 1].second = value;
+    for (const auto& [n, value] : changed_lines) lines[n - 1].second = value;
     // A second record that the report must not read.
     const std::string report = ReportToFile(record + std::string(kRecordLength, 'Z'));
     EXPECT_EQ(report, ExpectedPage(27, kTitle, lines));
     EXPECT_EQ(report.find("SECRET"), std::string::npos);
-  }
+  });
 }
 
 TEST(SystemReport, TheFirstLinesOfTheFileByteForByte) {

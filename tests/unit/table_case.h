@@ -51,11 +51,18 @@ void CheckRow(const Row& row, Check& check) {
 
 }  // namespace table_case_detail
 
+// The row as a failure shows it: its input, and its what in brackets. A table checked as
+// a whole (all rows in one file, say) traces each row with it where the row is checked.
+template <typename Input, typename Expected>
+std::string DescribeCase(const Case<Input, Expected>& row) {
+  return ::testing::PrintToString(row.input) + (row.what.empty() ? "" : " (" + row.what + ")");
+}
+
 // Runs the check on every row; a failure shows the row's input (and what).
 template <typename Cases, typename Check>
 void ForEachCase(const Cases& cases, Check check) {
   for (const auto& row : cases) {
-    SCOPED_TRACE(::testing::PrintToString(row.input) + (row.what.empty() ? "" : " (" + row.what + ")"));
+    SCOPED_TRACE(DescribeCase(row));
     table_case_detail::CheckRow(row, check);
   }
 }
