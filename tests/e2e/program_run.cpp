@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <stdexcept>
 
 #include "program_commands.h"
@@ -190,6 +191,7 @@ TerminalRun RunOnPseudoTerminal(const std::vector<std::string>& program_and_argu
   if (!options.input.empty()) {
     [[maybe_unused]] const ssize_t put = ::write(master, options.input.data(), options.input.size());
   }
+  if (options.hold_terminal.count() > 0) std::this_thread::sleep_for(options.hold_terminal);
   int wait_status = 0;
   bool ended = false;
   while (!ended && std::chrono::steady_clock::now() < give_up) {

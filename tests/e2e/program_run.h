@@ -29,6 +29,9 @@ struct ProgramRunOptions {
   // PATH is not among them: it is `commands`.
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
   std::chrono::milliseconds deadline = std::chrono::seconds(20);
+  // RunOnPseudoTerminal: the terminal is not read for this long at the start, so a program
+  // that writes much to it waits meanwhile (as behind a slow terminal).
+  std::chrono::milliseconds hold_terminal{0};
 };
 
 struct ProgramRun {

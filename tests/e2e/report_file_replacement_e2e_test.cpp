@@ -125,6 +125,26 @@ TEST_F(ReportFileReplacement, AFailedRunKeepsYesterdaysReportAndExport) {
   }
 }
 
+// The File choice on a board whose folder is gone: the notice, and the old report kept.
+using FileChoiceReplacementEndToEnd = ReportEndToEnd;
+
+TEST_F(FileChoiceReplacementEndToEnd, AReportThatFailsBeforeItsFirstPageKeepsTheOldFile) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSampleBoard());
+  WriteBytes(board_ / "USERS.TXT", "yesterday's report\r\n");
+  fs::rename(board_ / "MWORK", work_ / "MWORK.away");
+  ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
+  session_.SendKeys({"f"});
+  ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
+  session_.SendKeys({"Enter"});
+  EXPECT_TRUE(session_.WaitFor(
+      [](const CapturedScreen& s) { return s.RowText(20).find("USERS.DAT could not be read") != std::string::npos; },
+      "the notice of the missing board"));
+  EXPECT_EQ(ReadFile(board_ / "USERS.TXT"), "yesterday's report\r\n");
+  session_.SendKeys({"M-x"});
+  EXPECT_EQ(session_.WaitForExit(), 0);
+  EXPECT_EQ(ReadFile(board_ / "USERS.TXT"), "yesterday's report\r\n");
+}
+
 // The configuration read is guarded as QUILMARK.CFG is, by name and through a link.
 TEST_F(ReportFileReplacement, TheConfigurationThatConfigNamesIsNeverWritten) {
   const fs::path elsewhere = work_ / "elsewhere";

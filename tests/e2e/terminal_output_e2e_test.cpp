@@ -4,6 +4,7 @@
 // the terminal, or to a printer line that names it. Exports to the terminal likewise.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,6 +62,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminalCase{"PrinterLineNamingTheTerminal", {"report", "users", "--printer"}, true},
                       TerminalCase{"ExportToStandardOutput", {"export", "users", "--format", "csv"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A long export to the terminal (held for longer than the progress line's first second)
+// gets no progress line in the middle of its text.
+TEST(TerminalOutputProgress, NoProgressLineAmidTextOnTheSameTerminal) {
+  ScratchDirectory work;
+  const fs::path board = work / "board";
+  ASSERT_TRUE(RunGenerator(work.Path(), board.string(), 3000));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"export", "users", "--format", "csv"},
+        std::vector<std::string>{"report", "users", "--output", "-"}}) {
+    std::vector<std::string> command = {QUILLMARK_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ProgramRunOptions options;
+    options.working_directory = board;
+    options.hold_terminal = std::chrono::milliseconds(1500);
+    const TerminalRun run = RunOnPseudoTerminal(command, options);
+    EXPECT_EQ(run.status, 0) << arguments[0];
+    EXPECT_NE(run.written.find("3000"), std::string::npos) << arguments[0];
+    EXPECT_EQ(run.written.find("USERS.DAT: "), std::string::npos) << arguments[0];
+  }
+}
 
 }  // namespace
 }  // namespace quillmark::e2e
