@@ -134,30 +134,26 @@ std::vector<std::pair<int, std::string>> TableRows(int first, int last) {
 }
 
 TEST(DailyLimitsReport, ViewPagesTenRowsAtATime) {
-  struct Case {
-    int rows;
-    std::vector<DosKey> keys;
-    std::vector<std::pair<int, int>> pages;  // first and last table row of each page shown
+  // The table's rows and the keys; the first and last table row of each page shown.
+  const Case<std::tuple<int, std::vector<DosKey>>, std::vector<std::pair<int, int>>> cases[] = {
+      {{1, {OrdinaryKey('S'), OrdinaryKey(' ')}}, {{1, 1}}},
+      {{10, {OrdinaryKey('S'), OrdinaryKey(' ')}}, {{1, 10}}, "no empty second page"},
+      {{11, {OrdinaryKey('S'), OrdinaryKey(' '), keys::kDown}}, {{1, 10}, {11, 11}}},
+      {{11, {OrdinaryKey('S'), keys::kF10}}, {{1, 10}}},
+      {{25, {OrdinaryKey('S'), OrdinaryKey(' '), keys::kCtrlF7}}, {{1, 10}, {11, 20}}},
   };
-  const Case cases[] = {
-      {1, {OrdinaryKey('S'), OrdinaryKey(' ')}, {{1, 1}}},
-      {10, {OrdinaryKey('S'), OrdinaryKey(' ')}, {{1, 10}}},  // no empty second page
-      {11, {OrdinaryKey('S'), OrdinaryKey(' '), keys::kDown}, {{1, 10}, {11, 11}}},
-      {11, {OrdinaryKey('S'), keys::kF10}, {{1, 10}}},
-      {25, {OrdinaryKey('S'), OrdinaryKey(' '), keys::kCtrlF7}, {{1, 10}, {11, 20}}},
-  };
-  for (const Case& c : cases) {
+  ForEachCase(cases, [](int rows, const std::vector<DosKey>& keys, const std::vector<std::pair<int, int>>& pages) {
     TestBbs bbs;
-    bbs.WriteData(kDataFile, TableOf(c.rows));
-    const auto waits = bbs.Run(kDailyLimits, c.keys);
-    ASSERT_EQ(waits.size(), 4 + c.pages.size()) << c.rows << " rows";
-    for (std::size_t p = 0; p < c.pages.size(); ++p) {
-      SCOPED_TRACE(std::to_string(c.rows) + " rows, page " + std::to_string(p + 1));
-      ExpectViewRows(waits[3 + p], TableRows(c.pages[p].first, c.pages[p].second));
+    bbs.WriteData(kDataFile, TableOf(rows));
+    const auto waits = bbs.Run(kDailyLimits, keys);
+    ASSERT_EQ(waits.size(), 4 + pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      ExpectViewRows(waits[3 + p], TableRows(pages[p].first, pages[p].second));
       EXPECT_FALSE(waits[3 + p].CursorVisible());
     }
     ExpectMenuBack(waits.back());
-  }
+  });
 }
 
 TEST(DailyLimitsReport, ViewUsesTheColumnRuleToo) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "batch/export_fields.h"
@@ -50,68 +51,57 @@ std::string UserValue(const std::string& name, const std::string& record, DateFo
 
 TEST(ExportValues, EveryCodedFieldKeepsOneTypeAndHidesNoStoredValue) {
   namespace uf = user_field;
-  struct Case {
-    const char* field;
-    std::size_t offset;
-    int stored;
-    ExportValue value;
+  // The field, its offset and the number stored there; its value.
+  const testing::Case<std::tuple<std::string, std::size_t, int>, ExportValue> cases[] = {
+      {{"ExpertModeCode", uf::ExpertModeCode.offset, 1}, ExportValue::Text("Expert")},
+      {{"ExpertModeCode", uf::ExpertModeCode.offset, 7}, ExportValue::Text("7")},
+      {{"EditorCode", uf::EditorCode.offset, 9}, ExportValue::Text("9")},
+      {{"QwkArchiveCode", uf::QwkArchiveCode.offset, -1}, ExportValue::Text("-1")},
+      {{"ProtocolLetter", uf::ProtocolLetter.offset, 'Z'}, ExportValue::Text("Zmodem")},
+      {{"ProtocolLetter", uf::ProtocolLetter.offset, 'z'}, ExportValue::Text("z"), "shown as \"None\""},
+      {{"ProtocolLetter", uf::ProtocolLetter.offset, 0}, ExportValue()},
+      {{"ProtocolLetter", uf::ProtocolLetter.offset, 500}, ExportValue::Text("500")},
+      {{"ChatUnavailable", uf::ChatUnavailable.offset, 0}, ExportValue::Flag(false)},
+      {{"ChatUnavailable", uf::ChatUnavailable.offset, 4}, ExportValue::Flag(true)},
+      {{"SkipWaitingMsgCheck", uf::SkipWaitingMsgCheck.offset, 1}, ExportValue::Flag(true)},
+      {{"LockedOut", uf::LockedOut.offset, 1}, ExportValue::Flag(true)},
+      {{"SecurityLevel", uf::SecurityLevel.offset, -5}, ExportValue::Number(-5)},
   };
-  const Case cases[] = {
-      {"ExpertModeCode", uf::ExpertModeCode.offset, 1, ExportValue::Text("Expert")},
-      {"ExpertModeCode", uf::ExpertModeCode.offset, 7, ExportValue::Text("7")},
-      {"EditorCode", uf::EditorCode.offset, 9, ExportValue::Text("9")},
-      {"QwkArchiveCode", uf::QwkArchiveCode.offset, -1, ExportValue::Text("-1")},
-      {"ProtocolLetter", uf::ProtocolLetter.offset, 'Z', ExportValue::Text("Zmodem")},
-      {"ProtocolLetter", uf::ProtocolLetter.offset, 'z', ExportValue::Text("z")},  // shown as "None"
-      {"ProtocolLetter", uf::ProtocolLetter.offset, 0, ExportValue()},
-      {"ProtocolLetter", uf::ProtocolLetter.offset, 500, ExportValue::Text("500")},
-      {"ChatUnavailable", uf::ChatUnavailable.offset, 0, ExportValue::Flag(false)},
-      {"ChatUnavailable", uf::ChatUnavailable.offset, 4, ExportValue::Flag(true)},
-      {"SkipWaitingMsgCheck", uf::SkipWaitingMsgCheck.offset, 1, ExportValue::Flag(true)},
-      {"LockedOut", uf::LockedOut.offset, 1, ExportValue::Flag(true)},
-      {"SecurityLevel", uf::SecurityLevel.offset, -5, ExportValue::Number(-5)},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(UserValue(c.field, UserWith(c.offset, Word(c.stored))), Said(c.value)) << c.field << " " << c.stored;
-  }
+  testing::ForEachCase(cases, [](const std::string& field, std::size_t offset, int stored, const ExportValue& value) {
+    EXPECT_EQ(UserValue(field, UserWith(offset, Word(stored))), Said(value));
+  });
 }
 
 TEST(ExportValues, DatesAreIsoWithTheCenturyTheyCanLieIn) {
   namespace uf = user_field;
-  struct Case {
-    const char* field;
-    std::size_t offset;
-    std::string stored;
-    const char* iso;  // nullptr: null
+  // The field, its offset and the text stored there; the ISO form (nullptr: null).
+  const testing::Case<std::tuple<std::string, std::size_t, std::string>, const char*> cases[] = {
+      {{"BirthDate", uf::BirthDate.offset, "09-02-58"}, "1958-09-02"},
+      {{"BirthDate", uf::BirthDate.offset, "07-01-75"}, "1975-07-01"},
+      {{"BirthDate", uf::BirthDate.offset, "01-15-05"}, "2005-01-15"},
+      {{"BirthDate", uf::BirthDate.offset, "12-26-26"}, "1926-12-26", "tomorrow's in 2026"},
+      {{"BirthDate", uf::BirthDate.offset, "12-25-26"}, "2026-12-25", "today"},
+      {{"FirstCallDate", uf::FirstCallDate.offset, std::string("01-02-93\0", 9)}, "1993-01-02"},
+      {{"LastCallTime", uf::LastCallTime.offset, "06-28-96 07:42"}, "1996-06-28T07:42"},
+      {{"LastCallTime", uf::LastCallTime.offset, "06-28-96 24:00"}, nullptr},
+      {{"LastCallTime", uf::LastCallTime.offset, "06-28-96"}, nullptr},
+      {{"SubscriptionExpires", uf::SubscriptionExpires.offset, "12-31-45"}, "2045-12-31", "ahead"},
+      {{"SubscriptionExpires", uf::SubscriptionExpires.offset, "12-31-47"}, "1947-12-31", "over 20 years"},
+      {{"SubscriptionExpires", uf::SubscriptionExpires.offset, ""}, nullptr, "shown \"None\""},
+      {{"BirthDate", uf::BirthDate.offset, "02-30-61"}, nullptr},
+      {{"BirthDate", uf::BirthDate.offset, "13-01-61"}, nullptr},
+      {{"BirthDate", uf::BirthDate.offset, "02-29-00"}, "2000-02-29"},
+      {{"BirthDate", uf::BirthDate.offset, "02-29-01"}, nullptr},
+      {{"BirthDate", uf::BirthDate.offset, "9/2/58"}, nullptr},
+      {{"BirthDate", uf::BirthDate.offset, "\xFF\xFF-02-58"}, nullptr},
   };
-  const Case cases[] = {
-      {"BirthDate", uf::BirthDate.offset, "09-02-58", "1958-09-02"},
-      {"BirthDate", uf::BirthDate.offset, "07-01-75", "1975-07-01"},
-      {"BirthDate", uf::BirthDate.offset, "01-15-05", "2005-01-15"},
-      {"BirthDate", uf::BirthDate.offset, "12-26-26", "1926-12-26"},  // tomorrow's in 2026
-      {"BirthDate", uf::BirthDate.offset, "12-25-26", "2026-12-25"},  // today
-      {"FirstCallDate", uf::FirstCallDate.offset, std::string("01-02-93\0", 9), "1993-01-02"},
-      {"LastCallTime", uf::LastCallTime.offset, "06-28-96 07:42", "1996-06-28T07:42"},
-      {"LastCallTime", uf::LastCallTime.offset, "06-28-96 24:00", nullptr},
-      {"LastCallTime", uf::LastCallTime.offset, "06-28-96", nullptr},
-      {"SubscriptionExpires", uf::SubscriptionExpires.offset, "12-31-45", "2045-12-31"},  // ahead
-      {"SubscriptionExpires", uf::SubscriptionExpires.offset, "12-31-47", "1947-12-31"},  // over 20 years
-      {"SubscriptionExpires", uf::SubscriptionExpires.offset, "", nullptr},  // shown "None"
-      {"BirthDate", uf::BirthDate.offset, "02-30-61", nullptr},
-      {"BirthDate", uf::BirthDate.offset, "13-01-61", nullptr},
-      {"BirthDate", uf::BirthDate.offset, "02-29-00", "2000-02-29"},
-      {"BirthDate", uf::BirthDate.offset, "02-29-01", nullptr},
-      {"BirthDate", uf::BirthDate.offset, "9/2/58", nullptr},
-      {"BirthDate", uf::BirthDate.offset, "\xFF\xFF-02-58", nullptr},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(UserValue(c.field, UserWith(c.offset, c.stored)), c.iso ? "text " + std::string(c.iso) : "null")
-        << c.field << " " << c.stored;
+  testing::ForEachCase(cases, [](const std::string& field, std::size_t offset, const std::string& stored,
+                                 const char* iso) {
+    EXPECT_EQ(UserValue(field, UserWith(offset, stored)), iso ? "text " + std::string(iso) : "null");
     // --dates stored: the text the board stored, up to its NUL.
-    const std::string stored = c.stored.substr(0, c.stored.find('\0'));
-    EXPECT_EQ(UserValue(c.field, UserWith(c.offset, c.stored), DateForm::kStored), "text " + stored)
-        << c.field << " " << c.stored;
-  }
+    EXPECT_EQ(UserValue(field, UserWith(offset, stored), DateForm::kStored),
+              "text " + stored.substr(0, stored.find('\0')));
+  });
 }
 
 TEST(ExportValues, TableValuesAreNumbersWhereTheyAreWritten) {

@@ -2,6 +2,8 @@
 // 80-character lines of the printer ports, and faults of the output under it.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "host/output_sink.h"
 #include "base/number_text.h"
 #include "base/runtime_fault.h"
@@ -59,29 +61,25 @@ TEST(ReportChannel, BannerAndFormFeedLines) {
 }
 
 TEST(ReportChannel, PrinterLinesHoldEightyCharacters) {
-  struct Case {
-    const char* name;
-    int line_width;
-    int start_column;
-    std::size_t item_length;
-    std::string expected;  // after the blanks that reach the start column; 'i' stands for the item
-  };
+  // The line width, the start column and the item's length; what is written after the
+  // blanks that reach the start column ('i' stands for the item).
   const std::string i80(80, 'i');
-  const Case cases[] = {
-      {"fits exactly", 80, 37, 44, std::string(44, 'i')},
-      {"one too many moves", 80, 37, 45, "\r\n" + std::string(45, 'i')},
-      {"a whole line from column 1", 80, 1, 80, i80},
-      {"longer than a line from column 1", 80, 1, 81, i80 + "\r\ni"},
-      {"broken every 80", 80, 1, 200, i80 + "\r\n" + i80 + "\r\n" + std::string(40, 'i')},
-      {"moved, then broken", 80, 10, 170, "\r\n" + i80 + "\r\n" + i80 + "\r\n" + std::string(10, 'i')},
-      {"a report file has no width", 0, 37, 200, std::string(200, 'i')},
+  const testing::Case<std::tuple<int, int, std::size_t>, std::string> cases[] = {
+      {{80, 37, 44}, std::string(44, 'i'), "fits exactly"},
+      {{80, 37, 45}, "\r\n" + std::string(45, 'i'), "one too many moves"},
+      {{80, 1, 80}, i80, "a whole line from column 1"},
+      {{80, 1, 81}, i80 + "\r\ni", "longer than a line from column 1"},
+      {{80, 1, 200}, i80 + "\r\n" + i80 + "\r\n" + std::string(40, 'i'), "broken every 80"},
+      {{80, 10, 170}, "\r\n" + i80 + "\r\n" + i80 + "\r\n" + std::string(10, 'i'), "moved, then broken"},
+      {{0, 37, 200}, std::string(200, 'i'), "a report file has no width"},
   };
-  for (const Case& c : cases) {
-    Channel out(c.line_width);
-    out.channel.MoveToColumn(c.start_column);
-    out.channel.WriteText(std::string(c.item_length, 'i'));
-    EXPECT_EQ(out.Text(), std::string(static_cast<std::size_t>(c.start_column - 1), ' ') + c.expected) << c.name;
-  }
+  testing::ForEachCase(cases, [](int line_width, int start_column, std::size_t item_length,
+                                 const std::string& expected) {
+    Channel out(line_width);
+    out.channel.MoveToColumn(start_column);
+    out.channel.WriteText(std::string(item_length, 'i'));
+    EXPECT_EQ(out.Text(), std::string(static_cast<std::size_t>(start_column - 1), ' ') + expected);
+  });
 }
 
 TEST(ReportChannel, ItemsAfterAFullLineAndNumbersMoveWhole) {
