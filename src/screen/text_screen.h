@@ -27,6 +27,8 @@ class TextScreen {
   TextScreen();
 
   void SetColour(DosColour colour) { attribute_ = colour.Attribute(); }
+  // The colour the next write takes: state that no cell shows until something is written,
+  // so the tests read it here (the prompt leaves red on grey for the key's echo).
   std::uint8_t CurrentAttribute() const { return attribute_; }
 
   void Locate(CellPosition position);
