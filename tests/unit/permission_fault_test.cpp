@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "base/runtime_fault.h"
 #include "host/configuration_file.h"
@@ -57,69 +58,66 @@ std::string FaultOfUnprivilegedRun(const std::function<void()>& run) {
   return text;
 }
 
-struct PermissionCase {
-  const char* name;
-  std::function<void(const fs::path& board)> make;  // files made as root, then the modes
-  std::function<void(const fs::path& board)> run;
-  std::string fault;  // with DIR standing for the board
-};
+// What is made in the board (files made as root, then the modes) and what then runs
+// unprivileged; the fault (DIR stands for the board).
+using OnBoard = std::function<void(const fs::path& board)>;
 
 void Mode(const fs::path& path, mode_t mode) { ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path; }
 
-const PermissionCase kCases[] = {
-    {"a folder that may not be entered",
-     [](const fs::path& b) {
-       WriteFile(b / "MWORK" / "MCONF.DAT", "");
-       Mode(b / "MWORK", 0);
-     },
-     [](const fs::path& b) { RecordFile::Open(b.string(), "\\MWORK\\MCONF.DAT", b, 512); },
-     "\\MWORK\\MCONF.DAT could not be read: DIR/MWORK/MCONF.DAT: Permission denied on the folder DIR/MWORK"},
-    {"a file that may not be read",
-     [](const fs::path& b) {
-       WriteFile(b / "MWORK" / "USERS.DAT", "");
-       Mode(b / "MWORK" / "USERS.DAT", 0);
-     },
-     [](const fs::path& b) { RecordFile::Open(b.string(), "\\MWORK\\USERS.DAT", b, 256); },
-     "\\MWORK\\USERS.DAT could not be read: DIR/MWORK/USERS.DAT: Permission denied on the file"},
-    {"a missing file in a folder that may not be written",
-     [](const fs::path& b) {
-       fs::create_directories(b / "NWORK");
-       Mode(b / "NWORK", 0555);
-     },
-     [](const fs::path& b) { RecordFile::Open(b.string(), "\\NWORK\\EVENTS.DAT", b, 128); },
-     "\\NWORK\\EVENTS.DAT could not be created: DIR/NWORK/EVENTS.DAT: Permission denied on the folder DIR/NWORK"},
-    {"a table that may not be read",
-     [](const fs::path& b) {
-       WriteFile(b / "MWORK" / "DLIMITS.DAT", "10,60,0,60,0,0\r\n");
-       Mode(b / "MWORK" / "DLIMITS.DAT", 0);
-     },
-     [](const fs::path& b) { CommaValueReader::Open(b.string(), "\\MWORK\\DLIMITS.DAT", b); },
-     "\\MWORK\\DLIMITS.DAT could not be read: DIR/MWORK/DLIMITS.DAT: Permission denied on the file"},
-    {"a configuration that may not be read",
-     [](const fs::path& b) {
-       WriteFile(b / "QUILMARK.CFG", "C:\\BBS\r\nLPT1\r\n");
-       Mode(b / "QUILMARK.CFG", 0);
-     },
-     [](const fs::path& b) { ReadConfigurationLines(b / "QUILMARK.CFG", 2); },
-     "QUILMARK.CFG could not be read: DIR/QUILMARK.CFG: Permission denied on the file"},
+const testing::Case<std::tuple<OnBoard, OnBoard>, std::string> kCases[] = {
+    {{[](const fs::path& b) {
+         WriteFile(b / "MWORK" / "MCONF.DAT", "");
+         Mode(b / "MWORK", 0);
+       },
+      [](const fs::path& b) { RecordFile::Open(b.string(), "\\MWORK\\MCONF.DAT", b, 512); }},
+     "\\MWORK\\MCONF.DAT could not be read: DIR/MWORK/MCONF.DAT: Permission denied on the folder DIR/MWORK",
+     "a folder that may not be entered"},
+    {{[](const fs::path& b) {
+         WriteFile(b / "MWORK" / "USERS.DAT", "");
+         Mode(b / "MWORK" / "USERS.DAT", 0);
+       },
+      [](const fs::path& b) { RecordFile::Open(b.string(), "\\MWORK\\USERS.DAT", b, 256); }},
+     "\\MWORK\\USERS.DAT could not be read: DIR/MWORK/USERS.DAT: Permission denied on the file",
+     "a file that may not be read"},
+    {{[](const fs::path& b) {
+         fs::create_directories(b / "NWORK");
+         Mode(b / "NWORK", 0555);
+       },
+      [](const fs::path& b) { RecordFile::Open(b.string(), "\\NWORK\\EVENTS.DAT", b, 128); }},
+     "\\NWORK\\EVENTS.DAT could not be created: DIR/NWORK/EVENTS.DAT: Permission denied on the folder DIR/NWORK",
+     "a missing file in a folder that may not be written"},
+    {{[](const fs::path& b) {
+         WriteFile(b / "MWORK" / "DLIMITS.DAT", "10,60,0,60,0,0\r\n");
+         Mode(b / "MWORK" / "DLIMITS.DAT", 0);
+       },
+      [](const fs::path& b) { CommaValueReader::Open(b.string(), "\\MWORK\\DLIMITS.DAT", b); }},
+     "\\MWORK\\DLIMITS.DAT could not be read: DIR/MWORK/DLIMITS.DAT: Permission denied on the file",
+     "a table that may not be read"},
+    {{[](const fs::path& b) {
+         WriteFile(b / "QUILMARK.CFG", "C:\\BBS\r\nLPT1\r\n");
+         Mode(b / "QUILMARK.CFG", 0);
+       },
+      [](const fs::path& b) { ReadConfigurationLines(b / "QUILMARK.CFG", 2); }},
+     "QUILMARK.CFG could not be read: DIR/QUILMARK.CFG: Permission denied on the file",
+     "a configuration that may not be read"},
 };
 
 TEST(PermissionFaults, NameTheHostPathAndThePartThatRefused) {
-  for (const PermissionCase& c : kCases) {
+  testing::ForEachNamedCase(kCases, [](const OnBoard& make, const OnBoard& run, const std::string& fault_on_dir) {
     TempDir dir;
     const fs::path board = dir / "board";
     fs::create_directories(board);
     Mode(dir.Path(), 0755);  // the unprivileged user may reach the board
-    c.make(board);
-    std::string fault = c.fault;
+    make(board);
+    std::string fault = fault_on_dir;
     for (std::size_t at; (at = fault.find("DIR")) != std::string::npos;) fault.replace(at, 3, board.string());
-    EXPECT_EQ(FaultOfUnprivilegedRun([&] { c.run(board); }), fault) << c.name;
+    EXPECT_EQ(FaultOfUnprivilegedRun([&] { run(board); }), fault);
     // Back to modes that let the directory be removed by a user who is not root.
     for (const auto& entry : fs::recursive_directory_iterator(board, fs::directory_options::skip_permission_denied)) {
       ::chmod(entry.path().c_str(), 0755);
     }
     for (const char* folder : {"MWORK", "NWORK"}) ::chmod((board / folder).c_str(), 0755);
-  }
+  });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/ending_signals.h"
@@ -74,22 +75,21 @@ TEST(ReplacementFile, ASignalsEndPutsItInPlaceOrRemovesIt) {
 // The sinks the reports use: the File choice keeps what it wrote when it is given up after
 // a fault, a batch run does not, and neither replaces the old file with nothing.
 TEST(ReplacementFile, AGivenUpReportFileKeepsOrRemovesAsItsRunAsks) {
-  struct Case {
-    ReportFileEnd end;
-    std::string written;
-    std::string left;
+  // How the file ends and what was written before it was given up; what is left in it.
+  const testing::Case<std::tuple<ReportFileEnd, std::string>, std::string> cases[] = {
+      {{ReportFileEnd::kKeptHoweverItEnds, "two pages"}, "two pages", "kept however it ends"},
+      {{ReportFileEnd::kKeptHoweverItEnds, ""}, "yesterday", "kept however it ends, nothing written"},
+      {{ReportFileEnd::kKeptOnlyWhenWhole, "two pages"}, "yesterday", "kept only when whole"},
   };
-  for (const Case& c : {Case{ReportFileEnd::kKeptHoweverItEnds, "two pages", "two pages"},
-                        Case{ReportFileEnd::kKeptHoweverItEnds, "", "yesterday"},
-                        Case{ReportFileEnd::kKeptOnlyWhenWhole, "two pages", "yesterday"}}) {
+  testing::ForEachCase(cases, [](ReportFileEnd end, const std::string& written, const std::string& left) {
     TempDir dir;
     WriteFile(dir / "USERS.TXT", "yesterday");
-    std::unique_ptr<OutputSink> sink = CreateReportFile(dir / "USERS.TXT", {}, {}, c.end);
-    sink->Write(c.written);
+    std::unique_ptr<OutputSink> sink = CreateReportFile(dir / "USERS.TXT", {}, {}, end);
+    sink->Write(written);
     sink->Abandon();
-    EXPECT_EQ(ReadFile(dir / "USERS.TXT"), c.left) << c.written;
+    EXPECT_EQ(ReadFile(dir / "USERS.TXT"), left);
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"USERS.TXT"});
-  }
+  });
 }
 
 }  // namespace
