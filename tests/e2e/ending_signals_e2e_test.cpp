@@ -84,6 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingSignalCase{"LastRealTime", SIGRTMAX}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A killed process whose parent has ended stays a zombie until its new parent reaps it,
+// which a busy machine may do late: dead or a zombie both count as ended.
+bool EndsWithin(pid_t pid, std::chrono::milliseconds deadline) {
+  const auto give_up = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    const std::string stat = ReadWhole("/proc/" + std::to_string(pid) + "/stat");
+    const auto name_end = stat.rfind(')');
+    if (stat.empty() || name_end == std::string::npos) return true;
+    if (name_end + 2 < stat.size() && stat[name_end + 2] == 'Z') return true;
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
 // ---- No half print job ------------------------------------------------------------------------
 
 // A fake lp that reads its job slowly (so the report is in the middle of its writes) and
@@ -108,7 +122,7 @@ class HalfJobEndToEnd : public ReportEndToEnd {
     EXPECT_FALSE(fs::exists(work_ / "lp.log")) << "lp submitted the half report";
     const std::optional<pid_t> lp = WaitForPidIn(work_ / "lp.pid", 0ms);
     ASSERT_TRUE(lp);
-    EXPECT_NE(::kill(*lp, 0), 0) << "lp outlived the program";
+    EXPECT_TRUE(EndsWithin(*lp, 5s)) << "lp outlived the program";
   }
 
   fs::path bin_ = work_ / "bin";
