@@ -20,12 +20,14 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "program_run.h"
 #include "e2e_support.h"
 #include "held_report_pipe.h"
 #include "program_commands.h"
+#include "table_case.h"
 
 namespace quillmark::e2e {
 namespace {
@@ -312,25 +314,22 @@ TEST_F(BatchReportFaults, ConfigAndHomeNameTheBoardFromAnyDirectory) {
   ASSERT_TRUE(expected.has_value());
   const std::filesystem::path elsewhere = work_ / "elsewhere";
   std::filesystem::create_directory(elsewhere);
-  struct Case {
-    const char* what;
-    std::vector<std::string> options;
-  };
   std::string upper_cased_home = board_.string();
   for (char& c : upper_cased_home) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const Case cases[] = {
-      {"--config", {"--config", (board_ / "QUILMARK.CFG").string()}},
-      {"--home, no QUILMARK.CFG", {"--home", board_.string()}},
-      {"--home in other letter case", {"--home", upper_cased_home}},
+  // The options after the report's name.
+  const quillmark::testing::Case<std::vector<std::string>> cases[] = {
+      {{"--config", (board_ / "QUILMARK.CFG").string()}, {}},
+      {{"--home", board_.string()}, {}, "no QUILMARK.CFG"},
+      {{"--home", upper_cased_home}, {}, "in other letter case"},
   };
-  for (const Case& c : cases) {
+  quillmark::testing::ForEachCase(cases, [&](const std::vector<std::string>& options) {
     std::filesystem::remove(elsewhere / "USERS.TXT");
     std::vector<std::string> arguments = {"users"};
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.insert(arguments.end(), options.begin(), options.end());
     const ProgramRun run = Report(arguments, elsewhere);
-    EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
-    EXPECT_EQ(ReadFile(elsewhere / "USERS.TXT"), expected) << c.what;
-  }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(elsewhere / "USERS.TXT"), expected);
+  });
 }
 
 // As in the full-screen program, the reports need only line 1; the printer needs line 2.
@@ -363,20 +362,16 @@ using BatchUtf8Text = BatchReportFaults;
 
 TEST_F(BatchUtf8Text, IsTheFileChoicesTextWithEachLetterAsItself) {
   WriteCodePageLetters(board_);
-  struct Case {
-    const char* name;
-    const char* file;
-    std::vector<std::string> lines;
+  // The report; its file, and lines its text must hold.
+  const quillmark::testing::Case<std::string, std::tuple<std::string, std::vector<std::string>>> cases[] = {
+      {"system", {"SYSTEM.TXT", {kBoardNameLine}}},
+      {"users", {"USERS.TXT", {kUserNameLine, kUserCityLine}}},
+      {"file-areas", {"FAREA.TXT", {}}},
   };
-  const Case cases[] = {
-      {"system", "SYSTEM.TXT", {kBoardNameLine}},
-      {"users", "USERS.TXT", {kUserNameLine, kUserCityLine}},
-      {"file-areas", "FAREA.TXT", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_EQ(Report({c.name}, board_).status, 0);
-    const std::optional<std::string> file = ReadFile(board_ / c.file);
+  quillmark::testing::ForEachCase(cases, [this](const std::string& name, const std::string& file_name,
+                                                const std::vector<std::string>& lines) {
+    ASSERT_EQ(Report({name}, board_).status, 0);
+    const std::optional<std::string> file = ReadFile(board_ / file_name);
     ASSERT_TRUE(file.has_value());
     std::string blanked = *file;
     std::replace(blanked.begin(), blanked.end(), '\0', ' ');
@@ -385,16 +380,16 @@ TEST_F(BatchUtf8Text, IsTheFileChoicesTextWithEachLetterAsItself) {
     const ProgramRun expected = RunWithoutTerminal({"/usr/bin/iconv", "-f", "CP437", "-t", "UTF-8"}, iconv);
     ASSERT_EQ(expected.status, 0) << expected.err;
 
-    const ProgramRun piped = Report({c.name, "--utf8", "--output", "-"}, board_);
+    const ProgramRun piped = Report({name, "--utf8", "--output", "-"}, board_);
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, expected.out);
-    for (const std::string& line : c.lines) EXPECT_NE(piped.out.find(line + "\r\n"), std::string::npos) << line;
-    ASSERT_EQ(Report({c.name, "--utf8", "-o", "text.txt"}, board_).status, 0);
+    for (const std::string& line : lines) EXPECT_NE(piped.out.find(line + "\r\n"), std::string::npos) << line;
+    ASSERT_EQ(Report({name, "--utf8", "-o", "text.txt"}, board_).status, 0);
     EXPECT_EQ(ReadFile(board_ / "text.txt"), expected.out);
-    ASSERT_EQ(Report({c.name, "--utf8"}, board_).status, 0);
-    EXPECT_EQ(ReadFile(board_ / c.file), expected.out);
-    EXPECT_EQ(Report({c.name, "--output", "-"}, board_).out, *file);
-  }
+    ASSERT_EQ(Report({name, "--utf8"}, board_).status, 0);
+    EXPECT_EQ(ReadFile(board_ / file_name), expected.out);
+    EXPECT_EQ(Report({name, "--output", "-"}, board_).out, *file);
+  });
   EXPECT_EQ(Report({"system", "--utf8", "--printer"}, board_).status, 2);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "table_case.h"
 #include "tmux_session.h"
 
 namespace quillmark::e2e {
@@ -27,23 +28,21 @@ std::string Bytes(const fs::path& path) {
 }
 
 TEST(SampleGenerator, RefusesADirectoryThatHoldsABoardUnlessForced) {
-  struct Case {
-    const char* name;
-    std::vector<const char*> files;  // what the directory holds already, as named there
+  // What the directory holds already, as named there (none: a whole board the generator
+  // makes itself, below).
+  const quillmark::testing::Case<std::vector<const char*>> cases[] = {
+      {{}, {}, "a whole board"},
+      {{"QUILMARK.CFG"}, {}, "its configuration only"},
+      {{"mwork/users.dat"}, {}, "one data file, named in lower case"},
+      {{"SYSDAT1.DAT"}, {}, "the system record only"},
   };
-  const Case cases[] = {
-      {"a whole board", {}},  // made by the generator itself, below
-      {"its configuration only", {"QUILMARK.CFG"}},
-      {"one data file, named in lower case", {"mwork/users.dat"}},
-      {"the system record only", {"SYSDAT1.DAT"}},
-  };
-  for (const Case& c : cases) {
+  quillmark::testing::ForEachCase(cases, [](const std::vector<const char*>& files) {
     ScratchDirectory scratch;
     const fs::path board = scratch / "board";
-    if (c.files.empty()) {
-      ASSERT_EQ(Generate({board.string(), "--users", "3"}).status, 0) << c.name;
+    if (files.empty()) {
+      ASSERT_EQ(Generate({board.string(), "--users", "3"}).status, 0);
     } else {
-      for (const char* file : c.files) WriteBytes(board / file, "kept");
+      for (const char* file : files) WriteBytes(board / file, "kept");
     }
     std::vector<std::pair<fs::path, std::string>> before;
     for (const auto& entry : fs::recursive_directory_iterator(board)) {
@@ -51,21 +50,21 @@ TEST(SampleGenerator, RefusesADirectoryThatHoldsABoardUnlessForced) {
     }
 
     const ProgramRun refused = Generate({board.string(), "--users", "0"});
-    EXPECT_EQ(refused.status, 1) << c.name;
-    EXPECT_EQ(refused.out, "") << c.name;
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
     EXPECT_NE(refused.err.find(fs::canonical(board).string() + " already holds a board ("), std::string::npos)
-        << c.name << ": " << refused.err;
-    EXPECT_NE(refused.err.find("Give --force to write over it."), std::string::npos) << c.name;
-    for (const auto& [path, bytes] : before) EXPECT_EQ(Bytes(path), bytes) << c.name << ": " << path;
+        << refused.err;
+    EXPECT_NE(refused.err.find("Give --force to write over it."), std::string::npos);
+    for (const auto& [path, bytes] : before) EXPECT_EQ(Bytes(path), bytes) << path;
     std::size_t files_now = 0;
     for (const auto& entry : fs::recursive_directory_iterator(board)) files_now += entry.is_regular_file();
-    EXPECT_EQ(files_now, before.size()) << c.name << ": nothing new is written";
+    EXPECT_EQ(files_now, before.size()) << "nothing new is written";
 
     const ProgramRun forced = Generate({board.string(), "--users", "0", "--force"});
-    EXPECT_EQ(forced.status, 0) << c.name << ": " << forced.err;
-    EXPECT_TRUE(fs::exists(board / "QUILMARK.CFG")) << c.name;
-    EXPECT_EQ(fs::file_size(board / "MWORK" / "USERS.DAT"), 0u) << c.name;
-  }
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_TRUE(fs::exists(board / "QUILMARK.CFG"));
+    EXPECT_EQ(fs::file_size(board / "MWORK" / "USERS.DAT"), 0u);
+  });
 }
 
 TEST(SampleGenerator, WritesIntoADirectoryWithoutABoard) {

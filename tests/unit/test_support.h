@@ -1,7 +1,7 @@
 #pragma once
 // What the unit tests share: the host stand-ins of test_host.h, the whole program run over
 // a temporary board, and the checks of the screen and of printed text that several
-// reports' tests make, and the table-test rows of table_case.h. One definition of each; a
+// reports' tests make, and the table-test rows of ../table_case.h. One definition of each; a
 // test file adds only what is its own.
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Table tests: one row type and one loop for every table of cases, naming the failing row.
-// GoogleTest only, so that any test binary can take it.
+// GoogleTest only, so that every test binary (unit and end-to-end) can take it.
 #include <gtest/gtest.h>
 
 #include <string>
