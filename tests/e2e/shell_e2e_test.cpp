@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "e2e_support.h"
+#include "table_case.h"
 
 namespace quillmark::e2e {
 namespace {
@@ -157,40 +158,38 @@ TEST_F(ShellEndToEnd, ArrowsHomeAndEndMoveTheHighlightWithWrapAround) {
   StartProgram();
   ASSERT_TRUE(WaitForDesktop());
   ASSERT_NO_FATAL_FAILURE(OpenMenu());
-  struct Step {
-    const char* what;
-    std::vector<std::string> key_names;  // tmux key names, or
-    std::string bytes;                   // exact bytes
-    int highlighted;
-  };
-  const Step steps[] = {
-      {"Down", {"Down"}, "", 2},
-      {"Down", {"Down"}, "", 3},
-      {"Up", {"Up"}, "", 2},
-      {"xterm End ESC[F", {}, "\x1b[F", 8},
-      {"Down from the last item", {"Down"}, "", 1},
-      {"Up from the first item", {"Up"}, "", 8},
-      {"xterm Home ESC[H", {}, "\x1b[H", 1},
-      {"tmux End", {"End"}, "", 8},
-      {"Up", {"Up"}, "", 7},
-      {"tmux Home", {"Home"}, "", 1},
-      {"application-mode Down ESC O B", {}, "\x1bOB", 2},
+  // The keys, as tmux key names or else as exact bytes; the item then highlighted. Taken in
+  // turn, each from where the one before left the highlight.
+  const quillmark::testing::Case<std::tuple<std::vector<std::string>, std::string>, int> steps[] = {
+      {{{"Down"}, ""}, 2, "Down"},
+      {{{"Down"}, ""}, 3, "Down"},
+      {{{"Up"}, ""}, 2, "Up"},
+      {{std::vector<std::string>{}, "\x1b[F"}, 8, "xterm End ESC[F"},
+      {{{"Down"}, ""}, 1, "Down from the last item"},
+      {{{"Up"}, ""}, 8, "Up from the first item"},
+      {{std::vector<std::string>{}, "\x1b[H"}, 1, "xterm Home ESC[H"},
+      {{{"End"}, ""}, 8, "tmux End"},
+      {{{"Up"}, ""}, 7, "Up"},
+      {{{"Home"}, ""}, 1, "tmux Home"},
+      {{std::vector<std::string>{}, "\x1bOB"}, 2, "application-mode Down ESC O B"},
   };
   int previous = 1;
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    if (step.bytes.empty()) {
-      session_.SendKeys(step.key_names);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(quillmark::testing::DescribeCase(step));
+    const auto& [key_names, bytes] = step.input;
+    const int highlighted = step.expected;
+    if (bytes.empty()) {
+      session_.SendKeys(key_names);
     } else {
-      session_.SendBytes(step.bytes);
+      session_.SendBytes(bytes);
     }
-    ASSERT_TRUE(WaitForHighlight(step.highlighted));
+    ASSERT_TRUE(WaitForHighlight(highlighted));
     const CapturedScreen screen = session_.Capture();
-    EXPECT_TRUE(ItemHighlighted(screen, step.highlighted));
-    if (previous != step.highlighted) {
+    EXPECT_TRUE(ItemHighlighted(screen, highlighted));
+    if (previous != highlighted) {
       EXPECT_TRUE(ItemNormal(screen, previous));
     }
-    previous = step.highlighted;
+    previous = highlighted;
   }
 }
 
