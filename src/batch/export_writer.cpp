@@ -9,6 +9,7 @@
 #include "base/byte_words.h"
 #include "base/cp437.h"
 #include "base/runtime_fault.h"
+#include "host/held_text.h"
 
 namespace quillmark {
 
@@ -97,37 +98,32 @@ char* PutCsvText(std::string_view cp437, char* at) {
 char* PutNumber(long long value, char* at) { return std::to_chars(at, at + 21, value).ptr; }
 char* PutWord(std::string_view word, char* at) { return std::copy(word.begin(), word.end(), at); }
 
-// The text of an export on its way to the sink, in blocks of about this size.
-class HeldText {
+// The text of an export on its way to the sink, in blocks of about HeldText's size, with
+// room beyond it for the row that fills one.
+class ExportText {
  public:
-  explicit HeldText(OutputSink& sink) : sink_(sink), buffer_(kBlockBytes + kRoomBytes) {}
+  explicit ExportText(OutputSink& sink) : sink_(sink), held_(HeldText::kBlockBytes + kRoomBytes) {}
 
   // Room for `bytes` more at the place returned; Used() says where the writing ended.
   char* Room(std::size_t bytes) {
-    if (used_ + bytes > buffer_.size()) {
+    if (!held_.HasRoomFor(bytes)) {
       Flush();
-      if (bytes > buffer_.size()) buffer_.resize(bytes);
+      held_.GrowTo(bytes);
     }
-    return buffer_.data() + used_;
+    return held_.End();
   }
-  void Used(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
+  void Used(const char* end) { held_.EndAt(end); }
   void Append(std::string_view text) { Used(std::copy(text.begin(), text.end(), Room(text.size()))); }
   // After each line: a full block goes out.
   void LineDone() {
-    if (used_ >= kBlockBytes) Flush();
+    if (held_.Used() >= HeldText::kBlockBytes) Flush();
   }
-  void Flush() {
-    if (used_ == 0) return;
-    sink_.Write({buffer_.data(), used_});
-    used_ = 0;
-  }
+  void Flush() { held_.Deliver(sink_, held_.Used()); }
 
  private:
-  static constexpr std::size_t kBlockBytes = 256 * 1024;
   static constexpr std::size_t kRoomBytes = 64 * 1024;
   OutputSink& sink_;
-  std::vector<char> buffer_;
-  std::size_t used_ = 0;
+  HeldText held_;
 };
 
 class CsvWriter : public ExportWriter {
@@ -173,7 +169,7 @@ class CsvWriter : public ExportWriter {
     out_.LineDone();
   }
 
-  HeldText out_;
+  ExportText out_;
   bool header_;
   std::size_t columns_ = 0;
 };
@@ -240,7 +236,7 @@ class JsonWriter : public ExportWriter {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
   }
 
-  HeldText out_;
+  ExportText out_;
   bool array_;
   bool written_any_ = false;
   std::vector<std::string> keys_;        // each name written once: `{"Record":`, `,"UserName":`

@@ -11,7 +11,7 @@
 namespace quillmark {
 
 ReportChannel::ReportChannel(std::unique_ptr<OutputSink> sink, int line_width)
-    : sink_(std::move(sink)), line_width_(line_width), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+    : sink_(std::move(sink)), line_width_(line_width) {}
 
 ReportChannel::~ReportChannel() {
   try {
@@ -22,22 +22,22 @@ ReportChannel::~ReportChannel() {
 }
 
 char* ReportChannel::RoomFor(std::size_t bytes) {
-  if (kBufferSize - used_ < bytes) {
+  if (!held_.HasRoomFor(bytes)) {
     Flush();
     // A page that alone fills the buffer cannot be held back whole: it goes out as it is.
-    if (kBufferSize - used_ < bytes) {
+    if (!held_.HasRoomFor(bytes)) {
       page_start_ = kNoPage;
       Flush();
     }
   }
-  return buffer_.get() + used_;
+  return held_.End();
 }
 
 void ReportChannel::Append(std::string_view text) {
   while (!text.empty()) {
     const std::size_t piece = std::min(text.size(), kBufferSize);
     std::memcpy(RoomFor(piece), text.data(), piece);
-    used_ += piece;
+    held_.Add(piece);
     text.remove_prefix(piece);
   }
 }
@@ -46,7 +46,7 @@ void ReportChannel::AppendBlanksTo(int column) {
   while (column_ < column) {
     const auto count = std::min<std::size_t>(static_cast<std::size_t>(column - column_), 256);
     std::memset(RoomFor(count), ' ', count);
-    used_ += count;
+    held_.Add(count);
     column_ += static_cast<int>(count);
   }
 }
@@ -70,7 +70,7 @@ void ReportChannel::WriteText(std::string_view item) {
 void ReportChannel::TakeFormedItem(char* at, char* end) {
   const auto length = static_cast<std::size_t>(end - at);
   if (line_width_ <= 0 || static_cast<int>(length) <= line_width_ - column_ + 1) {
-    used_ += length;
+    held_.Add(length);
     column_ += static_cast<int>(length);
     return;
   }
@@ -109,33 +109,31 @@ void ReportChannel::WriteFormFeedLine() {
 
 ReportChannel::PageScope::PageScope(ReportChannel& channel)
     : channel_(channel), exceptions_at_start_(std::uncaught_exceptions()) {
-  channel_.page_start_ = channel_.used_;
+  channel_.page_start_ = channel_.held_.Used();
   channel_.page_column_ = channel_.column_;
 }
 
 ReportChannel::PageScope::~PageScope() {
   if (std::uncaught_exceptions() > exceptions_at_start_ && channel_.page_start_ != kNoPage) {
-    channel_.used_ = channel_.page_start_;
+    channel_.held_.CutTo(channel_.page_start_);
     channel_.column_ = channel_.page_column_;
   }
   channel_.page_start_ = kNoPage;
 }
 
 void ReportChannel::Flush() {
-  const std::size_t ready = page_start_ == kNoPage ? used_ : page_start_;
+  const std::size_t ready = page_start_ == kNoPage ? held_.Used() : page_start_;
   if (ready == 0) return;
   if (!sink_) throw RuntimeFault("write to a closed output");
   try {
-    sink_->Write(std::string_view(buffer_.get(), ready));
+    // The open page moves to the front and goes on there.
+    held_.Deliver(*sink_, ready);
   } catch (...) {
     // The output failed: nothing buffered is tried again, the report ends.
-    used_ = 0;
+    held_.CutTo(0);
     page_start_ = kNoPage;
     throw;
   }
-  // The open page moves to the front and goes on there.
-  std::memmove(buffer_.get(), buffer_.get() + ready, used_ - ready);
-  used_ -= ready;
   if (page_start_ != kNoPage) page_start_ = 0;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/held_text.h"
 #include "host/output_sink.h"
 
 namespace quillmark {
@@ -17,9 +18,7 @@ namespace quillmark {
 // the program state, before every wait for a key and before the screen is shown.
 class ReportChannel {
  public:
-  // Large enough that a write costs little next to the copying in the kernel, small
-  // enough to stay a minor part of the program's memory.
-  static constexpr std::size_t kBufferSize = 256 * 1024;
+  static constexpr std::size_t kBufferSize = HeldText::kBlockBytes;
 
   // A line width of 0 means lines as long as the report makes them (a report file).
   ReportChannel(std::unique_ptr<OutputSink> sink, int line_width);
@@ -70,7 +69,7 @@ class ReportChannel {
     at = form(at);
     *at++ = '\r';
     *at++ = '\n';
-    used_ = static_cast<std::size_t>(at - buffer_.get());
+    held_.EndAt(at);
   }
 
   // Whole lines formed in place, for a channel without a line width when its line is
@@ -78,8 +77,7 @@ class ReportChannel {
   // where it stopped. Should it throw, nothing of it counts.
   template <typename Form>
   void WriteFormedLines(std::size_t most, Form&& form) {
-    char* const end = form(RoomFor(most));
-    used_ = static_cast<std::size_t>(end - buffer_.get());
+    held_.EndAt(form(RoomFor(most)));
     column_ = 1;
   }
   // Whether the lines of this channel have a width (the printer ports' 80 characters).
@@ -124,8 +122,7 @@ class ReportChannel {
   std::unique_ptr<OutputSink> sink_;
   int line_width_;
   int column_ = 1;  // where the next character falls
-  std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
+  HeldText held_;
   std::size_t page_start_ = kNoPage;  // where the open page begins in the buffer
   int page_column_ = 1;               // the column when it began
 };

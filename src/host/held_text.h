@@ -1,0 +1,58 @@
+#pragma once
+// Text held back for an output and handed to it in large blocks: the report channel and
+// the export writers both gather their text in one of these.
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "host/output_sink.h"
+
+namespace quillmark {
+
+class HeldText {
+ public:
+  // Large enough that a write costs little next to the copying in the kernel, small
+  // enough to stay a minor part of the program's memory.
+  static constexpr std::size_t kBlockBytes = 256 * 1024;
+
+  explicit HeldText(std::size_t capacity = kBlockBytes)
+      : capacity_(capacity), bytes_(std::make_unique_for_overwrite<char[]>(capacity)) {}
+
+  std::size_t Capacity() const { return capacity_; }
+  std::size_t Used() const { return used_; }
+  bool HasRoomFor(std::size_t bytes) const { return capacity_ - used_ >= bytes; }
+  // Where the next byte goes.
+  char* End() { return bytes_.get() + used_; }
+  // The text now ends at `end`, a place in the block (written from End()).
+  void EndAt(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.get()); }
+  // `count` more bytes were written at End().
+  void Add(std::size_t count) { used_ += count; }
+  // Keeps only the first `length` bytes.
+  void CutTo(std::size_t length) { used_ = length; }
+
+  // A larger block, for one piece longer than the block; what is held stays.
+  void GrowTo(std::size_t capacity) {
+    if (capacity <= capacity_) return;
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+    std::memcpy(larger.get(), bytes_.get(), used_);
+    bytes_ = std::move(larger);
+    capacity_ = capacity;
+  }
+
+  // Hands the first `ready` bytes to `sink`; what follows them moves to the front. When
+  // the write fails, what is held stays as it was, for the caller to decide.
+  void Deliver(OutputSink& sink, std::size_t ready) {
+    if (ready == 0) return;
+    sink.Write(std::string_view(bytes_.get(), ready));
+    std::memmove(bytes_.get(), bytes_.get() + ready, used_ - ready);
+    used_ -= ready;
+  }
+
+ private:
+  std::size_t capacity_;
+  std::unique_ptr<char[]> bytes_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace quillmark
