@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "base/exit_status.h"
 #include "base/runtime_fault.h"
+#include "base/write_error.h"
 #include "batch/batch_platform.h"
 #include "batch/export_fields.h"
 #include "batch/export_sqlite.h"
@@ -216,8 +218,11 @@ void ListFields(const ExportCommand& command) {
 
 int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
   if (command.list_fields) {
+    errno = 0;  // the first failing write of the listing or of its flush says why
     ListFields(command);
-    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFault;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return kExitSuccess;
+    std::fputs(WriteErrorLine(errno).c_str(), stderr);
+    return kExitFault;
   }
   return RunOnBoard(board, [&](ProgramState& state) {
     state.RequireBoardHome();  // before anything is written

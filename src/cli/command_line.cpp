@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "base/rights_notice.h"
+#include "base/write_error.h"
 #include "cli/help_format.h"
 #include "cli/usage_error.h"
 
@@ -98,8 +99,7 @@ int CommandLine::Answer(const CLI::ParseError& asked, std::ostream& out, std::os
   out.flush();
   if (out) return kExitSuccess;
   const int error = errno;
-  err << "quillmark: write error" << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n"
-      << std::flush;
+  err << WriteErrorLine(error) << std::flush;
   return kExitFault;
 }
 

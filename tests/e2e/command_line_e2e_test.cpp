@@ -65,9 +65,10 @@ TEST(CommandLine, VersionPrintsTheVersionAndExitsZero) {
   EXPECT_EQ(run.err, "");
 }
 
-// A full disk under --help or --version is a failure, as with GNU tools.
+// A full disk under --help, --version or a listing of the export's columns is a failure,
+// as with GNU tools.
 TEST(CommandLine, HelpAndVersionOnAFullDiskExitOneWithAWriteError) {
-  for (const char* flag : {"--help", "--version"}) {
+  for (const char* flag : {"--help", "--version", "export --help", "export users --list-fields"}) {
     const ProgramRun run =
         RunWithoutTerminal({"/bin/sh", "-c", std::string("exec \"$0\" ") + flag + " >/dev/full", QUILLMARK_BINARY});
     EXPECT_EQ(run.status, 1) << flag;
