@@ -11,6 +11,7 @@
 
 #include "base/exit_status.h"
 #include "base/runtime_fault.h"
+#include "base/visible_text.h"
 #include "base/write_error.h"
 #include "batch/batch_platform.h"
 #include "batch/export_fields.h"
@@ -30,12 +31,15 @@ namespace quillmark {
 
 namespace {
 
-// One line, the same words the full-screen notice shows.
+// One line, the same words the full-screen notice shows. What the words quote from
+// QUILMARK.CFG (line 2's printer name) may hold control bytes, which must not reach the
+// terminal that shows standard error: they are written out as the paths in it are.
 void PrintFault(const RuntimeFault& fault, const char* afterwards = nullptr) {
+  const std::string shown = VisibleText(fault.what());
   if (afterwards) {
-    std::fprintf(stderr, "quillmark: %s; %s\n", fault.what(), afterwards);
+    std::fprintf(stderr, "quillmark: %s; %s\n", shown.c_str(), afterwards);
   } else {
-    std::fprintf(stderr, "quillmark: %s\n", fault.what());
+    std::fprintf(stderr, "quillmark: %s\n", shown.c_str());
   }
 }
 

@@ -341,6 +341,15 @@ TEST_F(BatchReportFaults, WithoutAPrinterLineOnlyThePrinterFails) {
   ExpectOneLine(Report({"system", "--printer"}, board_), 1, "quillmark: The printer could not be opened");
 }
 
+// Line 2 of QUILMARK.CFG quoted in the message: its control bytes and its byte-order mark
+// are written out, so none reaches the terminal that shows standard error.
+TEST_F(BatchReportFaults, APrinterNameWithControlBytesIsWrittenOutInTheMessage) {
+  WriteBytes(board_ / "QUILMARK.CFG", board_.string() + "\r\nLP\x1b[31mT\x07\xef\xbb\xbf\r\n");
+  const ProgramRun run = Report({"system", "--printer"}, board_);
+  ExpectOneLine(run, 1, "quillmark: Printer LP\\x1B[31MT\\x07<U+FEFF> could not be opened: ");
+  EXPECT_TRUE(std::none_of(run.err.begin(), run.err.end() - 1, [](char c) { return c >= 0 && c < 0x20; })) << run.err;
+}
+
 TEST_F(BatchReportFaults, UsageErrorsExitTwo) {
   for (const std::vector<std::string>& arguments :
        std::vector<std::vector<std::string>>{{"user-list"}, {}, {"users", "--printer", "--output", "x"}, {"users", "--bogus"}}) {
