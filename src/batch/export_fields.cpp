@@ -153,7 +153,7 @@ std::span<const ExportValue> ExportRecordValues::Of(const StoredRecord& stored) 
       case ExportColumn::Source::kRecordNumber:
         values_[i] = ExportValue::Number(static_cast<long long>(stored.at.number));
         break;
-      case ExportColumn::Source::kLine: values_[i] = ValueOfLine(i, stored, today_); break;
+      case ExportColumn::Source::kLine: PutValueOfLine(i, stored, values_[i]); break;
       case ExportColumn::Source::kTableValue:
         values_[i] =
             column.table_value < stored.row.size() ? TableValue(stored.row[column.table_value]) : ExportValue();
@@ -163,38 +163,55 @@ std::span<const ExportValue> ExportRecordValues::Of(const StoredRecord& stored) 
   return values_;
 }
 
-ExportValue ExportRecordValues::ValueOfLine(std::size_t column, const StoredRecord& stored, const CalendarDate& today) {
+void ExportRecordValues::PutValueOfLine(std::size_t column, const StoredRecord& stored, ExportValue& out) {
   const LineLayout& line = *columns_[column].line;
   const FieldValue value = quillmark::ValueOfLine(line, stored.record, stored.today);
   char* const formed = formed_[column].data();
+  const auto text = [&out](std::string_view bytes) { out = ExportValue::Text(bytes); };
   switch (value.kind) {
     case FieldValue::Kind::kText:
       if (columns_[column].type == ColumnType::kDate || columns_[column].type == ColumnType::kDateTime) {
-        const char* end = PutIsoDate(value.text, DateKindOf(line.value), today, formed);
-        return end ? ExportValue::Text(Formed(column, end)) : ExportValue();
+        const char* end = PutIsoDate(value.text, DateKindOf(line.value), today_, formed);
+        if (end) {
+          text(Formed(column, end));
+        } else {
+          out = ExportValue();
+        }
+        return;
       }
-      return ExportValue::Text(value.text);
-    case FieldValue::Kind::kNumber: return ExportValue::Number(value.number);
-    case FieldValue::Kind::kFlag: return ExportValue::Flag(value.flag);
+      text(value.text);
+      return;
+    case FieldValue::Kind::kNumber:
+      out = ExportValue::Number(value.number);
+      return;
+    case FieldValue::Kind::kFlag:
+      out = ExportValue::Flag(value.flag);
+      return;
     case FieldValue::Kind::kCodeWord: {
       // The blank some words carry is the line's spacing, not part of the word.
       std::string_view word = value.text;
       while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
-      return ExportValue::Text(word);
+      text(word);
+      return;
     }
     case FieldValue::Kind::kUnlistedCode:
       if (line.value == ValueRule::kLetterCode) {
-        if (value.number == 0) return ExportValue();  // no letter at all
+        if (value.number == 0) {  // no letter at all
+          out = ExportValue();
+          return;
+        }
         if (value.number > ' ' && value.number < 0x7F) {
           *formed = static_cast<char>(value.number);
-          return ExportValue::Text(Formed(column, formed + 1));
+          text(Formed(column, formed + 1));
+          return;
         }
       }
       // A stored value without a word, as text, so the column keeps one type.
-      return ExportValue::Text(Formed(column, std::to_chars(formed, formed + 24, value.number).ptr));
+      text(Formed(column, std::to_chars(formed, formed + 24, value.number).ptr));
+      return;
     case FieldValue::Kind::kNone: break;
   }
-  return ExportValue();
+  out = ExportValue();
 }
 
 }  // namespace quillmark

@@ -67,7 +67,9 @@ class ExportRecordValues {
   std::span<const ExportValue> Of(const StoredRecord& stored);
 
  private:
-  ExportValue ValueOfLine(std::size_t column, const StoredRecord& stored, const CalendarDate& today);
+  // Written in place: a value returned and then copied costs a stall per value, as its
+  // parts are stored one by one and read back whole.
+  void PutValueOfLine(std::size_t column, const StoredRecord& stored, ExportValue& value);
   std::string_view Formed(std::size_t column, const char* end) const {
     return {formed_[column].data(), static_cast<std::size_t>(end - formed_[column].data())};
   }

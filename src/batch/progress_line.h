@@ -21,8 +21,11 @@ class ProgressLine {
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
 
-  // After each record; cheap when nothing is due. A count of 0: the count is not known.
-  void Update(std::uint64_t done, std::uint64_t count) { Update(done, count, Clock::now()); }
+  // After each record; cheap when nothing is due (the clock is not read when no line
+  // shows). A count of 0: the count is not known.
+  void Update(std::uint64_t done, std::uint64_t count) {
+    if (active_) Update(done, count, Clock::now());
+  }
   void Update(std::uint64_t done, std::uint64_t count, Clock::time_point now);
   // Blanks the line out (also done by the destructor), so what follows starts clean.
   void Clear();
