@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +57,29 @@ bool HoldsEither(std::string_view text, char a, char b) {
   return false;
 }
 
+// The text copied as it stands while it is plain (printable ASCII, the same bytes in UTF-8,
+// with neither `a` nor `b`), eight bytes at a time in one pass: where the copy ends, or
+// nullptr at the first byte that is not plain, which leaves the text to the slower forms.
+char* PutIfPlain(std::string_view text, char a, char b, char* at) {
+  const char* from = text.data();
+  const char* const end = from + text.size();
+  for (; end - from >= 8; from += 8, at += 8) {
+    const std::uint64_t word = WordAt(from);
+    if (!IsPrintableAscii(word) || HasByte(word, static_cast<unsigned char>(a)) ||
+        HasByte(word, static_cast<unsigned char>(b))) {
+      return nullptr;
+    }
+    std::memcpy(at, &word, 8);
+  }
+  for (; from != end; ++from) {
+    const char c = *from;
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte >= 127 || c == a || c == b) return nullptr;
+    *at++ = c;
+  }
+  return at;
+}
+
 // CR and LF are glyphs in code page 437: they never reach the UTF-8 as line ends.
 bool NeedsCsvQuotes(std::string_view cp437) { return HoldsEither(cp437, ',', '"'); }
 
@@ -79,6 +103,9 @@ bool StartsLikeAFormula(std::string_view cp437) {
 std::size_t MostCsvTextBytes(std::string_view cp437) { return cp437.size() * kMostUtf8BytesPerByte + 3; }
 
 char* PutCsvText(std::string_view cp437, char* at) {
+  if (!StartsLikeAFormula(cp437)) {
+    if (char* const end = PutIfPlain(cp437, ',', '"', at)) return end;
+  }
   const bool quoted = NeedsCsvQuotes(cp437);
   if (quoted) *at++ = '"';
   if (StartsLikeAFormula(cp437)) *at++ = '\'';
@@ -204,7 +231,11 @@ class JsonWriter : public ExportWriter {
         case ExportValue::Kind::kText:
           // After the code page, no control character is left: only a quote or a
           // backslash needs an escape, and most texts of a board hold neither.
-          if (!HoldsEither(value.text, '"', '\\')) {
+          if (char* const end = PutIfPlain(value.text, '"', '\\', at + 1)) {
+            *at = '"';
+            at = end;
+            *at++ = '"';
+          } else if (!HoldsEither(value.text, '"', '\\')) {
             *at++ = '"';
             at = PutCp437AsUtf8(value.text, at);
             *at++ = '"';
