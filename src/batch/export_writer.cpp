@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -211,20 +212,23 @@ class JsonWriter : public ExportWriter {
 
   void Begin(std::span<const ColumnHead> columns) override {
     keys_.clear();
-    keys_bytes_ = 0;
+    key_bytes_.clear();
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      keys_.push_back((i == 0 ? "{" : ",") + Dumped(nlohmann::json(std::string(columns[i].name))) + ":");
-      keys_bytes_ += keys_.back().size();
+      const std::string key = (i == 0 ? "{" : ",") + Dumped(nlohmann::json(std::string(columns[i].name))) + ":";
+      keys_.push_back({key_bytes_.size(), key.size()});
+      key_bytes_ += key;
     }
+    keys_bytes_ = key_bytes_.size();
+    key_bytes_.append(kPiece, ' ');  // the last name's pieces read no further
   }
 
   void Write(std::span<const ExportValue> values) override {
     CheckRowWidth(values.size(), keys_.size());
-    char* at = out_.Room(MostRowBytes(values) + keys_bytes_ + 4);
+    char* at = out_.Room(MostRowBytes(values) + keys_bytes_ + kPiece + 4);
     if (array_) at = PutWord(written_any_ ? ",\n" : "[\n", at);
     written_any_ = true;
     for (std::size_t i = 0; i < values.size(); ++i) {
-      at = PutWord(keys_[i], at);
+      at = PutKey(i, at);
       const ExportValue& value = values[i];
       switch (value.kind) {
         case ExportValue::Kind::kNull: at = PutWord("null", at); break;
@@ -243,7 +247,8 @@ class JsonWriter : public ExportWriter {
             text_.get_ref<std::string&>() = Cp437ToUtf8(value.text);
             const std::string escaped = Dumped(text_);
             out_.Used(at);
-            at = PutWord(escaped, out_.Room(escaped.size() + MostRowBytes(values.subspan(i + 1)) + keys_bytes_ + 4));
+            at = PutWord(escaped,
+                         out_.Room(escaped.size() + MostRowBytes(values.subspan(i + 1)) + keys_bytes_ + kPiece + 4));
           }
           break;
         case ExportValue::Kind::kNumber: at = PutNumber(value.number, at); break;
@@ -267,10 +272,24 @@ class JsonWriter : public ExportWriter {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
   }
 
+  // A name is copied in whole pieces of this size (a copy of a known size takes no call):
+  // the bytes copied past its end are written over by what follows it.
+  static constexpr std::size_t kPiece = 16;
+
+  char* PutKey(std::size_t column, char* at) const {
+    const char* from = key_bytes_.data() + keys_[column].first;
+    const std::size_t length = keys_[column].second;
+    for (std::size_t done = 0; done < length; done += kPiece) std::memcpy(at + done, from + done, kPiece);
+    return at + length;
+  }
+
   ExportText out_;
   bool array_;
   bool written_any_ = false;
-  std::vector<std::string> keys_;        // each name written once: `{"Record":`, `,"UserName":`
+  // Each name written once, one after the other: `{"Record":`, `,"UserName":`; for each
+  // column where its name starts in them and its length.
+  std::string key_bytes_;
+  std::vector<std::pair<std::size_t, std::size_t>> keys_;
   std::size_t keys_bytes_ = 0;
   nlohmann::json text_ = std::string();  // a string value, reused
 };
