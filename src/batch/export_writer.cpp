@@ -91,12 +91,13 @@ std::size_t MostRowBytes(std::span<const ExportValue> values) {
   return most;
 }
 
-// Bytes 32 to 126 are the same in code page 437 and UTF-8; the rest become glyphs, none
-// of which a spreadsheet reads as the start of a formula.
+// Bytes 32 to 126 are the same in code page 437 and UTF-8; the rest become glyphs (a tab
+// and a CR too), none of which a spreadsheet reads as the start of a formula: of the
+// characters LooksLikeAFormula names, only these four can begin the UTF-8.
 bool StartsLikeAFormula(std::string_view cp437) {
   if (cp437.empty()) return false;
-  const auto first = static_cast<unsigned char>(cp437.front());
-  return first >= 32 && first < 127 && LooksLikeAFormula(cp437.substr(0, 1));
+  const char first = cp437.front();
+  return first == '=' || first == '+' || first == '-' || first == '@';
 }
 
 // The most bytes PutCsvText writes: every byte a glyph or a doubled quote, the guard, the
