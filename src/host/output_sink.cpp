@@ -389,13 +389,7 @@ std::unique_ptr<OutputSink> CreateReportFile(int directory_fd, const std::string
 std::unique_ptr<OutputSink> CreateReportFile(const std::filesystem::path& host_path,
                                              std::span<const GuardedFile> guarded, const std::string& shown_name,
                                              ReportFileEnd end) {
-  const std::string name = host_path.filename().string();
-  const std::string shown = shown_name.empty() ? (name.empty() ? "The report file" : name) : shown_name;
-  // A name that ends in a slash (or no name at all) leaves no file name to make.
-  if (name.empty() || name == "." || name == "..") {
-    throw RuntimeFault(shown + " could not be created",
-                       shown_name.empty() ? "no file name was given" : "it names a directory, not a file");
-  }
+  const auto [name, shown] = ReportFileNameOf(host_path, shown_name);
   const UniqueFd directory = OpenParentDirectory(host_path, shown + " could not be created");
   std::filesystem::path parent = host_path.parent_path();
   if (parent.empty()) parent = ".";

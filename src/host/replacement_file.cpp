@@ -165,9 +165,21 @@ ReplacementFile ReplacementFile::Create(int directory, const std::filesystem::pa
   throw RuntimeFault(could_not, "no unused name for its new version was found");
 }
 
+ReportFileName ReportFileNameOf(const std::filesystem::path& host_path, const std::string& shown_name) {
+  std::string name = host_path.filename().string();
+  std::string shown = shown_name.empty() ? (name.empty() ? "The report file" : name) : shown_name;
+  if (name.empty() || name == "." || name == "..") {
+    throw RuntimeFault(shown + " could not be created",
+                       shown_name.empty() ? "no file name was given" : "it names a directory, not a file");
+  }
+  return {std::move(name), std::move(shown)};
+}
+
 ReplacementFile ReplacementFile::Create(const std::filesystem::path& host_path, const std::string& shown_name,
                                         std::span<const GuardedFile> guarded, AtSignalEnd at_signal_end) {
-  const std::string could_not = shown_name + " could not be created";
+  // Checked before the directory is opened, so that no new file is made in it.
+  const ReportFileName target = ReportFileNameOf(host_path, shown_name);
+  const std::string could_not = target.shown + " could not be created";
   std::filesystem::path parent = host_path.parent_path();
   if (parent.empty()) parent = ".";
   const UniqueFd directory(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -175,7 +187,7 @@ ReplacementFile ReplacementFile::Create(const std::filesystem::path& host_path, 
     const int error = errno;
     throw RuntimeFault(could_not, WhyPathFailed(host_path, error));
   }
-  return Create(directory.Get(), parent, host_path.filename().string(), shown_name, guarded, at_signal_end);
+  return Create(directory.Get(), parent, target.name, target.shown, guarded, at_signal_end);
 }
 
 void ReplacementFile::SetAtSignalEnd(AtSignalEnd at_signal_end) {

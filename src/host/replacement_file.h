@@ -65,6 +65,15 @@ class ReplacementFile {
   bool settled_ = false;  // renamed into place, or moved from; the signal end forgets it then
 };
 
+// The name a report file's host path gives it in its directory, and the name its faults
+// show (`shown_name`, or that name, or "The report file"); a path that leaves no file name
+// to make (none at all, one ending in a slash, "." or "..") is a fault naming what was given.
+struct ReportFileName {
+  std::string name;
+  std::string shown;
+};
+ReportFileName ReportFileNameOf(const std::filesystem::path& host_path, const std::string& shown_name);
+
 // How a report file's target is written.
 enum class ReportTarget {
   kReplaced,     // missing, a regular file, or a link to one (or to nothing): a new file takes its place

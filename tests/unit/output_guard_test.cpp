@@ -17,6 +17,7 @@
 #include "reports/report_list.h"
 #include "host/output_sink.h"
 #include "host/printer.h"
+#include "host/replacement_file.h"
 #include "test_support.h"
 
 namespace quillmark {
@@ -206,6 +207,12 @@ TEST(OutputGuard, FaultsNeverNameNothing) {
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->WhatFailed(), what_failed);
     EXPECT_EQ(fault->Reason(), reason);
+    // A database export's file: the same words, and no new file left or made meanwhile.
+    const auto database = FaultOf([&] { ReplacementFile::Create(dir / given, given); });
+    ASSERT_TRUE(database);
+    EXPECT_EQ(database->WhatFailed(), what_failed);
+    EXPECT_EQ(database->Reason(), reason);
+    EXPECT_TRUE(fs::is_empty(dir / "adir"));
   });
 
   const fs::path gone = dir / "gone";
