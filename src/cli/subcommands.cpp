@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,12 @@ void CheckExportArguments(ExportArguments& arguments) {
   }
   if (!command.fields.empty()) {
     if (!command.report) throw CLI::ValidationError("--fields", "names the columns of one report, not of all");
+    // A column twice would be a JSON key twice and a duplicate column in SQLite.
+    for (auto name = command.fields.begin(); name != command.fields.end(); ++name) {
+      if (std::find(command.fields.begin(), name, *name) != name) {
+        throw CLI::ValidationError("--fields", "field '" + *name + "' is named twice");
+      }
+    }
     std::vector<ExportColumn> columns = ExportColumnsOf(*command.report, command.dates);
     const std::vector<ExportColumn> every = columns;
     if (const auto unknown = ChooseColumns(columns, command.fields)) {

@@ -103,6 +103,8 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndNameTheCommandsHelp) {
        {"unknown report 'usr'; the reports are system, node, users, conferences, file-areas, events, daily-limits, "
         "or all",
         "quillmark export"}},
+      {{"export", "users", "-f", "jsonl", "--fields", "UserName,Record,UserName"},
+       {"field 'UserName' is named twice", "quillmark export"}},
       {{"report", "users", "--home"}, {"option '--home' requires an argument", "quillmark report"}},
       {{"report", "users", "/srv/x", "--home"}, {"unexpected argument '/srv/x'", "quillmark report"}},
       {{"report", "users", "-o", "x", "--printer"},
