@@ -20,18 +20,30 @@ std::vector<const CLI::App*> CommandPath(const CLI::App& program) {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-// The first argument that no option or argument of the commands took, innermost first.
-std::optional<std::string> FirstUnexpected(const std::vector<const CLI::App*>& path) {
+// An argument that no option or argument of the commands took. Where the parser left the
+// end-of-options marker "--" among them, the word after it can only be an argument.
+struct LeftOver {
+  std::string text;
+  bool after_end_of_options;
+};
+
+// The first such argument, innermost command first.
+std::optional<LeftOver> FirstUnexpected(const std::vector<const CLI::App*>& path) {
   for (auto command = path.rbegin(); command != path.rend(); ++command) {
     const std::vector<std::string> left = (*command)->remaining();
-    if (!left.empty()) return left.front();
+    if (left.empty()) continue;
+    if (left.front() != "--" || left.size() == 1) return LeftOver{left.front(), false};
+    return LeftOver{left[1], true};
   }
   return std::nullopt;
 }
 
-std::string Unexpected(const std::string& argument) {
-  if (argument.size() > 1 && argument.front() == '-') return "unrecognized option " + Quoted(argument);
-  return "unexpected argument " + Quoted(argument);
+std::string Unexpected(const LeftOver& argument) {
+  const std::string& text = argument.text;
+  if (!argument.after_end_of_options && text.size() > 1 && text.front() == '-') {
+    return "unrecognized option " + Quoted(text);
+  }
+  return "unexpected argument " + Quoted(text);
 }
 
 // "--format" as an option's name in a text, "NAME" as an argument's; words after the

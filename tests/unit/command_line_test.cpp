@@ -107,6 +107,9 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndNameTheCommandsHelp) {
        {"field 'UserName' is named twice", "quillmark export"}},
       {{"report", "users", "--home"}, {"option '--home' requires an argument", "quillmark report"}},
       {{"report", "users", "/srv/x", "--home"}, {"unexpected argument '/srv/x'", "quillmark report"}},
+      // The end-of-options marker is no option, and the words after it are arguments.
+      {{"greet", "--", "a", "b"}, {"unexpected argument 'b'", "quillmark greet"}},
+      {{"greet", "--", "a", "-b"}, {"unexpected argument '-b'", "quillmark greet"}},
       {{"report", "users", "-o", "x", "--printer"},
        {"options '--output' and '--printer' cannot be given together", "quillmark report"}},
       {{"--config", "x", "report", "users"},
