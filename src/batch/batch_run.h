@@ -4,7 +4,8 @@
 // the full-screen program does and write exactly what its Printer and File choices write.
 //
 // Exit statuses: 0 when everything was written, 1 after a run-time fault (one line on
-// standard error says what failed and why; what was written before it stays).
+// standard error says what failed and why; a report or export file is left as it was, what
+// went to standard output or the printer stays).
 #include <filesystem>
 #include <optional>
 #include <string>

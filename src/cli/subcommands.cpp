@@ -54,8 +54,8 @@ constexpr const char* kReportFooter =
     "NAME: system, node, users, conferences, file-areas, events or daily-limits\n"
     "(letters in either case; a prefix of only one name will do).\n"
     "Exit status: 0 written whole (with --skip-damaged, all but the pages it left\n"
-    "out); 1 a run-time fault, said on standard error (what was written before it\n"
-    "stays); 2 a usage error.\n";
+    "out); 1 a run-time fault, said on standard error (the report file is left as\n"
+    "it was; what went to standard output or the printer stays); 2 a usage error.\n";
 
 constexpr const char* kExportFooter =
     "The records of the report's data file, typed: csv has a header row and a row a\n"
@@ -68,7 +68,8 @@ constexpr const char* kExportFooter =
     "NAME: system, node, users, conferences, file-areas, events or daily-limits\n"
     "(or the report files' names: message, farea, dlimits).\n"
     "Exit status: 0 written whole; 1 a run-time fault or a damaged record, said on\n"
-    "standard error (what was written before it stays); 2 a usage error.\n";
+    "standard error (an output file is left as it was; what went to standard\n"
+    "output stays); 2 a usage error.\n";
 
 void AddReport(CommandLine& command_line) {
   CLI::App* report = command_line.App().add_subcommand(
