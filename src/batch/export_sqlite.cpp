@@ -122,7 +122,13 @@ void SqliteExport::Execute(const std::string& sql) {
 
 void SqliteExport::Fail(std::string_view what) const {
   std::string reason = std::string(what);
-  if (database_) reason += std::string(" (") + sqlite3_errmsg(database_) + ")";
+  if (database_) {
+    // SQLite's words for a failed write ("disk I/O error") hide the host's reason (File too
+    // large, No space left on device), which says what to do.
+    const bool host_failed = (sqlite3_extended_errcode(database_) & 0xFF) == SQLITE_IOERR;
+    const int host_error = host_failed ? sqlite3_system_errno(database_) : 0;
+    reason += " (" + (host_error != 0 ? ErrorText(host_error) : std::string(sqlite3_errmsg(database_))) + ")";
+  }
   throw RuntimeFault(shown_name_ + " could not be written", reason);
 }
 

@@ -15,10 +15,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "e2e_support.h"
 #include "program_commands.h"
 #include "program_run.h"
+#include "table_case.h"
 
 namespace quillmark::e2e {
 namespace {
@@ -193,14 +195,22 @@ TEST(BatchSignalEnd, TermBlanksTheProgressLine) {
 
 // ---- A file past the size limit ---------------------------------------------------------------
 
-TEST(FileSizeLimit, ABatchReportPastTheLimitIsAWriteFault) {
+TEST(FileSizeLimit, ABatchReportOrDatabasePastTheLimitIsAWriteFault) {
   ScratchDirectory work;
   const fs::path board = work / "board";
-  ASSERT_TRUE(RunGenerator(work.Path(), board.string(), 200));
-  const ProgramRun run = RunWithoutTerminal({"/bin/sh", "-c", "ulimit -f 20; exec \"$0\" report users", QUILLMARK_BINARY},
-                                            InBoard(board));
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "quillmark: USERS.TXT could not be written: File too large\n");
+  // Enough users that SQLite's page cache spills while rows are stored.
+  ASSERT_TRUE(RunGenerator(work.Path(), board.string(), 5000));
+  // The command after "ulimit -f 20"; how its fault begins and ends (the host's reason).
+  const quillmark::testing::Case<std::string, std::tuple<std::string, std::string>> cases[] = {
+      {"report users", {"quillmark: USERS.TXT could not be written: ", "File too large\n"}},
+      {"export users -f sqlite -o board.db", {"quillmark: board.db could not be written: ", "(File too large)\n"}},
+  };
+  quillmark::testing::ForEachCase(cases, [&](const std::string& command, const std::string& begins, const std::string& ends) {
+    const ProgramRun run = RunWithoutTerminal(
+        {"/bin/sh", "-c", "ulimit -f 20; exec \"$0\" " + command, QUILLMARK_BINARY}, InBoard(board));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with(begins) && run.err.ends_with(ends)) << run.err;
+  });
 }
 
 using FileSizeLimitEndToEnd = ReportEndToEnd;
