@@ -20,8 +20,9 @@ enum class PathUse { kRead, kCreate };
 // Why `host_path` could not be opened with this errno:
 //   a missing part: the deepest directory that stops it ("/srv/velbox/MWORK does not
 //     exist", "... is not a directory");
-//   a permission fault: the path and the part that refused ("/srv/velbox/MWORK/USERS.DAT:
-//     Permission denied on the folder /srv/velbox/MWORK");
+//   a permission fault: the part that refused first, then the path ("Permission denied on
+//     its folder MWORK: /srv/velbox/MWORK/USERS.DAT", "... on the folder /srv: ...",
+//     "... on the file: ...");
 //   otherwise the path and the system's text ("/srv/velbox/NODE.DAT: Input/output error").
 std::string WhyPathFailed(const std::filesystem::path& host_path, int error_number, PathUse use = PathUse::kRead);
 

@@ -16,6 +16,8 @@
 #include "host/configuration_file.h"
 #include "host/record_file.h"
 #include "host/text_reader.h"
+#include "screen/notice_box.h"
+#include "screen/text_screen.h"
 #include "test_support.h"
 
 namespace quillmark {
@@ -70,35 +72,42 @@ const testing::Case<std::tuple<OnBoard, OnBoard>, std::string> kCases[] = {
          Mode(b / "MWORK", 0);
        },
       [](const fs::path& b) { RecordFile::Open(b.string(), "\\MWORK\\MCONF.DAT", b, 512); }},
-     "\\MWORK\\MCONF.DAT could not be read: DIR/MWORK/MCONF.DAT: Permission denied on the folder DIR/MWORK",
+     "\\MWORK\\MCONF.DAT could not be read: Permission denied on its folder MWORK: DIR/MWORK/MCONF.DAT",
      "a folder that may not be entered"},
+    {{[](const fs::path& b) {
+         WriteFile(b / "MWORK" / "MCONF.DAT", "");
+         Mode(b, 0);
+       },
+      [](const fs::path& b) { RecordFile::Open(b.string(), "\\MWORK\\MCONF.DAT", b, 512); }},
+     "\\MWORK\\MCONF.DAT could not be read: Permission denied on the folder DIR: DIR/MWORK/MCONF.DAT",
+     "a folder further up that may not be entered"},
     {{[](const fs::path& b) {
          WriteFile(b / "MWORK" / "USERS.DAT", "");
          Mode(b / "MWORK" / "USERS.DAT", 0);
        },
       [](const fs::path& b) { RecordFile::Open(b.string(), "\\MWORK\\USERS.DAT", b, 256); }},
-     "\\MWORK\\USERS.DAT could not be read: DIR/MWORK/USERS.DAT: Permission denied on the file",
+     "\\MWORK\\USERS.DAT could not be read: Permission denied on the file: DIR/MWORK/USERS.DAT",
      "a file that may not be read"},
     {{[](const fs::path& b) {
          fs::create_directories(b / "NWORK");
          Mode(b / "NWORK", 0555);
        },
       [](const fs::path& b) { RecordFile::Open(b.string(), "\\NWORK\\EVENTS.DAT", b, 128); }},
-     "\\NWORK\\EVENTS.DAT could not be created: DIR/NWORK/EVENTS.DAT: Permission denied on the folder DIR/NWORK",
+     "\\NWORK\\EVENTS.DAT could not be created: Permission denied on its folder NWORK: DIR/NWORK/EVENTS.DAT",
      "a missing file in a folder that may not be written"},
     {{[](const fs::path& b) {
          WriteFile(b / "MWORK" / "DLIMITS.DAT", "10,60,0,60,0,0\r\n");
          Mode(b / "MWORK" / "DLIMITS.DAT", 0);
        },
       [](const fs::path& b) { CommaValueReader::Open(b.string(), "\\MWORK\\DLIMITS.DAT", b); }},
-     "\\MWORK\\DLIMITS.DAT could not be read: DIR/MWORK/DLIMITS.DAT: Permission denied on the file",
+     "\\MWORK\\DLIMITS.DAT could not be read: Permission denied on the file: DIR/MWORK/DLIMITS.DAT",
      "a table that may not be read"},
     {{[](const fs::path& b) {
          WriteFile(b / "QUILMARK.CFG", "C:\\BBS\r\nLPT1\r\n");
          Mode(b / "QUILMARK.CFG", 0);
        },
       [](const fs::path& b) { ReadConfigurationLines(b / "QUILMARK.CFG", 2); }},
-     "QUILMARK.CFG could not be read: DIR/QUILMARK.CFG: Permission denied on the file",
+     "QUILMARK.CFG could not be read: Permission denied on the file: DIR/QUILMARK.CFG",
      "a configuration that may not be read"},
 };
 
@@ -116,8 +125,32 @@ TEST(PermissionFaults, NameTheHostPathAndThePartThatRefused) {
     for (const auto& entry : fs::recursive_directory_iterator(board, fs::directory_options::skip_permission_denied)) {
       ::chmod(entry.path().c_str(), 0755);
     }
+    ::chmod(board.c_str(), 0755);
     for (const char* folder : {"MWORK", "NWORK"}) ::chmod((board / folder).c_str(), 0755);
   });
+}
+
+// On a real, long path the notice's reason line is cut at the frame: the part that
+// refused still shows, with as much of the host path as fits.
+TEST(PermissionFaults, TheNoticeOnALongPathShowsThePartThatRefused) {
+  TempDir dir;
+  const fs::path board = dir / "srv" / "velbox-bulletin-board" / "nodes";
+  WriteFile(board / "MWORK" / "DLIMITS.DAT", "10,60,0,60,0,0\r\n");
+  for (fs::path up = board; up != dir.Path(); up = up.parent_path()) Mode(up, 0755);
+  Mode(dir.Path(), 0755);
+  Mode(board / "MWORK", 0);
+  const std::string fault = FaultOfUnprivilegedRun([&] { CommaValueReader::Open(board.string(), "\\MWORK\\DLIMITS.DAT", board); });
+  Mode(board / "MWORK", 0755);
+  const std::string shown_path = (board / "MWORK" / "DLIMITS.DAT").string();
+  ASSERT_GT(shown_path.size(), kNoticeLineRoom);
+  ASSERT_EQ(fault, "\\MWORK\\DLIMITS.DAT could not be read: Permission denied on its folder MWORK: " + shown_path);
+  const std::string::size_type split = fault.find(": ");
+
+  TextScreen screen;
+  DrawNotice(screen, {fault.substr(0, split), fault.substr(split + 2)});
+  const std::string line = (std::string("Permission denied on its folder MWORK: ") + shown_path).substr(0, kNoticeLineRoom);
+  EXPECT_EQ(testing::RowText(screen, 22, 8, 73), line);
+  EXPECT_NE(testing::RowText(screen, 20, 8, 73).find("\\MWORK\\DLIMITS.DAT could not be read"), std::string::npos);
 }
 
 }  // namespace
