@@ -32,29 +32,19 @@ constexpr int kClassicEndingSignals[] = {
     SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,
     SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSYS,
 };
-constexpr std::size_t kEndingStackSize = 64 * 1024;
-
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t wrote = ::write(fd, bytes, length);
-    if (wrote <= 0) return;
-    bytes += wrote;
-    length -= static_cast<std::size_t>(wrote);
-  }
-}
 
 void BlankTheLine() {
   const int fd = ending_state.line_fd.load();
   std::size_t left = ending_state.line_length.exchange(0);
   if (fd < 0 || left == 0) return;
   static constexpr char kBlanks[] = "                                                                ";
-  WriteAll(fd, "\r", 1);
+  WriteAllFromHandler(fd, "\r", 1);
   while (left > 0) {
     const std::size_t piece = left < sizeof kBlanks - 1 ? left : sizeof kBlanks - 1;
-    WriteAll(fd, kBlanks, piece);
+    WriteAllFromHandler(fd, kBlanks, piece);
     left -= piece;
   }
-  WriteAll(fd, "\r", 1);
+  WriteAllFromHandler(fd, "\r", 1);
 }
 
 void KillTheChild() {
@@ -101,6 +91,15 @@ void EndAfterTheEndingActions(int signal_number) {
 }
 
 }  // namespace
+
+void WriteAllFromHandler(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t wrote = ::write(fd, bytes, length);
+    if (wrote <= 0) return;
+    bytes += wrote;
+    length -= static_cast<std::size_t>(wrote);
+  }
+}
 
 const std::vector<int>& SignalsThatEndTheProgram() {
   static const std::vector<int> signals = [] {
@@ -149,11 +148,11 @@ void ForgetLineToBlank() {
   ending_state.line_length.store(0);
 }
 
-BatchSignalEnding::BatchSignalEnding() : ending_stack_(std::make_unique<char[]>(kEndingStackSize)) {
+BatchSignalEnding::BatchSignalEnding() : ending_stack_(std::make_unique<char[]>(kSignalStackSize)) {
   // A crash from a stack overflow still kills the spooler: its handler has a stack of its own.
   stack_t ending_stack{};
   ending_stack.ss_sp = ending_stack_.get();
-  ending_stack.ss_size = kEndingStackSize;
+  ending_stack.ss_size = kSignalStackSize;
   ::sigaltstack(&ending_stack, &previous_stack_);
   for (const int signal_number : SignalsThatEndTheProgram()) {
     struct sigaction action {};

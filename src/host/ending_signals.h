@@ -23,6 +23,13 @@ const std::vector<int>& SignalsThatEndTheProgram();
 // line. Async-signal-safe.
 void RunEndingActions();
 
+// The size of the alternate stack that signal handlers run on, so that they run even when a
+// crash came from a stack overflow.
+constexpr std::size_t kSignalStackSize = 64 * 1024;
+
+// Writes all of `bytes` or gives up at the first error: what a signal handler may do.
+void WriteAllFromHandler(int fd, const char* bytes, std::size_t length);
+
 // A child that must not outlive the program when a signal ends it: killed (SIGKILL) by the
 // ending actions while this object lives. `process_fd` is its pidfd (-1 where the kernel
 // has none: `pid` is signalled then), which cannot reach another process once the child

@@ -35,25 +35,15 @@ constexpr int kJobSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
 bool IsEndingSignal(int signal_number) {
   return std::find(std::begin(kEndingSignals), std::end(kEndingSignals), signal_number) != std::end(kEndingSignals);
 }
-constexpr std::size_t kCrashStackSize = 64 * 1024;
-
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t wrote = ::write(fd, bytes, length);
-    if (wrote <= 0) return;
-    bytes += wrote;
-    length -= static_cast<std::size_t>(wrote);
-  }
-}
 
 void LeaveFullScreen() {
-  WriteAll(handler_state.tty_fd, handler_state.leave, handler_state.leave_length);
+  WriteAllFromHandler(handler_state.tty_fd, handler_state.leave, handler_state.leave_length);
   ::tcsetattr(handler_state.tty_fd, TCSADRAIN, &handler_state.shell_modes);
 }
 
 void EnterFullScreen() {
   ::tcsetattr(handler_state.tty_fd, TCSADRAIN, &handler_state.program_modes);
-  WriteAll(handler_state.tty_fd, handler_state.enter, handler_state.enter_length);
+  WriteAllFromHandler(handler_state.tty_fd, handler_state.enter, handler_state.enter_length);
 }
 
 void Wake(char reason) {
@@ -149,10 +139,10 @@ void SignalHandlers::Install(const TerminalModes& modes, int wake_fd) {
   handler_state.wake_fd = wake_fd;
   installed_ = true;
 
-  crash_stack_ = std::make_unique<char[]>(kCrashStackSize);
+  crash_stack_ = std::make_unique<char[]>(kSignalStackSize);
   stack_t crash_stack{};
   crash_stack.ss_sp = crash_stack_.get();
-  crash_stack.ss_size = kCrashStackSize;
+  crash_stack.ss_size = kSignalStackSize;
   ::sigaltstack(&crash_stack, nullptr);
 
   const auto was_ignored = [this](int signal_number) {
