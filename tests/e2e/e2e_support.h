@@ -194,6 +194,25 @@ inline constexpr ReportEntry kFileAreaReport{"f", "Velbox File Area Information"
 inline constexpr ReportEntry kEventsReport{"e", "Velbox Events Information"};
 inline constexpr ReportEntry kDailyLimitsReport{"d", "Velbox Daily Limits Information"};
 
+// Every report of the sample board with the heading on row 4 of its view's first page.
+struct SampleReportView {
+  const char* name;
+  ReportEntry report;
+  const char* first_heading;
+};
+
+inline constexpr SampleReportView kSampleReportViews[] = {
+    {"System", kSystemReport, "Velbox System Configuration"},
+    {"Node", kNodeReport, "Velbox Node Information"},
+    {"Users", kUsersReport, "User 1 of 25: Gordon Pell"},
+    {"Conferences", kConferenceReport, "Message Conference Record Number 1 of 7"},
+    {"FileAreas", kFileAreaReport, "File Area Record Number 1 of 12"},
+    {"Events", kEventsReport, "Event Record Number 1 of 8"},
+    {"DailyLimits", kDailyLimitsReport, "Daily Limits Information"},
+};
+
+inline void PrintTo(const SampleReportView& view, std::ostream* out) { *out << view.name; }
+
 // A scratch directory and a private tmux session; skipped where tmux is missing.
 class EndToEnd : public ::testing::Test {
  protected:

@@ -306,23 +306,10 @@ TEST_P(ReportViewExitEndToEnd, ExitKeyOnTheFirstPageEndsTheView) {
 }
 
 std::vector<ExitCase> ExitCases() {
-  const struct {
-    const char* name;
-    ReportEntry report;
-    const char* heading;
-  } reports[] = {
-      {"System", kSystemReport, "Velbox System Configuration"},
-      {"Node", kNodeReport, "Velbox Node Information"},
-      {"Users", kUsersReport, "User 1 of 25: Gordon Pell"},
-      {"Conferences", kConferenceReport, "Message Conference Record Number 1 of 7"},
-      {"FileAreas", kFileAreaReport, "File Area Record Number 1 of 12"},
-      {"Events", kEventsReport, "Event Record Number 1 of 8"},
-      {"DailyLimits", kDailyLimitsReport, "Daily Limits Information"},
-  };
   std::vector<ExitCase> cases;
-  for (const auto& report : reports) {
-    cases.push_back({std::string(report.name) + "F10", report.report, report.heading, false});
-    cases.push_back({std::string(report.name) + "CtrlF7", report.report, report.heading, true});
+  for (const SampleReportView& report : kSampleReportViews) {
+    cases.push_back({std::string(report.name) + "F10", report.report, report.first_heading, false});
+    cases.push_back({std::string(report.name) + "CtrlF7", report.report, report.first_heading, true});
   }
   return cases;
 }

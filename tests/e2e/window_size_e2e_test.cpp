@@ -44,23 +44,7 @@ StartOptions WindowOf(int columns, int rows) {
   return ::testing::AssertionSuccess();
 }
 
-struct ReportCase {
-  const char* name;
-  ReportEntry report;
-  const char* first_heading;  // row 4 of the first page
-};
-
-void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
-
-constexpr ReportCase kReports[] = {
-    {"System", kSystemReport, "Velbox System Configuration"},
-    {"Node", kNodeReport, "Velbox Node Information"},
-    {"Users", kUsersReport, "User 1 of 25: Gordon Pell"},
-    {"Conferences", kConferenceReport, "Message Conference Record Number 1 of 7"},
-    {"FileAreas", kFileAreaReport, "File Area Record Number 1 of 12"},
-    {"Events", kEventsReport, "Event Record Number 1 of 8"},
-    {"DailyLimits", kDailyLimitsReport, "Daily Limits Information"},
-};
+using ReportCase = SampleReportView;
 
 class EightyByTwentyFourEndToEnd : public ReportEndToEnd, public ::testing::WithParamInterface<ReportCase> {};
 
@@ -90,7 +74,7 @@ TEST_P(EightyByTwentyFourEndToEnd, PromptAndViewAsAtTwentyFiveRowsWithTheStatusL
   ASSERT_TRUE(WaitForBareDesktop());
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, EightyByTwentyFourEndToEnd, ::testing::ValuesIn(kReports),
+INSTANTIATE_TEST_SUITE_P(Reports, EightyByTwentyFourEndToEnd, ::testing::ValuesIn(kSampleReportViews),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class WindowSizeEndToEnd : public ReportEndToEnd {};

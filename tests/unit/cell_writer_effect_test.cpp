@@ -17,6 +17,7 @@
 #include "table_case.h"
 #include "terminal/cell_writer.h"
 #include "terminal/line_drawing.h"
+#include "xterm_controls.h"
 
 namespace quillmark {
 namespace {
@@ -227,16 +228,9 @@ void PrintTo(const Description& d, std::ostream* out) { *out << d.name; }
 constexpr std::string_view kXtermLineDrawing = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
 
 TerminalControls Controls(const Description& d) {
-  TerminalControls controls;
-  controls.move_to = "\x1b[%i%p1%d;%p2%dH";
-  controls.move_to_column = "\x1b[%i%p1%dG";
-  controls.move_right = "\x1b[%p1%dC";
-  controls.erase_all = "\x1b[H\x1b[2J";
-  controls.normal = "\x1b[m";
-  controls.bold = "\x1b[1m";
-  controls.blink = "\x1b[5m";
-  controls.reverse = "\x1b[7m";
-  controls.underline = "\x1b[4m";
+  TerminalControls controls = testing::XtermControls();
+  controls.foreground.clear();  // colours below, as the description has them
+  controls.background.clear();
   controls.hide_cursor = "\x1b[?25l";
   controls.show_cursor = "\x1b[?25h";
   if (d.last_cell == LastCellWay::kMarginsOff) {

@@ -6,26 +6,10 @@
 
 #include "table_case.h"
 #include "terminal/cell_writer.h"
+#include "xterm_controls.h"
 
 namespace quillmark {
 namespace {
-
-// An xterm's strings, as terminfo writes them; padding as a vt100's has it.
-TerminalControls Xterm() {
-  TerminalControls controls;
-  controls.move_to = "\x1b[%i%p1%d;%p2%dH";
-  controls.move_to_column = "\x1b[%i%p1%dG";
-  controls.move_right = "\x1b[%p1%dC";
-  controls.erase_all = "\x1b[H\x1b[2J";
-  controls.normal = "\x1b[m";
-  controls.bold = "\x1b[1m";
-  controls.blink = "\x1b[5m";
-  controls.reverse = "\x1b[7m";
-  controls.underline = "\x1b[4m";
-  controls.foreground = "\x1b[3%p1%dm";
-  controls.background = "\x1b[4%p1%dm";
-  return controls;
-}
 
 DisplayPage Filled(std::uint8_t character, std::uint8_t attribute) {
   DisplayPage page;
@@ -38,7 +22,7 @@ Cell& At(DisplayPage& page, int row, int column) {
 }
 
 TEST(CellWriter, AWholePageClearsFirstAndSetsItsColourOnce) {
-  CellWriter writer(Xterm());
+  CellWriter writer(testing::XtermControls());
   const std::string bytes = writer.Changes(nullptr, Filled('x', 0x17));  // grey on blue
   const std::string row(80, 'x');
   // Normal attributes before the clear, so that a terminal that erases in the current
@@ -58,7 +42,7 @@ TEST(CellWriter, OnlyChangedCellsWithTheShortestMoveBetween) {
       {{}, "", "nothing changed"},
   };
   testing::ForEachCase(cases, [](const std::vector<int>& changed_columns, const std::string& expected) {
-    CellWriter writer(Xterm());
+    CellWriter writer(testing::XtermControls());
     const DisplayPage before = Filled('.', 0x1F);
     writer.Changes(nullptr, before);
     DisplayPage after = before;
@@ -68,7 +52,7 @@ TEST(CellWriter, OnlyChangedCellsWithTheShortestMoveBetween) {
 }
 
 TEST(CellWriter, AColourOnlyWhereItChangesAndAResetToTurnAnAttributeOff) {
-  CellWriter writer(Xterm());
+  CellWriter writer(testing::XtermControls());
   // With 8 colours a bright foreground is bold.
   const DisplayPage before = Filled(' ', 0x1F);  // bright white on blue
   writer.Changes(nullptr, before);
@@ -82,7 +66,7 @@ TEST(CellWriter, AColourOnlyWhereItChangesAndAResetToTurnAnAttributeOff) {
 }
 
 TEST(CellWriter, WithoutColoursTheLooksOfAMonochromeTerminal) {
-  TerminalControls controls = Xterm();
+  TerminalControls controls = testing::XtermControls();
   controls.foreground.clear();
   controls.background.clear();
   CellWriter writer(controls);
@@ -93,7 +77,7 @@ TEST(CellWriter, WithoutColoursTheLooksOfAMonochromeTerminal) {
 }
 
 TEST(CellWriter, GlyphsInUtf8AndPaddingLeftOut) {
-  TerminalControls controls = Xterm();
+  TerminalControls controls = testing::XtermControls();
   controls.move_to = WithoutPadding("\x1b[%i%p1%d;%p2%dH$<5>");
   CellWriter writer(controls);
   const DisplayPage before = Filled(' ', 0x07);
@@ -108,7 +92,7 @@ TEST(CellWriter, GlyphsInUtf8AndPaddingLeftOut) {
 // every other glyph past ASCII is '?': no byte past 0x7F and no control byte reaches the
 // terminal. Without a line-drawing set the boxes are '?' too.
 TEST(CellWriter, WithoutUtf8BoxesGoThroughTheLineDrawingSetAndOtherGlyphsAreQuestionMarks) {
-  TerminalControls controls = Xterm();
+  TerminalControls controls = testing::XtermControls();
   controls.utf8 = false;
   controls.line_drawing_map = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
   controls.line_drawing_on = "\x1b(0";
