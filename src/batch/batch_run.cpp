@@ -22,6 +22,7 @@
 #include "host/ending_signals.h"
 #include "host/host_error.h"
 #include "host/dos_path.h"
+#include "host/descriptor_sink.h"
 #include "host/output_sink.h"
 #include "session/board_configuration.h"
 #include "session/report_end.h"

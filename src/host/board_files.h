@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/output_sink.h"
+#include "host/guarded_file.h"
 
 namespace quillmark {
 

@@ -9,6 +9,8 @@
 #include "base/runtime_fault.h"
 #include "host/dos_path.h"
 #include "host/host_error.h"
+#include "host/report_file.h"
+#include "host/spooler_job.h"
 #include "host/utf8_text_sink.h"
 
 namespace quillmark {

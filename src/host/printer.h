@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/guarded_file.h"
 #include "host/output_sink.h"
 
 namespace quillmark {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "host/ending_signals.h"
-#include "host/output_sink.h"
+#include "host/guarded_file.h"
 #include "host/unique_fd.h"
 
 namespace quillmark {

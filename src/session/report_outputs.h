@@ -12,6 +12,7 @@
 
 #include "host/output_sink.h"
 #include "host/replacement_file.h"
+#include "host/report_file.h"
 #include "session/program_state.h"
 
 namespace quillmark {

@@ -16,6 +16,7 @@
 #include "host/board_files.h"
 #include "reports/report_list.h"
 #include "host/output_sink.h"
+#include "host/report_file.h"
 #include "host/printer.h"
 #include "host/replacement_file.h"
 #include "test_support.h"

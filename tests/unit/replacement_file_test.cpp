@@ -15,6 +15,7 @@
 
 #include "host/ending_signals.h"
 #include "host/output_sink.h"
+#include "host/report_file.h"
 #include "host/replacement_file.h"
 #include "test_support.h"
 

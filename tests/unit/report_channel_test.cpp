@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "host/output_sink.h"
+#include "host/report_file.h"
 #include "base/number_text.h"
 #include "base/runtime_fault.h"
 #include "screen/toolkit.h"
