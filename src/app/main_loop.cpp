@@ -1,6 +1,6 @@
 #include "app/main_loop.h"
 
-#include <vector>
+#include <array>
 
 #include "app/about.h"
 #include "base/exit_status.h"
@@ -14,12 +14,24 @@
 
 namespace quillmark {
 
-std::vector<MenuItem> ProgramMenuItems() {
-  std::vector<MenuItem> items;
-  for (const ListedReport& listed : ListedReports()) items.push_back({listed.menu_word, listed.choice});
-  items.push_back({"About Quillmark", MenuChoice::kAbout});
-  return items;
-}
+namespace {
+
+constexpr std::size_t kReportCount = ListedReports().size();
+// The item after the reports.
+constexpr std::size_t kAboutItem = kReportCount;
+
+constexpr std::array<std::string_view, kReportCount + 1> kMenuWords = [] {
+  std::array<std::string_view, kReportCount + 1> words;
+  for (std::size_t i = 0; i < kReportCount; ++i) words[i] = ListedReports()[i].menu_word;
+  words[kAboutItem] = "About Quillmark";
+  return words;
+}();
+static_assert(HotLettersAreDistinct(kMenuWords),
+              "two items of the pull-down menu (a report of the report list, or About) begin with the same letter");
+
+}  // namespace
+
+std::span<const std::string_view> ProgramMenuItems() { return kMenuWords; }
 
 void ExitProgram(ProgramState& state) {
   RecoverToMenu(state);
@@ -32,7 +44,6 @@ namespace {
 
 int RunMainLoop(ProgramState& state, const BoardChoice& board) {
   TextScreen& screen = state.screen;
-  const std::vector<MenuItem> menu_items = ProgramMenuItems();
   screen.Clear();
   // The desktop is painted and saved before the configuration is read, so a fault there
   // comes back to a menu that has a saved desktop to show.
@@ -45,22 +56,18 @@ int RunMainLoop(ProgramState& state, const BoardChoice& board) {
       DrawNotice(screen, *state.pending_notice);
       state.pending_notice.reset();
     }
-    state.MenuChoice = MenuBarLoop(screen, state.platform.console, menu_items);
-    const MenuChoice choice = state.MenuChoice;
-    if (choice == MenuChoice::kExit) {
+    const MenuOutcome outcome = MenuBarLoop(screen, state.platform.console, kMenuWords);
+    if (outcome.kind == MenuOutcome::Kind::kExit) {
       ExitProgram(state);
       return kExitSuccess;
     }
-    if (choice == MenuChoice::kMenuClosed) {
-      state.MenuChoice = MenuChoice::kExit;
-      continue;
-    }
+    if (outcome.kind == MenuOutcome::Kind::kMenuClosed) continue;
     try {
-      if (choice == MenuChoice::kAbout) {
+      if (outcome.item == kAboutItem) {
         ShowAbout(state);
         continue;
       }
-      RunReport(state, *ReportOfChoice(choice));
+      RunReport(state, *ListedReports()[outcome.item].report, BoardDataPaths());
       EndReport(state);
     } catch (const RuntimeFault& fault) {
       RecoverToMenu(state);

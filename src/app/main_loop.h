@@ -1,8 +1,8 @@
 #pragma once
 // The program's spine: start-up, the main loop and the program's end.
-#include <vector>
+#include <span>
+#include <string_view>
 
-#include "screen/menu.h"
 #include "session/board_configuration.h"
 #include "session/program_state.h"
 
@@ -12,8 +12,9 @@ namespace quillmark {
 // command line names), then the main loop until the user exits. Returns the exit status.
 int RunQuillmark(ProgramState& state, const BoardChoice& board = {});
 
-// The items of the pull-down menu: the reports of the report list, then About.
-std::vector<MenuItem> ProgramMenuItems();
+// The words of the pull-down menu's items: the reports of the report list, in its order,
+// then About.
+std::span<const std::string_view> ProgramMenuItems();
 
 // Closes everything, clears the screen to light grey on black.
 void ExitProgram(ProgramState& state);

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "base/ascii_text.h"
-#include "reports/reports.h"
+#include "reports/report_list.h"
 
 namespace quillmark {
 

@@ -1,7 +1,7 @@
 // The message conference report: one 256-byte ConferenceRecord per conference.
 #include <array>
 
-#include "reports/reports.h"
+#include "reports/report_description.h"
 #include "reports/report_view.h"
 
 namespace quillmark {
@@ -67,7 +67,7 @@ constexpr HeadingForm kConferenceHeadings[] = {{.text = "Message Conference Reco
 
 }  // namespace
 
-constexpr ReportDescription kConferenceReport = {
+extern constexpr ReportDescription kConferenceReport = {
     .output_file_name = "MESSAGE.TXT",
     .report_title = kReportTitle,
     .data = {.shape = DataShape::kRecords,

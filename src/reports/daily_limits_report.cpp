@@ -5,7 +5,7 @@
 
 #include "reports/daily_limit_row.h"
 #include "reports/report_view.h"
-#include "reports/reports.h"
+#include "reports/report_description.h"
 
 namespace quillmark {
 
@@ -43,7 +43,7 @@ bool NothingToView(ProgramState& state) {
 
 }  // namespace
 
-constexpr ReportDescription kDailyLimitsReport = {
+extern constexpr ReportDescription kDailyLimitsReport = {
     .output_file_name = "DLIMITS.TXT",
     .report_title = "Velbox Daily Limits Information",
     .data = {.shape = DataShape::kCommaTable, .relative_path = kRelativePath, .read_row = ReadDailyLimitRow,

@@ -1,7 +1,7 @@
 // The events report: one 21-byte EventRecord per scheduled event.
 #include <array>
 
-#include "reports/reports.h"
+#include "reports/report_description.h"
 #include "reports/report_view.h"
 
 namespace quillmark {
@@ -61,7 +61,7 @@ bool NothingToView(ProgramState& state) { return ShowedNothingToView(state, kRel
 
 }  // namespace
 
-constexpr ReportDescription kEventsReport = {
+extern constexpr ReportDescription kEventsReport = {
     .output_file_name = "EVENTS.TXT",
     .report_title = kReportTitle,
     .data = {.shape = DataShape::kRecords,

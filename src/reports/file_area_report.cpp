@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "reports/reports.h"
+#include "reports/report_description.h"
 #include "reports/report_view.h"
 
 namespace quillmark {
@@ -93,7 +93,7 @@ constexpr HeadingForm kAreaHeadings[] = {
 
 }  // namespace
 
-constexpr ReportDescription kFileAreaReport = {
+extern constexpr ReportDescription kFileAreaReport = {
     .output_file_name = "FAREA.TXT",
     .report_title = kReportTitle,
     .data = {.shape = DataShape::kRecords,

@@ -1,5 +1,5 @@
 // The Node report: the serial port and modem settings of the first record of NODE.DAT.
-#include "reports/reports.h"
+#include "reports/report_description.h"
 
 namespace quillmark {
 
@@ -54,7 +54,7 @@ constexpr HeadingForm kHeadings[] = {{.text = kPageTitle}};
 
 }  // namespace
 
-constexpr ReportDescription kNodeReport = {
+extern constexpr ReportDescription kNodeReport = {
     .output_file_name = "NODE.TXT",
     .report_title = "Velbox Node Information",
     .data = {.shape = DataShape::kConfigurationRecord,

@@ -8,7 +8,6 @@
 #include "host/dos_path.h"
 #include "host/record_file.h"
 #include "reports/record_printing.h"
-#include "reports/report_list.h"
 #include "reports/report_view.h"
 
 namespace quillmark {
@@ -236,7 +235,8 @@ void PrintRecords(ProgramState& state, const ReportDescription& report, ReportDa
 
 }  // namespace
 
-void RunReport(ProgramState& state, const ReportDescription& report) {
+void RunReport(ProgramState& state, const ReportDescription& report,
+               std::span<const std::string_view> board_data_paths) {
   state.RequireBoardHome();  // before anything is opened, asked or named
   state.OutputFileName = report.output_file_name;
   state.ReportTitle = report.report_title;
@@ -246,7 +246,7 @@ void RunReport(ProgramState& state, const ReportDescription& report) {
   if (report.data.shape == DataShape::kConfigurationRecord) data.emplace(state, report.data);
   const auto open_data = [&]() -> ReportDataFile& { return data ? *data : data.emplace(state, report.data); };
 
-  const std::optional<ReportDestination> destination = AskDestination(state, BoardDataPaths());
+  const std::optional<ReportDestination> destination = AskDestination(state, board_data_paths);
   if (!destination) return;
   if (*destination == ReportDestination::kScreen) {
     if (report.before_view && report.before_view(state)) return;

@@ -14,6 +14,7 @@
 // byte)".
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "reports/report_description.h"
@@ -34,8 +35,10 @@ struct StoredRecord {
 RecordTexts DecodeRecordTexts(const ReportData& data, std::string_view record, RecordPosition at,
                               std::string_view today);
 
-// The whole report, from its names to its last line.
-void RunReport(ProgramState& state, const ReportDescription& report);
+// The whole report, from its names to its last line. `board_data_paths` are the board's
+// data files, which the report file or printer the user names may not be.
+void RunReport(ProgramState& state, const ReportDescription& report,
+               std::span<const std::string_view> board_data_paths);
 
 // For runs without a terminal. Told after each record or row: how many are done, of how
 // many (0 for the table, whose length in rows is not known before its end).

@@ -1,27 +1,42 @@
 #pragma once
-// The seven reports, in the order of the pull-down menu: each with its menu item, its name
-// for the batch commands and its description. A new report is one more row of this list;
-// the menu, the main loop, the batch commands and the board files no output may overwrite
-// all come from it.
+// The reports, in the order of the pull-down menu: each with its menu item, its name for
+// the batch commands and its description. A new report is its own file and one more row
+// of this list (with its description's declaration above it); the menu, the main loop,
+// the batch commands and the board files no output may overwrite all come from it.
 #include <span>
 #include <string_view>
 
 #include "reports/report_description.h"
-#include "screen/menu.h"
 
 namespace quillmark {
 
+// Each report's description, defined in its own file (src/reports/NAME_report.cpp).
+extern const ReportDescription kSystemReport;
+extern const ReportDescription kNodeReport;
+extern const ReportDescription kUsersReport;
+extern const ReportDescription kConferenceReport;
+extern const ReportDescription kFileAreaReport;
+extern const ReportDescription kEventsReport;
+extern const ReportDescription kDailyLimitsReport;
+
 struct ListedReport {
-  MenuChoice choice;               // the number of its menu item
-  std::string_view menu_word;      // the item's word: "Message Conferences"
+  std::string_view menu_word;      // the item's word, its first letter the hot letter: "Message Conferences"
   std::string_view name;           // for `quillmark report` and `quillmark export`: "conferences"
   const ReportDescription* report;
 };
 
-std::span<const ListedReport> ListedReports();
+// The first row is the one Alt+S chooses in the pull-down menu.
+inline constexpr ListedReport kListedReports[] = {
+    {"System", "system", &kSystemReport},
+    {"Node", "node", &kNodeReport},
+    {"Users", "users", &kUsersReport},
+    {"Message Conferences", "conferences", &kConferenceReport},
+    {"File Areas", "file-areas", &kFileAreaReport},
+    {"Events", "events", &kEventsReport},
+    {"Daily Limits", "daily-limits", &kDailyLimitsReport},
+};
 
-// The report of a menu choice, or nothing for a choice that is no report.
-const ReportDescription* ReportOfChoice(MenuChoice choice);
+constexpr std::span<const ListedReport> ListedReports() { return kListedReports; }
 
 // Every report's data file below the home path ("\MWORK\USERS.DAT"): the board's own
 // files, which no report file or printer device may be.

@@ -1,5 +1,5 @@
 // The System report: the one record of SYSDAT1.DAT, the board's configuration.
-#include "reports/reports.h"
+#include "reports/report_description.h"
 
 namespace quillmark {
 
@@ -62,7 +62,7 @@ constexpr HeadingForm kHeadings[] = {{.text = kPageTitle}};
 
 }  // namespace
 
-constexpr ReportDescription kSystemReport = {
+extern constexpr ReportDescription kSystemReport = {
     .output_file_name = "SYSTEM.TXT",
     .report_title = "Velbox System Information",
     .data = {.shape = DataShape::kConfigurationRecord,

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "reports/report_view.h"
-#include "reports/reports.h"
+#include "reports/report_description.h"
 #include "reports/user_record.h"
 #include "screen/toolkit.h"
 
@@ -49,7 +49,7 @@ void ShowFileNotice(ProgramState& state, ReportDestination destination) {
 
 }  // namespace
 
-const ReportDescription kUsersReport = {
+extern const ReportDescription kUsersReport = {
     .output_file_name = "USERS.TXT",
     .report_title = "Velbox Users Information",
     .data = {.shape = DataShape::kRecords,

@@ -1,5 +1,6 @@
 #include "screen/menu.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,25 +11,25 @@ namespace quillmark {
 namespace {
 
 // The box of the pull-down menu, below "Print": 24 columns wide, an item a row.
-Box MenuBox(std::span<const MenuItem> items) {
-  return {{Row(2), Column(1)}, {Row(2) + static_cast<int>(items.size()) + 1, Column(24)}};
+Box MenuBox(std::span<const std::string_view> words) {
+  return {{Row(2), Column(1)}, {Row(2) + static_cast<int>(words.size()) + 1, Column(24)}};
 }
 
 // The item as the highlight shows it after its leading blank: its word, padded to the
 // highlight's width.
-std::string PaddedWord(const MenuItem& item) {
+std::string PaddedWord(std::string_view word) {
   constexpr std::size_t kWidth = 20;
-  std::string text(item.word);
+  std::string text(word);
   if (text.size() < kWidth) text.resize(kWidth, ' ');
   return text;
 }
 
-void DrawItems(TextScreen& screen, std::span<const MenuItem> items) {
+void DrawItems(TextScreen& screen, std::span<const std::string_view> words) {
   Row row(3);
-  for (const MenuItem& item : items) {
-    WriteAt(screen, {row, Column(3)}, colour::kRedOnGrey, item.word.substr(0, 1));
+  for (const std::string_view word : words) {
+    WriteAt(screen, {row, Column(3)}, colour::kRedOnGrey, word.substr(0, 1));
     screen.SetColour(colour::kBlackOnGrey);
-    screen.Write(item.word.substr(1));
+    screen.Write(word.substr(1));
     ++row;
   }
 }
@@ -43,50 +44,51 @@ void DrawTabJoiners(TextScreen& screen) {
   WriteAt(screen, {Row(2), Column(8)}, colour::kBlackOnGrey, tee);
 }
 
-const MenuItem* HotLetterItem(std::span<const MenuItem> items, char upper) {
-  for (const MenuItem& item : items) {
-    if (item.word.front() == upper) return &item;
+// The first item whose word begins with `upper`, or nothing.
+std::optional<std::size_t> HotLetterItem(std::span<const std::string_view> words, char upper) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].front() == upper) return i;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace
 
-MenuChoice MenuBarLoop(TextScreen& screen, Console& console, std::span<const MenuItem> items) {
+MenuOutcome MenuBarLoop(TextScreen& screen, Console& console, std::span<const std::string_view> words) {
   for (;;) {
     screen.SetCursorVisible(false);
     const DosKey key = console.WaitForKey(screen);
-    if (key == keys::kAltP) return PullDownMenu(screen, console, items, colour::kBlackOnGreen, Column(1), Row(3));
-    if (key == keys::kAltE || key == keys::kAltX) return MenuChoice::kExit;
+    if (key == keys::kAltP) return PullDownMenu(screen, console, words, colour::kBlackOnGreen, Column(1), Row(3));
+    if (key == keys::kAltE || key == keys::kAltX) return MenuOutcome::Exit();
   }
 }
 
-MenuChoice PullDownMenu(TextScreen& screen, Console& console, std::span<const MenuItem> items, DosColour highlight,
-                        Column bar_column, Row first_row) {
-  DrawBox(screen, MenuBox(items), colour::kBlackOnGrey);
-  DrawItems(screen, items);
+MenuOutcome PullDownMenu(TextScreen& screen, Console& console, std::span<const std::string_view> words,
+                         DosColour highlight, Column bar_column, Row first_row) {
+  DrawBox(screen, MenuBox(words), colour::kBlackOnGrey);
+  DrawItems(screen, words);
   DrawTabJoiners(screen);
-  const int last = static_cast<int>(items.size()) - 1;
+  const int last = static_cast<int>(words.size()) - 1;
   int current = 0;  // the highlighted item, counted from the first
   for (;;) {
-    const MenuItem& item = items[static_cast<std::size_t>(current)];
+    const std::string_view word = words[static_cast<std::size_t>(current)];
     const CellPosition highlight_start = {first_row + current, bar_column + 1};
     screen.SetCursorVisible(false);
-    WriteAt(screen, highlight_start, highlight, " " + PaddedWord(item));
+    WriteAt(screen, highlight_start, highlight, " " + PaddedWord(word));
     // The highlight needs drawing only once per key: redrawing it while idle shows nothing new.
     const DosKey key = console.WaitForKey(screen);
     if (!key.IsExtended()) {
       const DosKey upper = key.UpperCased();
-      if (const MenuItem* hot = HotLetterItem(items, static_cast<char>(upper.Character()))) return hot->choice;
-      if (upper == keys::kEscape) return MenuChoice::kMenuClosed;
-      if (upper == keys::kEnter) return item.choice;
+      if (const auto hot = HotLetterItem(words, static_cast<char>(upper.Character()))) return MenuOutcome::Item(*hot);
+      if (upper == keys::kEscape) return MenuOutcome::MenuClosed();
+      if (upper == keys::kEnter) return MenuOutcome::Item(static_cast<std::size_t>(current));
       continue;
     }
-    const std::string padded = PaddedWord(item);
+    const std::string padded = PaddedWord(word);
     WriteAt(screen, highlight_start, colour::kRedOnGrey, " " + padded.substr(0, 1));
     screen.SetColour(colour::kBlackOnGrey);
     screen.Write(padded.substr(1));
-    if (key == keys::kAltS) return MenuChoice::kSystem;
+    if (key == keys::kAltS) return MenuOutcome::Item(0);
     if (key == keys::kUp) --current;
     if (key == keys::kDown) ++current;
     if (key == keys::kHome) current = 0;

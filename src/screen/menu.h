@@ -1,42 +1,48 @@
 #pragma once
 // The menu bar on row 1 and the pull-down list of reports below "Print".
+#include <cstddef>
 #include <span>
 #include <string_view>
 
+#include "base/ascii_text.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 
 namespace quillmark {
 
-// What the menu bar gives the main loop, by the numbers MenuChoice has always had: 0 exit,
-// 1 to 7 the reports in menu order, 8 About, 9 the pull-down menu closed with Esc.
-enum class MenuChoice {
-  kExit = 0,
-  kSystem = 1,
-  kNode = 2,
-  kUsers = 3,
-  kConferences = 4,
-  kFileAreas = 5,
-  kEvents = 6,
-  kDailyLimits = 7,
-  kAbout = 8,
-  kMenuClosed = 9,
+// What the menu bar gives its caller: the user exits, closes the pull-down menu with Esc,
+// or chooses the item at `item` (counted from 0 in the items it was handed).
+struct MenuOutcome {
+  enum class Kind { kExit, kMenuClosed, kItem };
+  Kind kind;
+  std::size_t item = 0;
+
+  static constexpr MenuOutcome Exit() { return {Kind::kExit}; }
+  static constexpr MenuOutcome MenuClosed() { return {Kind::kMenuClosed}; }
+  static constexpr MenuOutcome Item(std::size_t index) { return {Kind::kItem, index}; }
+  friend constexpr bool operator==(const MenuOutcome&, const MenuOutcome&) = default;
 };
 
-// An item of the pull-down menu: its word (its first letter is the hot letter) and the
-// choice it gives.
-struct MenuItem {
-  std::string_view word;
-  MenuChoice choice;
-};
+// True when every item has a word and no two words begin with the same letter, in either
+// case: a key chooses the first item whose word begins with it, so a later item with the
+// same hot letter could never be chosen by it.
+constexpr bool HotLettersAreDistinct(std::span<const std::string_view> words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].empty()) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (UpperAscii(words[j].front()) == UpperAscii(words[i].front())) return false;
+    }
+  }
+  return true;
+}
 
-// Waits on the menu bar: Alt+P opens the pull-down menu of `items`, Alt+E or Alt+X exits.
-MenuChoice MenuBarLoop(TextScreen& screen, Console& console, std::span<const MenuItem> items);
+// Waits on the menu bar: Alt+P opens the pull-down menu of `words`, Alt+E or Alt+X exits.
+MenuOutcome MenuBarLoop(TextScreen& screen, Console& console, std::span<const std::string_view> words);
 
-// The pull-down menu of `items` with the highlight in `highlight`, its items from
-// `first_row` below the bar's heading at `bar_column`. Returns an item's choice, or
-// kMenuClosed for Esc.
-MenuChoice PullDownMenu(TextScreen& screen, Console& console, std::span<const MenuItem> items, DosColour highlight,
-                        Column bar_column, Row first_row);
+// The pull-down menu of `words` (each word's first letter is its hot letter) with the
+// highlight in `highlight`, its items from `first_row` below the bar's heading at
+// `bar_column`. Alt+S chooses the first item.
+MenuOutcome PullDownMenu(TextScreen& screen, Console& console, std::span<const std::string_view> words,
+                         DosColour highlight, Column bar_column, Row first_row);
 
 }  // namespace quillmark

@@ -6,7 +6,6 @@
 
 #include "base/runtime_fault.h"
 #include "host/clock.h"
-#include "screen/menu.h"
 #include "host/printer.h"
 #include "screen/console.h"
 #include "screen/notice_box.h"
@@ -43,10 +42,9 @@ struct ProgramState {
   // The configuration file read (QUILMARK.CFG here, or the one --config names): no output
   // may reach it.
   std::filesystem::path configuration_path;
-  // These four keep the names the program's design documents give the state every report
+  // These three keep the names the program's design documents give the state every report
   // reads and sets, capitals and all, so the code and the design say the same words; every
   // other member is named as members are.
-  quillmark::MenuChoice MenuChoice = MenuChoice::kExit;
   std::string ReportTitle;
   std::string OutputFileName;
   DosKey Destination;

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "reports/reports.h"
+#include "reports/report_frame.h"
+#include "reports/report_list.h"
 #include "reports/user_record.h"
 #include "test_support.h"
 
@@ -103,7 +104,7 @@ RuntimeFault FaultOf(const DamagedCase& c, const TempDir& dir, std::vector<DosKe
   program.state.home_path = (dir / "bbs").string();
   std::optional<RuntimeFault> fault;
   try {
-    RunReport(program.state, c.report);
+    RunReport(program.state, c.report, BoardDataPaths());
   } catch (const RuntimeFault& caught) {
     fault = caught;
   }

@@ -10,7 +10,7 @@
 #include "batch/export_fields.h"
 #include "batch/iso_dates.h"
 #include "batch/report_names.h"
-#include "reports/reports.h"
+#include "reports/report_list.h"
 #include "test_support.h"
 #include "reports/user_record.h"
 

@@ -1,6 +1,11 @@
 // The menu bar and the pull-down menu, driven by scripted keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include "app/main_loop.h"
 #include "screen/menu.h"
 #include "screen/toolkit.h"
@@ -15,7 +20,15 @@ using testing::ScriptedConsole;
 using testing::ScriptFinished;
 
 
-MenuChoice PullDownChoice(std::vector<DosKey> keys) {
+// The outcome of choosing the pull-down menu's item of `word`.
+MenuOutcome ItemOf(std::string_view word) {
+  const auto words = ProgramMenuItems();
+  const auto found = std::find(words.begin(), words.end(), word);
+  EXPECT_NE(found, words.end()) << word;
+  return MenuOutcome::Item(static_cast<std::size_t>(found - words.begin()));
+}
+
+MenuOutcome PullDownChoice(std::vector<DosKey> keys) {
   TextScreen screen;
   DrawDesktop(screen);
   ScriptedConsole console(std::move(keys));
@@ -31,34 +44,48 @@ int HighlightedRow(const TextScreen& screen) {
 }
 
 TEST(PullDownMenu, KeysThatChooseAnItem) {
-  const testing::Case<std::vector<DosKey>, MenuChoice> cases[] = {
-      {{OrdinaryKey('s')}, MenuChoice::kSystem},
-      {{OrdinaryKey('S')}, MenuChoice::kSystem},
-      {{keys::kDown, OrdinaryKey('s')}, MenuChoice::kSystem},
-      {{keys::kAltS}, MenuChoice::kSystem},
-      {{OrdinaryKey('n')}, MenuChoice::kNode},
-      {{OrdinaryKey('U')}, MenuChoice::kUsers},
-      {{OrdinaryKey('m')}, MenuChoice::kConferences},
-      {{OrdinaryKey('f')}, MenuChoice::kFileAreas},
-      {{OrdinaryKey('e')}, MenuChoice::kEvents, "the letter e chooses Events, while Alt+E does nothing here"},
-      {{keys::kAltE, keys::kEnter}, MenuChoice::kSystem},
-      {{OrdinaryKey('d')}, MenuChoice::kDailyLimits},
-      {{OrdinaryKey('a')}, MenuChoice::kAbout},
-      {{keys::kEscape}, MenuChoice::kMenuClosed},
-      {{keys::kEnter}, MenuChoice::kSystem},
+  const testing::Case<std::vector<DosKey>, MenuOutcome> cases[] = {
+      {{OrdinaryKey('s')}, ItemOf("System")},
+      {{OrdinaryKey('S')}, ItemOf("System")},
+      {{keys::kDown, OrdinaryKey('s')}, ItemOf("System")},
+      {{keys::kAltS}, ItemOf("System")},
+      {{OrdinaryKey('n')}, ItemOf("Node")},
+      {{OrdinaryKey('U')}, ItemOf("Users")},
+      {{OrdinaryKey('m')}, ItemOf("Message Conferences")},
+      {{OrdinaryKey('f')}, ItemOf("File Areas")},
+      {{OrdinaryKey('e')}, ItemOf("Events"), "the letter e chooses Events, while Alt+E does nothing here"},
+      {{keys::kAltE, keys::kEnter}, ItemOf("System")},
+      {{OrdinaryKey('d')}, ItemOf("Daily Limits")},
+      {{OrdinaryKey('a')}, ItemOf("About Quillmark")},
+      {{keys::kEscape}, MenuOutcome::MenuClosed()},
+      {{keys::kEnter}, ItemOf("System")},
       {{keys::kDown, keys::kDown, keys::kDown,
-        keys::kDown, keys::kEnter}, MenuChoice::kFileAreas},
-      {{keys::kUp, keys::kEnter}, MenuChoice::kAbout, "Up on System wraps to About"},
-      {{keys::kEnd, keys::kDown, keys::kEnter}, MenuChoice::kSystem, "Down on About wraps to System"},
-      {{keys::kDown, keys::kDown, keys::kHome, keys::kEnter}, MenuChoice::kSystem},
-      {{keys::kEnd, keys::kEnter}, MenuChoice::kAbout},
+        keys::kDown, keys::kEnter}, ItemOf("File Areas")},
+      {{keys::kUp, keys::kEnter}, ItemOf("About Quillmark"), "Up on System wraps to About"},
+      {{keys::kEnd, keys::kDown, keys::kEnter}, ItemOf("System"), "Down on About wraps to System"},
+      {{keys::kDown, keys::kDown, keys::kHome, keys::kEnter}, ItemOf("System")},
+      {{keys::kEnd, keys::kEnter}, ItemOf("About Quillmark")},
       {{OrdinaryKey('x'), OrdinaryKey('1'), OrdinaryKey(' '), ExtendedKey(59), keys::kLeft, ExtendedKey(49),
         keys::kEnter},
-       MenuChoice::kSystem},
+       ItemOf("System")},
   };
-  testing::ForEachCase(cases, [](const std::vector<DosKey>& keys, MenuChoice choice) {
+  testing::ForEachCase(cases, [](const std::vector<DosKey>& keys, MenuOutcome choice) {
     EXPECT_EQ(PullDownChoice(keys), choice);
   });
+}
+
+TEST(PullDownMenu, HotLettersMustBeDistinct) {
+  using Words = std::vector<std::string_view>;
+  const testing::Case<Words, bool> cases[] = {
+      {{"System", "Node", "About Quillmark"}, true},
+      {{}, true, "no items"},
+      {{"System", "Node", "Sysop Notes"}, false, "a later S could never be chosen by its letter"},
+      {{"Events", "events"}, false, "the hot letter is taken in either case"},
+      {{"Node", ""}, false, "an item without a word has no hot letter"},
+      {{"1 Node", "2 Node"}, true},
+  };
+  testing::ForEachCase(cases, [](const Words& words, bool distinct) { EXPECT_EQ(HotLettersAreDistinct(words), distinct); });
+  static_assert(!HotLettersAreDistinct(std::array<std::string_view, 2>{"Users", "Uploads"}));
 }
 
 TEST(PullDownMenu, DrawsBoxItemsTabAndHighlight) {
@@ -108,13 +135,13 @@ TEST(MenuBarLoop, OnlyAltPOpensAndAltEOrAltXExits) {
     DrawDesktop(screen);
     ScriptedConsole console({OrdinaryKey('p'), OrdinaryKey('x'), keys::kEnter, keys::kEscape, OrdinaryKey('1'), keys::kDown, keys::kF10,
                              keys::kAltS, exit_key});
-    EXPECT_EQ(MenuBarLoop(screen, console, ProgramMenuItems()), MenuChoice::kExit);
+    EXPECT_EQ(MenuBarLoop(screen, console, ProgramMenuItems()), MenuOutcome::Exit());
     EXPECT_EQ(console.waits.back().Page(0), screen.Page(2));  // nothing was drawn meanwhile
   }
   TextScreen screen;
   DrawDesktop(screen);
   ScriptedConsole console({OrdinaryKey('p'), keys::kAltP, OrdinaryKey('n')});
-  EXPECT_EQ(MenuBarLoop(screen, console, ProgramMenuItems()), MenuChoice::kNode);
+  EXPECT_EQ(MenuBarLoop(screen, console, ProgramMenuItems()), ItemOf("Node"));
 }
 
 }  // namespace

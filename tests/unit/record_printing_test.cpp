@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "reports/record_printing.h"
-#include "reports/reports.h"
+#include "reports/report_list.h"
 #include "session/report_channel.h"
 #include "write_recorder.h"
 

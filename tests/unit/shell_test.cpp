@@ -180,7 +180,6 @@ TEST(MainLoop, MenuClosedWithEscShowsTheRestoredDesktop) {
   ASSERT_EQ(waits.size(), 3u);
   EXPECT_EQ(waits[0].Page(0), waits[0].Page(2));  // no notice with a good configuration
   EXPECT_EQ(waits[2].Page(0), waits[0].Page(0));
-  EXPECT_EQ(program.state.MenuChoice, MenuChoice::kExit);
 }
 
 TEST(MainLoop, ExitClearsToGreyOnBlack) {
