@@ -214,21 +214,20 @@ void ExportAsDatabase(ProgramState& state, const BoardOptions& board, const Expo
   database.Commit();
 }
 
-// Every column with its type and the report line it comes from, one a line.
-void ListFields(const ExportCommand& command) {
-  std::fputs(ColumnListing(ChosenColumns(*command.report, command)).c_str(), stdout);
+// A listing on standard output; a listing that cannot be written whole is a fault.
+int WriteListing(const std::string& listing) {
+  errno = 0;  // the first failing write of the listing or of its flush says why
+  std::fputs(listing.c_str(), stdout);
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return kExitSuccess;
+  std::fputs(WriteErrorLine(errno).c_str(), stderr);
+  return kExitFault;
 }
 
 }  // namespace
 
 int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
-  if (command.list_fields) {
-    errno = 0;  // the first failing write of the listing or of its flush says why
-    ListFields(command);
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return kExitSuccess;
-    std::fputs(WriteErrorLine(errno).c_str(), stderr);
-    return kExitFault;
-  }
+  // Every column with its type and the report line it comes from, one a line.
+  if (command.list_fields) return WriteListing(ColumnListing(ChosenColumns(*command.report, command)));
   return RunOnBoard(board, [&](ProgramState& state) {
     state.RequireBoardHome();  // before anything is written
     if (command.format == ExportFormat::kSqlite) {
@@ -238,5 +237,7 @@ int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
     }
   });
 }
+
+int RunReportListing() { return WriteListing(ReportListing()); }
 
 }  // namespace quillmark

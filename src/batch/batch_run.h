@@ -47,5 +47,7 @@ struct ExportCommand {
 
 int RunReportCommand(const BoardOptions& board, const ReportCommand& command);
 int RunExportCommand(const BoardOptions& board, const ExportCommand& command);
+// The reports, one a line (ReportListing, report_names.h), on standard output.
+int RunReportListing();
 
 }  // namespace quillmark

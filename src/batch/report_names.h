@@ -1,19 +1,39 @@
 #pragma once
-// The reports by the names the batch commands take: system, node, users, conferences,
-// file-areas, events, daily-limits (the names of the report list).
+// The reports by the names the batch commands take: the names of the report list (system,
+// node, users, conferences, ...) and the names of their report files (message for
+// MESSAGE.TXT).
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reports/report_list.h"
 
 namespace quillmark {
 
+// The report file's name without its extension, in small letters ("message" for
+// MESSAGE.TXT), when it is not the report's own name.
+std::optional<std::string> ReportFileAlias(const ListedReport& listed);
+
 // The report a name stands for: the whole name or a prefix of only one report's names,
-// letters in either case; the report files' names (message, farea, dlimits) count too.
-// Nothing when no report or several match.
+// letters in either case; the report files' names count too. Nothing when no report or
+// several match.
 const ListedReport* FindNamedReport(std::string_view given);
 
-// "system, node, users, ...": for usage messages.
+// The list's names in its order, and the report files' names other than those.
+std::vector<std::string> ReportNames();
+std::vector<std::string> ReportFileAliases();
+
+// "system, node, users, ..., daily-limits": for usage messages.
 std::string NamedReportList();
+// "system, node, users, ..., events or daily-limits": for the help.
+std::string NamedReportChoice();
+// "message, farea, dlimits".
+std::string ReportFileAliasList();
+
+// One line a report, in the list's order: its name, its report file, its data file below
+// the home path and its record length ("-" for a table of lines):
+//   users         USERS.TXT     \MWORK\USERS.DAT      256
+std::string ReportListing();
 
 }  // namespace quillmark

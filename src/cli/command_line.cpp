@@ -79,7 +79,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
     err << UsageErrorText(app_, error) << std::flush;
     return kExitUsage;
   }
-  if (chosen_) {
+  if (!app_.get_subcommands().empty()) {
     // The board of the full-screen program is no option of a command's: said, not ignored.
     for (const char* option : {"--config", "--home"}) {
       if (app_.get_option(option)->count() == 0) continue;

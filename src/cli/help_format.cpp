@@ -1,5 +1,6 @@
 #include "cli/help_format.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ class GnuFormatter : public CLI::Formatter {
     std::ostringstream out;
     std::string description = make_description(app);
     description.erase(description.find_last_not_of('\n') + 1);
-    out << make_usage(app, name) << description << '\n' << make_positionals(app) << make_groups(app, mode)
+    out << make_usage(app, name) << description << '\n' << make_positionals(app) << ShownGroups(app)
         << make_subcommands(app, mode);
     const std::string footer = make_footer(app);
     if (!footer.empty()) out << '\n' << footer;
@@ -66,6 +67,21 @@ class GnuFormatter : public CLI::Formatter {
   }
 
  private:
+  // Each group of options with a blank line between two; the options of the group "" are
+  // hidden (--list-reports) and leave no line behind.
+  std::string ShownGroups(const CLI::App* app) const {
+    std::vector<std::string> groups;
+    for (const std::string& group : app->get_groups()) {
+      if (group.empty()) continue;
+      const std::vector<const CLI::Option*> options = app->get_options(
+          [&group](const CLI::Option* option) { return option->get_group() == group && option->nonpositional(); });
+      if (!options.empty()) groups.push_back(make_group(group, false, options));
+    }
+    std::string shown;
+    for (const std::string& group : groups) shown += (shown.empty() ? "" : "\n") + group;
+    return shown;
+  }
+
   static std::vector<const CLI::App*> Commands(const CLI::App* app) {
     return app->get_subcommands([](const CLI::App* command) { return !command->get_disabled() && !command->get_name().empty(); });
   }
@@ -74,5 +90,24 @@ class GnuFormatter : public CLI::Formatter {
 }  // namespace
 
 std::shared_ptr<CLI::Formatter> GnuHelpFormatter() { return std::make_shared<GnuFormatter>(); }
+
+std::string FilledLines(std::string_view text) {
+  constexpr std::size_t kHelpWidth = 79;
+  std::string lines;
+  std::size_t line_start = 0;
+  for (std::size_t start = text.find_first_not_of(' '); start != std::string_view::npos;) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    const std::string_view word = text.substr(start, end - start);
+    if (lines.size() > line_start && lines.size() - line_start + 1 + word.size() > kHelpWidth) {
+      lines += '\n';
+      line_start = lines.size();
+    } else if (lines.size() > line_start) {
+      lines += ' ';
+    }
+    lines += word;
+    start = text.find_first_not_of(' ', end);
+  }
+  return lines.empty() ? lines : lines + '\n';
+}
 
 }  // namespace quillmark

@@ -13,11 +13,18 @@
 // An option shows its names and its value's name, nothing of how it is checked (no
 // REQUIRED, no Excludes:, no list of allowed values: the description says them).
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
 namespace quillmark {
 
 std::shared_ptr<CLI::Formatter> GnuHelpFormatter();
+
+// The words of `text` (split at blanks) in lines of at most 79 characters, the width of
+// every line of the help, each line ended by a line end: for a part of a footer that is
+// made from a list.
+std::string FilledLines(std::string_view text);
 
 }  // namespace quillmark

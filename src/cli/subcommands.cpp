@@ -7,6 +7,7 @@
 #include "batch/export_fields.h"
 #include "batch/report_names.h"
 #include "cli/command_line.h"
+#include "cli/help_format.h"
 
 namespace quillmark {
 
@@ -47,34 +48,48 @@ void AddBoardOptions(CLI::App& command, BoardOptions& board) {
   command.add_flag("-q,--quiet", board.quiet, "No progress line on standard error");
 }
 
-constexpr const char* kReportFooter =
+constexpr const char* kReportAbout =
     "Writes exactly what the File choice of the full-screen program writes (with\n"
     "--printer, what its Printer choice prints), with no terminal at all; --utf8\n"
-    "writes the same text in UTF-8, each letter as itself and a NUL as a blank.\n"
-    "NAME: system, node, users, conferences, file-areas, events or daily-limits\n"
-    "(letters in either case; a prefix of only one name will do).\n"
+    "writes the same text in UTF-8, each letter as itself and a NUL as a blank.\n";
+
+constexpr const char* kReportExitStatus =
     "Exit status: 0 written whole (with --skip-damaged, all but the pages it left\n"
     "out); 1 a run-time fault, said on standard error (the report file is left as\n"
     "it was; what went to standard output or the printer stays); 2 a usage error.\n";
 
-constexpr const char* kExportFooter =
+constexpr const char* kExportAbout =
     "The records of the report's data file, typed: csv has a header row and a row a\n"
     "record (UTF-8; a text that begins with = + - @ gets a leading ' so that no\n"
     "spreadsheet takes it for a formula), jsonl an object a line, json one array,\n"
     "sqlite a table a report in the database FILE (NAME all: every report), made\n"
     "whole and then put in FILE's place. Record comes first, then the fields in\n"
     "record order; dates are ISO 8601, empty or null when none can be read. No\n"
-    "password is ever exported. --list-fields shows every column with its type.\n"
-    "NAME: system, node, users, conferences, file-areas, events or daily-limits\n"
-    "(or the report files' names: message, farea, dlimits).\n"
+    "password is ever exported. --list-fields shows every column with its type.\n";
+
+constexpr const char* kExportExitStatus =
     "Exit status: 0 written whole; 1 a run-time fault or a damaged record, said on\n"
     "standard error (an output file is left as it was; what went to standard\n"
     "output stays); 2 a usage error.\n";
 
+// The footers name the reports as the report list has them.
+std::string ReportFooter() {
+  return kReportAbout + FilledLines("NAME: " + NamedReportChoice()) +
+         "(letters in either case; a prefix of only one name will do).\n" + kReportExitStatus;
+}
+
+std::string ExportFooter() {
+  std::string footer = kExportAbout + FilledLines("NAME: " + NamedReportChoice());
+  if (const std::string aliases = ReportFileAliasList(); !aliases.empty()) {
+    footer += FilledLines("(or the report files' names: " + aliases + ").");
+  }
+  return footer + kExportExitStatus;
+}
+
 void AddReport(CommandLine& command_line) {
   CLI::App* report = command_line.App().add_subcommand(
       "report", "Save a report's file without the terminal");
-  report->footer(kReportFooter);
+  report->footer(ReportFooter());
   auto arguments = std::make_shared<ReportArguments>();
   report->add_option("NAME", arguments->name, "The report")->type_name("")->required()->check(ReportNameCheck());
   AddBoardOptions(*report, arguments->board);
@@ -133,7 +148,7 @@ void CheckExportArguments(ExportArguments& arguments) {
 void AddExport(CommandLine& command_line) {
   CLI::App* exporter = command_line.App().add_subcommand(
       "export", "Write a report's records as CSV, JSON or SQLite");
-  exporter->footer(kExportFooter);
+  exporter->footer(ExportFooter());
   auto arguments = std::make_shared<ExportArguments>();
   exporter->add_option("NAME", arguments->name, "The report, or all (sqlite)")
       ->type_name("")
@@ -162,11 +177,23 @@ void AddExport(CommandLine& command_line) {
   });
 }
 
+// --list-reports, left out of the help: the reports' names, one a line in the menu's order,
+// each with its report file and its data file, for the bash completion and the checks of
+// the sample board.
+void AddReportListing(CommandLine& command_line) {
+  auto asked = std::make_shared<bool>(false);
+  command_line.App().add_flag("--list-reports", *asked)->group("");
+  command_line.App().callback([&command_line, asked] {
+    if (*asked) command_line.Choose([] { return RunReportListing(); });
+  });
+}
+
 }  // namespace
 
 void AddSubcommands(CommandLine& command_line) {
   AddReport(command_line);
   AddExport(command_line);
+  AddReportListing(command_line);
 }
 
 }  // namespace quillmark

@@ -2,12 +2,14 @@
 // defined on it runs its own work with its own options, and its usage errors exit 2.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/help_format.h"
 #include "table_case.h"
 
 namespace quillmark {
@@ -149,6 +151,46 @@ TEST(CommandLine, HelpHasTheGnuFormAndNoCheckingNoise) {
     std::istringstream lines(help.out);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
   }
+}
+
+// --list-reports is for the program's own scripts: it runs as a command of its own and no
+// help shows it.
+TEST(CommandLine, TheReportListingIsChosenButShownInNoHelp) {
+  for (const std::vector<const char*>& arguments :
+       {std::vector<const char*>{"--list-reports"}, {"--list-reports", "--config", "OTHER.CFG"}}) {
+    CommandLine command_line;
+    AddSubcommands(command_line);
+    const Parsed parsed = ParseWith(command_line, arguments);
+    EXPECT_FALSE(parsed.status.has_value()) << parsed.err;
+    EXPECT_TRUE(command_line.HasSubcommand());
+  }
+  for (const char* command : {"--help", "report --help", "export --help"}) {
+    CommandLine command_line;
+    AddSubcommands(command_line);
+    std::vector<const char*> arguments;
+    std::istringstream words(command);
+    std::vector<std::string> held{std::istream_iterator<std::string>(words), {}};
+    for (const std::string& word : held) arguments.push_back(word.c_str());
+    const Parsed help = ParseWith(command_line, arguments);
+    EXPECT_EQ(help.out.find("list-reports"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("\n\n\n"), std::string::npos) << help.out;
+  }
+}
+
+// A footer's list of names fills lines of at most 79 characters, a word never cut.
+TEST(HelpFormat, FilledLinesBreakBetweenWordsBeforeColumn80) {
+  const std::string long_word(90, 'x');
+  const testing::Case<std::string, std::string> cases[] = {
+      {"", ""},
+      {"NAME: a, b or c", "NAME: a, b or c\n"},
+      {"  two  blanks  ", "two blanks\n"},
+      {std::string(70, 'a') + " " + std::string(8, 'b'), std::string(70, 'a') + " " + std::string(8, 'b') + "\n"},
+      {std::string(70, 'a') + " " + std::string(9, 'b'), std::string(70, 'a') + "\n" + std::string(9, 'b') + "\n"},
+      {"a " + long_word + " b", "a\n" + long_word + "\nb\n"},
+  };
+  testing::ForEachCase(cases, [](const std::string& text, const std::string& filled) {
+    EXPECT_EQ(FilledLines(text), filled);
+  });
 }
 
 // --help and --version that cannot be written are a failure, said on standard error.

@@ -181,5 +181,16 @@ TEST(NamedReport, TakesAnyCaseAPrefixOfOnlyOneReportAndTheReportFilesNames) {
   EXPECT_EQ(NamedReportList(), "system, node, users, conferences, file-areas, events, daily-limits");
 }
 
+// A report file's name that is another report's name, or a prefix of it, would take a name
+// away from a report: each report is found by its name and by its report file's name.
+TEST(NamedReport, EveryReportIsFoundByItsNameAndByItsFilesName) {
+  for (const ListedReport& listed : ListedReports()) {
+    EXPECT_EQ(FindNamedReport(listed.name), &listed) << listed.name;
+    const std::string_view file = listed.report->output_file_name;
+    EXPECT_EQ(FindNamedReport(file.substr(0, file.find('.'))), &listed) << file;
+  }
+  EXPECT_EQ(ReportFileAliasList(), "message, farea, dlimits");
+}
+
 }  // namespace
 }  // namespace quillmark
