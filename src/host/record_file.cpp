@@ -54,7 +54,7 @@ UniqueFd OpenDataFileForReading(const std::filesystem::path& host_path, MissingF
 }
 
 void RefuseEmptyHomePath(std::string_view relative_path) {
-  throw ReadFault(relative_path, "QUILMARK.CFG names no BBS home directory");
+  throw ReadFault(relative_path, std::string(kNoBoardHome));
 }
 
 RecordFile::RecordFile(UniqueFd fd, std::string shown_name, std::filesystem::path host_path,

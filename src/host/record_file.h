@@ -83,6 +83,8 @@ class RecordWindows {
 UniqueFd OpenDataFileForReading(const std::filesystem::path& host_path, MissingFile missing,
                                 std::string_view shown_name);
 
+// What is wrong when the home path is empty, in every fault that says so.
+inline constexpr std::string_view kNoBoardHome = "QUILMARK.CFG names no BBS home directory";
 // The fault of a home path that is empty: nothing below it may be opened or created.
 [[noreturn]] void RefuseEmptyHomePath(std::string_view relative_path);
 

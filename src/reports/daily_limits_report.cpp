@@ -38,7 +38,7 @@ constexpr ViewText kScreenHeading[] = {
 
 // The notice box is one column wider than the prompt box it covers.
 bool NothingToView(ProgramState& state) {
-  return ShowedNothingToView(state, kRelativePath, Column(64), "DLIMITS.DAT ");
+  return ShowedNothingToView(state, kRelativePath, Column(64));
 }
 
 }  // namespace

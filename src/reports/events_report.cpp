@@ -57,7 +57,7 @@ constexpr HeadingForm kEventHeadings[] = {{.text = "Event Record Number", .numbe
 
 // Only the view looks at the length: a file too short for one event still gets the box.
 // The notice box lies exactly over the prompt box.
-bool NothingToView(ProgramState& state) { return ShowedNothingToView(state, kRelativePath, Column(63), "EVENTS.DAT "); }
+bool NothingToView(ProgramState& state) { return ShowedNothingToView(state, kRelativePath, Column(63)); }
 
 }  // namespace
 

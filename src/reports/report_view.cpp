@@ -1,5 +1,6 @@
 #include "reports/report_view.h"
 
+#include "host/dos_path.h"
 #include "host/record_file.h"
 #include "screen/toolkit.h"
 
@@ -54,22 +55,23 @@ void WriteExitHint(ProgramState& state) { WriteViewText(state, {Row(21), Column(
 
 bool WaitForExitKey(ProgramState& state) { return state.WaitForKey().UpperCased() == keys::kF10; }
 
-void ShowNothingToView(ProgramState& state, Column box_right, std::string_view red_file_name) {
+void ShowNothingToView(ProgramState& state, Column box_right, std::string_view file_name) {
   TextScreen& screen = state.screen;
+  // The name and the blank after it are red.
+  const std::string red_text = std::string(file_name) + " ";
   DrawBox(screen, {{Row(11), Column(18)}, {Row(13), box_right}}, colour::kBlackOnGrey);
   WriteAt(screen, {Row(12), Column(21)}, colour::kBlackOnGrey, "Nothing to view in the ");
-  WriteAt(screen, {Row(12), Column(44)}, colour::kRedOnGrey, red_file_name);
-  WriteAt(screen, {Row(12), Column(44 + static_cast<int>(red_file_name.size()))}, colour::kBlackOnGrey, "file!");
+  WriteAt(screen, {Row(12), Column(44)}, colour::kRedOnGrey, red_text);
+  WriteAt(screen, {Row(12), Column(44 + static_cast<int>(red_text.size()))}, colour::kBlackOnGrey, "file!");
   state.WaitForKey();
 }
 
-bool ShowedNothingToView(ProgramState& state, std::string_view relative_path, Column box_right,
-                         std::string_view red_file_name) {
+bool ShowedNothingToView(ProgramState& state, std::string_view relative_path, Column box_right) {
   const std::uint64_t length =
       RecordFile::Open(state.home_path, relative_path, state.platform.current_directory, 1)
           .LengthInBytes();
   if (length != 0) return false;
-  ShowNothingToView(state, box_right, red_file_name);
+  ShowNothingToView(state, box_right, DosFileName(relative_path));
   return true;
 }
 

@@ -30,12 +30,11 @@ void WriteExitHint(ProgramState& state);
 bool WaitForExitKey(ProgramState& state);
 
 // The notice for a data file of length 0, over the prompt box: "Nothing to view in the ",
-// the file name in red, "file!". `box_right` is the box's right edge.
-void ShowNothingToView(ProgramState& state, Column box_right, std::string_view red_file_name);
+// the file's name and a blank in red, "file!". `box_right` is the box's right edge.
+void ShowNothingToView(ProgramState& state, Column box_right, std::string_view file_name);
 // Opens the data file below the home path (a missing one is created empty), takes its
-// length and closes it. For length 0 it shows the nothing-to-view box, waits for any key
-// and returns true.
-bool ShowedNothingToView(ProgramState& state, std::string_view relative_path, Column box_right,
-                         std::string_view red_file_name);
+// length and closes it. For length 0 it shows the nothing-to-view box naming the file
+// ("EVENTS.DAT"), waits for any key and returns true.
+bool ShowedNothingToView(ProgramState& state, std::string_view relative_path, Column box_right);
 
 }  // namespace quillmark

@@ -65,9 +65,7 @@ std::optional<ReportDestination> AskDestination(ProgramState& state, std::span<c
   ShowStatusLineTitle(state.screen, state.ReportTitle);
   DrawPrompt(screen);
   screen.SetColour(colour::kRedOnGrey);
-  state.Destination = DosKey();
-  state.Destination = state.WaitForKey();
-  const DosKey answer = state.Destination.UpperCased();
+  const DosKey answer = state.WaitForKey().UpperCased();
   if (answer == OrdinaryKey('S')) return ReportDestination::kScreen;
   if (answer == OrdinaryKey('P')) {
     PreparePrinter(state, board_data_paths);

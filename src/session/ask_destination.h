@@ -10,7 +10,7 @@ namespace quillmark {
 
 enum class ReportDestination { kScreen, kPrinter, kFile };
 
-// Shows the prompt with ReportTitle on the status line and sets Destination to the key.
+// Shows the prompt with ReportTitle on the status line and returns what its key chose.
 // For Printer and File it opens the report channel first. Returns nothing when the report
 // must go back to the menu (Esc, Q or any other key); a device or file that cannot be
 // opened is a RuntimeFault, and so is one of the board's own files (QUILMARK.CFG or one of

@@ -6,6 +6,7 @@
 
 #include "base/runtime_fault.h"
 #include "host/clock.h"
+#include "host/record_file.h"
 #include "host/printer.h"
 #include "screen/console.h"
 #include "screen/notice_box.h"
@@ -47,7 +48,6 @@ struct ProgramState {
   // other member is named as members are.
   std::string ReportTitle;
   std::string OutputFileName;
-  DosKey Destination;
   // File number 2. File number 1, the running report's data file, lives in the report's
   // own scope, so it is closed however the report ends.
   std::optional<ReportChannel> report_channel;
@@ -78,7 +78,7 @@ struct ProgramState {
   void RequireBoardHome() const {
     if (!home_path.empty()) return;
     if (configuration_fault) throw *configuration_fault;
-    throw RuntimeFault("QUILMARK.CFG names no BBS home directory", "its line 1 is empty");
+    throw RuntimeFault(std::string(kNoBoardHome), "its line 1 is empty");
   }
 };
 
