@@ -1,13 +1,17 @@
 #pragma once
-// Letter case and blanks the DOS way: only the ASCII letters change case, every other byte
-// stays, and a blank is the space alone.
+// Letters, digits, case and blanks the DOS way: only the ASCII letters are letters and
+// change case, only 0 to 9 are digits, every other byte stays, and a blank is the space alone.
 #include <string>
 #include <string_view>
 
 namespace quillmark {
 
-constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr char UpperAscii(char c) { return IsAsciiLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char LowerAscii(char c) { return IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Upper-cases the letters a to z only.
 inline std::string UpperCasedAscii(std::string text) {

@@ -1,16 +1,16 @@
 #include "batch/iso_dates.h"
 
+#include "base/ascii_text.h"
+
 namespace quillmark {
 
 namespace {
 
 constexpr int kYearsAheadAtMost = 20;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The two digits at `offset`, or -1.
 int TwoDigitsAt(std::string_view text, std::size_t offset) {
-  if (offset + 2 > text.size() || !IsDigit(text[offset]) || !IsDigit(text[offset + 1])) return -1;
+  if (offset + 2 > text.size() || !IsAsciiDigit(text[offset]) || !IsAsciiDigit(text[offset + 1])) return -1;
   return (text[offset] - '0') * 10 + (text[offset + 1] - '0');
 }
 

@@ -70,19 +70,11 @@ bool CopyName(const std::string& name, char (&to)[256]) {
   return true;
 }
 
-void SetAction(int signal_number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_ONSTACK;
-  ::sigaction(signal_number, &action, nullptr);
-}
-
 // The ending actions, then the signal's own default action: the run ends as the signal
 // would have ended it (a core dump included, where the system keeps them).
 void EndAfterTheEndingActions(int signal_number) {
   RunEndingActions();
-  SetAction(signal_number, SIG_DFL);
+  SetSignalHandler(signal_number, SIG_DFL, SA_ONSTACK);
   sigset_t just_this;
   sigemptyset(&just_this);
   sigaddset(&just_this, signal_number);
@@ -91,6 +83,14 @@ void EndAfterTheEndingActions(int signal_number) {
 }
 
 }  // namespace
+
+void SetSignalHandler(int signal_number, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  ::sigaction(signal_number, &action, nullptr);
+}
 
 void WriteAllFromHandler(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -159,7 +159,7 @@ BatchSignalEnding::BatchSignalEnding() : ending_stack_(std::make_unique<char[]>(
     if (::sigaction(signal_number, nullptr, &action) != 0) continue;
     previous_actions_.emplace_back(signal_number, action);
     if (action.sa_handler == SIG_IGN) continue;
-    SetAction(signal_number, EndAfterTheEndingActions);
+    SetSignalHandler(signal_number, EndAfterTheEndingActions, SA_ONSTACK);
   }
 }
 
@@ -169,6 +169,8 @@ BatchSignalEnding::~BatchSignalEnding() {
   ::sigaltstack(&previous_stack_, nullptr);
 }
 
-void BatchSignalEnding::EndOn(int signal_number) { SetAction(signal_number, EndAfterTheEndingActions); }
+void BatchSignalEnding::EndOn(int signal_number) {
+  SetSignalHandler(signal_number, EndAfterTheEndingActions, SA_ONSTACK);
+}
 
 }  // namespace quillmark

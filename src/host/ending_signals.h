@@ -30,6 +30,11 @@ constexpr std::size_t kSignalStackSize = 64 * 1024;
 // Writes all of `bytes` or gives up at the first error: what a signal handler may do.
 void WriteAllFromHandler(int fd, const char* bytes, std::size_t length);
 
+// Sets the signal's action to `handler` (or SIG_DFL, SIG_IGN) with `flags` (SA_RESTART,
+// SA_ONSTACK) and no other signal blocked while it runs. Async-signal-safe, so a handler
+// may put the default action back before it raises its signal again.
+void SetSignalHandler(int signal_number, void (*handler)(int), int flags);
+
 // A child that must not outlive the program when a signal ends it: killed (SIGKILL) by the
 // ending actions while this object lives. `process_fd` is its pidfd (-1 where the kernel
 // has none: `pid` is signalled then), which cannot reach another process once the child

@@ -3,11 +3,9 @@
 #include <array>
 #include <iterator>
 
-namespace quillmark {
+#include "base/ascii_text.h"
 
-namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-}  // namespace
+namespace quillmark {
 
 bool ReadsAsZero(std::string_view text) {
   std::size_t i = 0;
@@ -21,7 +19,7 @@ bool ReadsAsZero(std::string_view text) {
       seen_point = true;
       continue;
     }
-    if (!IsDigit(c)) break;
+    if (!IsAsciiDigit(c)) break;
     if (c != '0') return false;
   }
   return true;

@@ -6,16 +6,13 @@
 #include <cstring>
 #include <limits>
 
+#include "base/ascii_text.h"
 #include "base/byte_words.h"
 
 namespace quillmark {
 
 namespace {
 constexpr std::string_view kNoEnd = " has no end (no NUL byte)";
-
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 DamagedRecord::DamagedRecord() : RuntimeFault("a record is damaged", "a text field" + std::string(kNoEnd)) {}
@@ -32,9 +29,10 @@ std::string FieldNameInWords(std::string_view field_name) {
     const char c = field_name[i];
     if (i > 0) {
       const char before = field_name[i - 1];
-      const bool after_upper_run = IsUpper(before) && i + 1 < field_name.size() && IsLower(field_name[i + 1]);
-      const bool starts_word = IsUpper(c) && (IsLower(before) || IsDigit(before) || after_upper_run);
-      const bool starts_number = IsDigit(c) && !IsDigit(before);
+      const bool after_upper_run =
+          IsAsciiUpper(before) && i + 1 < field_name.size() && IsAsciiLower(field_name[i + 1]);
+      const bool starts_word = IsAsciiUpper(c) && (IsAsciiLower(before) || IsAsciiDigit(before) || after_upper_run);
+      const bool starts_number = IsAsciiDigit(c) && !IsAsciiDigit(before);
       if (starts_word || starts_number) words.push_back(' ');
     }
     words.push_back(c);

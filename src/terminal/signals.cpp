@@ -53,14 +53,6 @@ void Wake(char reason) {
   }
 }
 
-void SetHandler(int signal_number, void (*handler)(int), int flags = SA_RESTART) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  ::sigaction(signal_number, &action, nullptr);
-}
-
 void OnEndingSignal(int signal_number) {
   RunEndingActions();
   LeaveFullScreen();
@@ -74,7 +66,7 @@ void OnEndingSignal(int signal_number) {
 void OnOtherEndingSignal(int signal_number) {
   RunEndingActions();
   LeaveFullScreen();
-  SetHandler(signal_number, SIG_DFL, 0);
+  SetSignalHandler(signal_number, SIG_DFL, 0);
   ::raise(signal_number);
 }
 
@@ -96,13 +88,13 @@ void OnContinue(int) {
 void OnStop(int) {
   LeaveFullScreen();
   // Stop for real with the default action; the continue handler re-enters.
-  SetHandler(SIGTSTP, SIG_DFL);
+  SetSignalHandler(SIGTSTP, SIG_DFL, SA_RESTART);
   sigset_t stop_signal;
   sigemptyset(&stop_signal);
   sigaddset(&stop_signal, SIGTSTP);
   ::sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
   ::raise(SIGTSTP);
-  SetHandler(SIGTSTP, OnStop);
+  SetSignalHandler(SIGTSTP, OnStop, SA_RESTART);
 }
 
 void CopyBounded(const std::string& from, char (&to)[256], std::size_t& length) {
@@ -152,15 +144,15 @@ void SignalHandlers::Install(const TerminalModes& modes, int wake_fd) {
   };
   for (const int signal_number : SignalsThatEndTheProgram()) {
     if (IsEndingSignal(signal_number)) {
-      SetHandler(signal_number, OnEndingSignal);
+      SetSignalHandler(signal_number, OnEndingSignal, SA_RESTART);
     } else if (!was_ignored(signal_number)) {
       // Ignored ones stay ignored: SIGPIPE and SIGXFSZ make failed writes instead.
-      SetHandler(signal_number, OnOtherEndingSignal, SA_ONSTACK);
+      SetSignalHandler(signal_number, OnOtherEndingSignal, SA_ONSTACK);
     }
   }
-  SetHandler(SIGWINCH, OnWindowChange);
-  SetHandler(SIGCONT, OnContinue);
-  SetHandler(SIGTSTP, OnStop);
+  SetSignalHandler(SIGWINCH, OnWindowChange, SA_RESTART);
+  SetSignalHandler(SIGCONT, OnContinue, SA_RESTART);
+  SetSignalHandler(SIGTSTP, OnStop, SA_RESTART);
   previous_terminate_ = std::set_terminate(OnTerminate);
   handler_state.previous_terminate = previous_terminate_;
 }
