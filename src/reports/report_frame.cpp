@@ -1,6 +1,5 @@
 #include "reports/report_frame.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "base/number_text.h"
@@ -162,12 +161,11 @@ class ReportDataFile {
 
 // Each page of the record; false when the exit key ended the view.
 bool ShowRecordPages(ProgramState& state, const ViewForm& view, const RecordTexts& texts) {
-  for (const ViewPageForm& page : view.record_pages) {
+  for (const RecordViewPage& page : RecordViewPages(view.page_breaks, texts.lines.size())) {
     BlankViewRows(state, Row(4), Row(18));
     WriteViewText(state, {Row(4), Column(8)}, texts.headings[page.heading]);
-    const std::size_t end = std::min(page.first_line + page.line_count, texts.lines.size());
     Row row(6);
-    for (std::size_t i = page.first_line; i < end; ++i, ++row) {
+    for (std::size_t i = page.first_line; i < page.first_line + page.line_count; ++i, ++row) {
       WriteViewLine(state, row, texts.lines[i], view.values_cut_to_box);
     }
     WriteExitHint(state);
