@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/export_format.h"
 #include "host/output_sink.h"
 
 namespace quillmark {
@@ -46,8 +47,6 @@ struct ExportValue {
   bool operator==(const ExportValue&) const = default;
 };
 
-enum class ExportFormat { kCsv, kJsonLines, kJson, kSqlite };
-
 class ExportWriter {
  public:
   virtual ~ExportWriter() = default;
@@ -65,7 +64,8 @@ struct TextExportOptions {
   bool csv_header = true;  // false: CSV without its header row
 };
 
-// Writes CSV, JSON Lines or JSON to `sink`, which must outlive the writer.
+// Writes CSV, JSON Lines or JSON to `sink`, which must outlive the writer; SQLite, which is
+// no text, is a fault of the program here (batch/export_sqlite.h writes it).
 std::unique_ptr<ExportWriter> MakeTextExportWriter(ExportFormat format, OutputSink& sink,
                                                    TextExportOptions options = {});
 
