@@ -11,30 +11,22 @@ namespace {
 
 class Utf8TextSink : public OutputSink {
  public:
-  Utf8TextSink(std::unique_ptr<OutputSink> output, bool ends_at_form_feed)
-      : output_(std::move(output)), ends_at_form_feed_(ends_at_form_feed) {}
+  Utf8TextSink(std::unique_ptr<OutputSink> output, bool drops_line_ends_after_form_feeds)
+      : output_(std::move(output)), drops_line_ends_after_form_feeds_(drops_line_ends_after_form_feeds) {}
 
   void SetWatcher(OutputWatcher* watcher) override { output_->SetWatcher(watcher); }
 
   void Write(std::string_view text) override {
-    converted_.assign(held_line_end_ ? "\r\n" : "");
-    held_line_end_ = false;
+    converted_.clear();
     form_.Append(converted_, text);
-    if (ends_at_form_feed_ && converted_.ends_with("\r\n")) {
-      // Held until more text comes: at the end of the report it is left out.
-      const std::size_t before = converted_.size() - 2;
-      held_line_end_ = before > 0 ? converted_[before - 1] == '\f' : after_form_feed_;
-      if (held_line_end_) converted_.resize(before);
-    }
-    if (!converted_.empty()) after_form_feed_ = converted_.back() == '\f';
+    if (drops_line_ends_after_form_feeds_) DropLineEndsAfterFormFeeds(converted_);
     output_->Write(converted_);
   }
 
   void Close() override {
     std::string end;
     form_.Finish(end);
-    if (held_line_end_ && !end.empty()) end.insert(0, "\r\n");
-    held_line_end_ = false;
+    if (drops_line_ends_after_form_feeds_) DropLineEndsAfterFormFeeds(end);
     if (!end.empty()) output_->Write(end);
     output_->Close();
   }
@@ -44,12 +36,29 @@ class Utf8TextSink : public OutputSink {
   bool IsTerminal() const override { return output_->IsTerminal(); }
 
  private:
+  // The form hands on a line end whole (it keeps a carriage return until it sees what
+  // follows), so a form feed's line end is in the same text or starts the next one.
+  void DropLineEndsAfterFormFeeds(std::string& text) {
+    if (text.empty()) return;
+    bool last_line_end_dropped = false;
+    if (after_form_feed_ && text.starts_with("\r\n")) {
+      text.erase(0, 2);
+      last_line_end_dropped = text.empty();
+    }
+    for (std::size_t at = text.find("\f\r\n"); at != std::string::npos; at = text.find("\f\r\n", at + 1)) {
+      text.erase(at + 1, 2);
+      last_line_end_dropped = at + 1 == text.size();
+    }
+    // A form feed whose line end is gone already leaves the next text as it is.
+    if (!text.empty()) after_form_feed_ = text.back() == '\f' && !last_line_end_dropped;
+    else if (last_line_end_dropped) after_form_feed_ = false;
+  }
+
   std::unique_ptr<OutputSink> output_;
-  bool ends_at_form_feed_;
+  bool drops_line_ends_after_form_feeds_;
   Cp437TextForm form_;
   std::string converted_;  // one write's text, its room kept for the next
   bool after_form_feed_ = false;  // the last text handed on ends with a form feed
-  bool held_line_end_ = false;    // a line end after a form feed, not handed on yet
 };
 
 }  // namespace

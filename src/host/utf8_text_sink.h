@@ -10,9 +10,10 @@ namespace quillmark {
 // Hands `output` the text of every write in the form of Cp437TextForm (base/cp437.h):
 // each byte as its glyph, NUL as a blank, line ends and form feeds kept.
 std::unique_ptr<OutputSink> AsUtf8Text(std::unique_ptr<OutputSink> output);
-// The same for a print spooler, whose text filter starts a page for anything after a form
-// feed: the line end that follows the report's last form feed is left out, so no blank
-// sheet comes out after the last page (a printer port only feeds the paper a line there).
+// The same for a print spooler, whose text filter starts a sheet at a form feed: the line
+// end that follows each form feed is left out, so every sheet begins with the report's
+// first line rather than a blank one, and no blank sheet comes out after the last page (a
+// printer port only feeds the paper a line there).
 std::unique_ptr<OutputSink> AsUtf8PrintJob(std::unique_ptr<OutputSink> output);
 
 }  // namespace quillmark

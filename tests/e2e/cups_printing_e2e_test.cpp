@@ -352,6 +352,25 @@ class CupsPrintingEndToEnd : public ReportEndToEnd {
     EXPECT_EQ(run.status, 0) << run.err;
     return run.out;
   }
+  // The height at which each page's first word starts, from pdftotext's word boxes: a
+  // sheet that begins with a blank line has its first word a line lower than the others.
+  static std::vector<std::string> FirstWordTopsOf(const fs::path& pdf) {
+    const ProgramRun run = RunWithoutTerminal({kPdfToText, "-bbox", pdf.string(), "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> tops;
+    for (std::size_t page = run.out.find("<page "); page != std::string::npos;
+         page = run.out.find("<page ", page + 1)) {
+      const std::size_t word = run.out.find("<word ", page);
+      const std::size_t next_page = run.out.find("<page ", page + 1);
+      if (word == std::string::npos || word > next_page) {
+        tops.emplace_back("(no word)");
+        continue;
+      }
+      const std::size_t top = run.out.find("yMin=\"", word) + 6;
+      tops.push_back(run.out.substr(top, run.out.find('"', top) - top));
+    }
+    return tops;
+  }
   static int PagesOf(const fs::path& pdf) {
     const ProgramRun run = RunWithoutTerminal({kPdfInfo, pdf.string()});
     for (const std::string& line : LinesOf(run.out)) {
@@ -432,6 +451,11 @@ TEST_F(CupsPrintingEndToEnd, SystemAndUsersComeOutAsConvertedTextWithTheirLetter
   EXPECT_EQ(users_run.err, "");
   ASSERT_NO_FATAL_FAILURE(ExpectConvertedTextJob(2, 3, {kUserNameLine, kUserCityLine}));
   const std::string users = TextOf(pdf_);
+  // Every sheet starts with its banner line, at the first sheet's height.
+  const std::vector<std::string> tops = FirstWordTopsOf(pdf_);
+  ASSERT_EQ(tops.size(), 3u);
+  EXPECT_EQ(tops[1], tops[0]);
+  EXPECT_EQ(tops[2], tops[0]);
 
   // The same lines printed from the test's own UTF-8 text: job 3.
   const std::vector<std::string> forms = PrintedForm(3, {kBoardNameLine, kUserNameLine, kUserCityLine});

@@ -73,17 +73,19 @@ TEST(Utf8TextSink, HandsOnEachWriteConvertedAndAWaitingCarriageReturnAtTheClose)
   EXPECT_EQ(writes, expected);
 }
 
-// For a spooler, whose text filter prints a sheet for a line after the last form feed:
-// that line end is held back and, when nothing follows it, left out; between pages and
-// after any other text it stays.
-TEST(Utf8TextSink, APrintJobEndsAtItsLastFormFeed) {
+// For a spooler, whose text filter starts a sheet at a form feed: the line end right after
+// each form feed is left out, in whatever pieces it comes, so each sheet begins with its
+// first line and none is blank after the last page; any other line end stays.
+TEST(Utf8TextSink, APrintJobDropsTheLineEndAfterEachFormFeed) {
   // The writes; the job the spooler is given.
   const testing::Case<std::vector<std::string>, std::string> cases[] = {
-      {{"page 1\r\n\f\r\n", "page 2\r\n\f\r\n"}, "page 1\r\n\f\r\npage 2\r\n\f"},
+      {{"page 1\r\n\f\r\n", "page 2\r\n\f\r\n"}, "page 1\r\n\fpage 2\r\n\f"},
       {{"page\r\n\f", "\r\n"}, "page\r\n\f"},
-      {{"page\r\n\f\r\n", "", "\r\n"}, "page\r\n\f\r\n\r\n", "a blank line after it is text"},
+      {{"page\r\n\f\r", "\nnext\r\n"}, "page\r\n\fnext\r\n", "the line end split after its CR"},
+      {{"page\r\n\f\r\n", "", "\r\n"}, "page\r\n\f\r\n", "a blank line after it is text"},
+      {{"one\f\r\ntwo\f\r\n\f\r\nfour\r\n"}, "one\ftwo\f\ffour\r\n", "several in one write"},
       {{"table\r\n"}, "table\r\n"},
-      {{"page\r\n\f\r\n\r"}, "page\r\n\f\r\n♪"},
+      {{"page\r\n\f\r\n\r"}, "page\r\n\f♪"},
   };
   testing::ForEachCase(cases, [](const std::vector<std::string>& texts, const std::string& job) {
     std::vector<std::string> writes;
