@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,30 @@ TEST_P(HelpFlag, PrintsTheUsageOnStandardOutputAndExitsZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, HelpFlag, ::testing::Values("--help", "-h"));
+
+// The manual page's SYNOPSIS shows every option each subcommand's help lists.
+TEST(CommandLine, TheManualPagesSynopsisHasEveryOptionOfEachSubcommand) {
+  std::ifstream file(std::string(QUILLMARK_SOURCE_DIR) + "/docs/quillmark.1");
+  ASSERT_TRUE(file) << "docs/quillmark.1";
+  std::stringstream whole;
+  whole << file.rdbuf();
+  const std::string page = whole.str();
+  const std::size_t synopsis = page.find(".SH SYNOPSIS");
+  ASSERT_NE(synopsis, std::string::npos);
+  const std::string shown = page.substr(synopsis, page.find(".SH ", synopsis + 1) - synopsis);
+  const std::regex option("^ +(-[a-z], )?--([a-z-]+)");
+  for (const char* subcommand : {"report", "export"}) {
+    const ProgramRun run = RunWithoutTerminal({QUILLMARK_BINARY, subcommand, "--help"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& line : Lines(run.out)) {
+      std::smatch found;
+      if (!std::regex_search(line, found, option) || found[2] == "help") continue;
+      std::string escaped = "\\-\\-";
+      for (const char letter : found[2].str()) escaped += letter == '-' ? std::string("\\-") : std::string(1, letter);
+      EXPECT_TRUE(Contains(shown, escaped)) << subcommand << " --" << found[2] << " is not in the SYNOPSIS";
+    }
+  }
+}
 
 TEST(CommandLine, VersionPrintsTheVersionAndExitsZero) {
   const ProgramRun run = RunWithoutTerminal({QUILLMARK_BINARY, "--version"});
