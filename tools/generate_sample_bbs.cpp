@@ -1,5 +1,6 @@
 // generate-sample-bbs: writes a complete sample Velbox BBS (data files and QUILMARK.CFG)
 // for trying Quillmark out and for benchmarks.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/board_files.h"
 #include "reports/report_list.h"
@@ -99,18 +101,21 @@ class OutputFile {
   std::ofstream stream_;
 };
 
-void WriteSingleRecord(const fs::path& path, std::size_t length, std::span<const FieldValue> values) {
+// Each sample data file is written for the report that reads it, in the report's record
+// length; `data` is the report's.
+struct SampleRun {
+  const quillmark::ReportData& data;
+  const Options& options;
+};
+
+void WriteSingleRecord(OutputFile& file, std::size_t length, std::span<const FieldValue> values) {
   RecordBuffer record(length);
   Fill(record, values);
-  OutputFile file(path);
   file.Write(record.Bytes());
-  file.Close();
 }
 
 template <typename Row>
-void WriteRows(const fs::path& path, std::size_t length, std::span<const Row> rows,
-               std::span<const Column<Row>> columns) {
-  OutputFile file(path);
+void WriteRows(OutputFile& file, std::size_t length, std::span<const Row> rows, std::span<const Column<Row>> columns) {
   RecordBuffer record(length);
   for (const Row& row : rows) {
     record.Clear();
@@ -122,29 +127,89 @@ void WriteRows(const fs::path& path, std::size_t length, std::span<const Row> ro
     }
     file.Write(record.Bytes());
   }
-  file.Close();
 }
 
-void WriteUsers(const fs::path& path, std::uint64_t count, std::uint64_t seed) {
-  OutputFile file(path);
-  RecordBuffer record(kUserRecordLength);
-  for (std::uint64_t number = 1; number <= count; ++number) {
+void WriteSystem(OutputFile& file, const SampleRun& run) {
+  WriteSingleRecord(file, run.data.record_length, SystemRecordValues());
+}
+
+void WriteNode(OutputFile& file, const SampleRun& run) {
+  WriteSingleRecord(file, run.data.record_length, NodeRecordValues());
+}
+
+void WriteUsers(OutputFile& file, const SampleRun& run) {
+  RecordBuffer record(run.data.record_length);
+  for (std::uint64_t number = 1; number <= run.options.user_count; ++number) {
     record.Clear();
-    FillRow(record, MakeUser(number, seed), UserColumns());
+    FillRow(record, MakeUser(number, run.options.seed), UserColumns());
     file.Write(record.Bytes());
   }
-  file.Close();
 }
 
-void WriteDailyLimits(const fs::path& path) {
-  OutputFile file(path);
+void WriteConferences(OutputFile& file, const SampleRun& run) {
+  WriteRows(file, run.data.record_length, Conferences(), ConferenceColumns());
+}
+
+void WriteFileAreas(OutputFile& file, const SampleRun& run) {
+  WriteRows(file, run.data.record_length, FileAreas(), FileAreaColumns());
+}
+
+void WriteEvents(OutputFile& file, const SampleRun& run) {
+  WriteRows(file, run.data.record_length, Events(), EventColumns());
+}
+
+void WriteDailyLimits(OutputFile& file, const SampleRun&) {
   for (const DailyLimit& row : DailyLimits()) {
     const std::string line = std::to_string(row.security_level) + "," + std::to_string(row.time_per_day) + "," +
                              std::to_string(row.calls_per_day) + "," + std::to_string(row.time_per_call) + "," +
                              std::to_string(row.files_per_day) + "," + std::to_string(row.bytes_per_day) + "\r\n";
     file.Write(line);
   }
-  file.Close();
+}
+
+// What the sample board holds for each report of the program's list. A report with no
+// row here stops the generator, so every report has its data on the sample board.
+struct SampleData {
+  const quillmark::ReportDescription* report;
+  void (*write)(OutputFile& file, const SampleRun& run);
+};
+
+constexpr SampleData kSampleData[] = {
+    {&quillmark::kSystemReport, WriteSystem},         {&quillmark::kNodeReport, WriteNode},
+    {&quillmark::kUsersReport, WriteUsers},           {&quillmark::kConferenceReport, WriteConferences},
+    {&quillmark::kFileAreaReport, WriteFileAreas},    {&quillmark::kEventsReport, WriteEvents},
+    {&quillmark::kDailyLimitsReport, WriteDailyLimits},
+};
+
+// A data file's path below the home path ("\MWORK\USERS.DAT") as a host path below `home`.
+fs::path DataFilePath(const fs::path& home, std::string_view relative_path) {
+  fs::path path = home;
+  for (std::size_t begin = 0; begin < relative_path.size();) {
+    const std::size_t end = std::min(relative_path.find('\\', begin), relative_path.size());
+    if (end > begin) path /= std::string(relative_path.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return path;
+}
+
+// The data file of each report of the list, once each.
+void WriteDataFiles(const fs::path& home, const Options& options) {
+  std::vector<std::string_view> written;
+  for (const quillmark::ListedReport& listed : quillmark::ListedReports()) {
+    const quillmark::ReportData& data = listed.report->data;
+    if (std::find(written.begin(), written.end(), data.relative_path) != written.end()) continue;
+    const auto sample = std::find_if(std::begin(kSampleData), std::end(kSampleData),
+                                     [&](const SampleData& row) { return row.report == listed.report; });
+    if (sample == std::end(kSampleData)) {
+      throw std::logic_error("the sample board has no data for the " + std::string(listed.name) + " report");
+    }
+    const fs::path path = DataFilePath(home, data.relative_path);
+    fs::create_directories(path.parent_path());
+    OutputFile file(path);
+    sample->write(file, {data, options});
+    file.Close();
+    written.push_back(data.relative_path);
+  }
 }
 
 // Line 1 the home path, line 2 the printer port. The home path is written without a
@@ -175,16 +240,7 @@ void WriteBoard(const Options& options) {
                                "); nothing was written. Give --force to write over it.");
     }
   }
-  fs::create_directories(home / "MWORK");
-  fs::create_directories(home / "NWORK");
-
-  WriteSingleRecord(home / "SYSDAT1.DAT", kSystemRecordLength, SystemRecordValues());
-  WriteSingleRecord(home / "NODE.DAT", kNodeRecordLength, NodeRecordValues());
-  WriteUsers(home / "MWORK" / "USERS.DAT", options.user_count, options.seed);
-  WriteRows(home / "MWORK" / "MCONF.DAT", kConferenceRecordLength, Conferences(), ConferenceColumns());
-  WriteRows(home / "MWORK" / "FAREA.DAT", kFileAreaRecordLength, FileAreas(), FileAreaColumns());
-  WriteRows(home / "NWORK" / "EVENTS.DAT", kEventRecordLength, Events(), EventColumns());
-  WriteDailyLimits(home / "MWORK" / "DLIMITS.DAT");
+  WriteDataFiles(home, options);
   WriteConfiguration(home);
 }
 

@@ -35,6 +35,16 @@ std::string JoinedNames(const std::vector<std::string>& names, std::string_view 
   return joined;
 }
 
+// How the report reads its data file, in the listing.
+std::string_view ShapeWord(DataShape shape) {
+  switch (shape) {
+    case DataShape::kRecords: return "records";
+    case DataShape::kConfigurationRecord: return "first";
+    case DataShape::kCommaTable: return "table";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::optional<std::string> ReportFileAlias(const ListedReport& listed) {
@@ -83,16 +93,23 @@ std::string ReportFileAliasList() { return JoinedNames(ReportFileAliases(), ", "
 std::string ReportListing() {
   constexpr std::size_t kColumnWidth = 14;
   constexpr std::size_t kDataPathWidth = 22;
+  constexpr std::size_t kLengthWidth = 6;
+  constexpr std::size_t kShapeWidth = 8;
   std::string listing;
+  const auto pad_to = [](std::string& line, std::size_t column) { line.resize(std::max(column, line.size() + 1), ' '); };
   for (const ListedReport& listed : ListedReports()) {
     const ReportData& data = listed.report->data;
     std::string line(listed.name);
-    line.resize(std::max(kColumnWidth, line.size() + 1), ' ');
+    pad_to(line, kColumnWidth);
     line += listed.report->output_file_name;
-    line.resize(std::max(2 * kColumnWidth, line.size() + 1), ' ');
+    pad_to(line, 2 * kColumnWidth);
     line += data.relative_path;
-    line.resize(std::max(2 * kColumnWidth + kDataPathWidth, line.size() + 1), ' ');
+    pad_to(line, 2 * kColumnWidth + kDataPathWidth);
     line += data.shape == DataShape::kCommaTable ? "-" : std::to_string(data.record_length);
+    pad_to(line, 2 * kColumnWidth + kDataPathWidth + kLengthWidth);
+    line += ShapeWord(data.shape);
+    pad_to(line, 2 * kColumnWidth + kDataPathWidth + kLengthWidth + kShapeWidth);
+    line += listed.menu_word;
     listing += line + "\n";
   }
   return listing;

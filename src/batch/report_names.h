@@ -32,8 +32,10 @@ std::string NamedReportChoice();
 std::string ReportFileAliasList();
 
 // One line a report, in the list's order: its name, its report file, its data file below
-// the home path and its record length ("-" for a table of lines):
-//   users         USERS.TXT     \MWORK\USERS.DAT      256
+// the home path, its record length ("-" for a table of lines), how it reads the file
+// (every record: records; record 1 alone: first; a table: table) and its menu item, whose
+// first letter is its hot letter:
+//   users         USERS.TXT     \MWORK\USERS.DAT      256   records Users
 std::string ReportListing();
 
 }  // namespace quillmark

@@ -169,8 +169,8 @@ void AddExport(CommandLine& command_line) {
 }
 
 // --list-reports, left out of the help: the reports' names, one a line in the menu's order,
-// each with its report file and its data file, for the bash completion and the checks of
-// the sample board.
+// each with its report file, its data file and its menu item, for the bash completion and
+// the checks of the sample board.
 void AddReportListing(CommandLine& command_line) {
   auto asked = std::make_shared<bool>(false);
   command_line.App().add_flag("--list-reports", *asked)->group("");

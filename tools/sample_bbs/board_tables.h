@@ -1,7 +1,6 @@
 #pragma once
 // The fixed content of the sample board: its system and node records, message
-// conferences, file areas, events and daily limits, with the record layouts they are
-// stored in.
+// conferences, file areas, events and daily limits, with the places of their fields.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,12 +11,7 @@
 
 namespace quillmark::sample {
 
-inline constexpr std::size_t kSystemRecordLength = 262;
-inline constexpr std::size_t kNodeRecordLength = 256;
-inline constexpr std::size_t kConferenceRecordLength = 256;
-inline constexpr std::size_t kFileAreaRecordLength = 1280;
-inline constexpr std::size_t kEventRecordLength = 21;
-
+// Each record's length is its report's (reports/report_list.h).
 std::span<const FieldValue> SystemRecordValues();
 std::span<const FieldValue> NodeRecordValues();
 

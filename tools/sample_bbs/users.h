@@ -11,7 +11,6 @@
 
 namespace quillmark::sample {
 
-inline constexpr std::size_t kUserRecordLength = 256;
 inline constexpr std::uint64_t kDefaultSeed = 1994;
 inline constexpr std::uint64_t kDefaultUserCount = 25;
 
