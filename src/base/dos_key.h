@@ -47,6 +47,8 @@ std::ostream& operator<<(std::ostream& out, DosKey key);
 
 // The keys the program acts on, by name.
 namespace keys {
+inline constexpr DosKey kCtrlF = OrdinaryKey(6);
+inline constexpr DosKey kCtrlG = OrdinaryKey(7);
 inline constexpr DosKey kBackspace = OrdinaryKey(8);
 inline constexpr DosKey kTab = OrdinaryKey(9);
 inline constexpr DosKey kEnter = OrdinaryKey(13);
@@ -63,6 +65,7 @@ inline constexpr DosKey kPageDown = ExtendedKey(81);
 inline constexpr DosKey kInsert = ExtendedKey(82);
 inline constexpr DosKey kDelete = ExtendedKey(83);
 inline constexpr DosKey kF1 = ExtendedKey(59);
+inline constexpr DosKey kF3 = ExtendedKey(61);
 inline constexpr DosKey kF10 = ExtendedKey(68);
 inline constexpr DosKey kCtrlF7 = ExtendedKey(100);
 inline constexpr DosKey kAltE = ExtendedKey(18);

@@ -261,6 +261,14 @@ DecodedKey DecodeHighByte(std::string_view bytes, bool more_may_follow, InputEnc
 
 }  // namespace
 
+std::optional<char> AltLetter(DosKey key) {
+  if (!key.IsExtended()) return std::nullopt;
+  for (std::size_t letter = 0; letter < kAltLetterScan.size(); ++letter) {
+    if (kAltLetterScan[letter] == key.ScanCode()) return static_cast<char>('a' + letter);
+  }
+  return std::nullopt;
+}
+
 DecodedKey DecodeKey(std::string_view bytes, bool more_may_follow, InputEncoding encoding) {
   if (bytes.empty()) return NeedMore();
   const auto first = static_cast<unsigned char>(bytes[0]);

@@ -2,6 +2,7 @@
 // Turns the bytes a terminal sends into DOS keys. A pure function, so it is tested with
 // tables of byte strings.
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "base/dos_key.h"
@@ -38,5 +39,8 @@ enum class InputEncoding { kUtf8, kEightBit };
 // U+00FA: those are Alt and the letter 0x80 below (no text is typed into this program).
 DecodedKey DecodeKey(std::string_view bytes, bool more_may_follow,
                      InputEncoding encoding = InputEncoding::kUtf8);
+
+// The letter, a to z, of an Alt+letter key; nothing for any other key.
+std::optional<char> AltLetter(DosKey key);
 
 }  // namespace quillmark

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "host/configuration_file.h"
 #include "host/dos_path.h"
 
 namespace quillmark {
@@ -21,8 +20,7 @@ std::vector<GuardedFile> BoardFiles(std::string_view home_path, const std::files
                                     std::span<const std::string_view> data_paths,
                                     const std::filesystem::path& configuration) {
   std::vector<GuardedFile> files;
-  AddIfPresent(files, ResolveDosPath(kConfigurationFileName, current_directory),
-               "the program's own " + std::string(kConfigurationFileName));
+  AddIfPresent(files, ResolveDosPath("QUILMARK.CFG", current_directory), "the program's own QUILMARK.CFG");
   if (!configuration.empty()) {
     AddIfPresent(files, current_directory / configuration,
                  "the configuration the program read (" + configuration.filename().string() + ")");

@@ -1,5 +1,6 @@
 #include "host/clock.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace quillmark {
@@ -11,6 +12,11 @@ std::string HostClock::CurrentDateText() {
   char text[16];
   std::strftime(text, sizeof text, "%m-%d-%Y", &local);
   return text;
+}
+
+std::int64_t Clock::SteadyMilliseconds() {
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
 }
 
 std::int64_t HostClock::CurrentSecond() { return static_cast<std::int64_t>(std::time(nullptr)); }

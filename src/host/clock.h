@@ -13,6 +13,9 @@ class Clock {
   // Which second it is now, on a count that steps once a second; cheap enough to ask on
   // every printed page.
   virtual std::int64_t CurrentSecond() = 0;
+  // A count of milliseconds that only goes forward, for how long something takes: the
+  // host's steady clock unless a clock says otherwise.
+  virtual std::int64_t SteadyMilliseconds();
 };
 
 class HostClock : public Clock {

@@ -1,5 +1,7 @@
 #include "host/configuration_file.h"
 
+#include <string_view>
+
 #include "base/runtime_fault.h"
 #include "host/buffered_reader.h"
 #include "host/record_file.h"
@@ -14,7 +16,7 @@ constexpr std::size_t kBufferBytes = 4096;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 RuntimeFault UnusableLine(std::size_t number, std::string reason) {
-  return RuntimeFault(std::string(kConfigurationFileName) + " could not be used", "line " + std::to_string(number) + " " + std::move(reason));
+  return RuntimeFault("QUILMARK.CFG could not be used", "line " + std::to_string(number) + " " + std::move(reason));
 }
 
 // False at the end of the file.
@@ -46,8 +48,7 @@ bool ReadLine(BufferedReader& file, std::size_t number, std::string& line) {
 }  // namespace
 
 std::vector<std::string> ReadConfigurationLines(const std::filesystem::path& path, std::size_t max_lines) {
-  BufferedReader file(OpenDataFileForReading(path, MissingFile::kReadFault, kConfigurationFileName), kBufferBytes,
-                      std::string(kConfigurationFileName), path);
+  BufferedReader file(OpenDataFileForReading(path, MissingFile::kReadFault, "QUILMARK.CFG"), kBufferBytes, "QUILMARK.CFG", path);
   std::vector<std::string> lines;
   std::string line;
   while (lines.size() < max_lines && ReadLine(file, lines.size() + 1, line)) lines.push_back(line);

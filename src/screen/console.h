@@ -24,6 +24,13 @@ class Console {
   // other key typed meanwhile stays typed ahead for the next WaitForKey.
   virtual OutputWait WaitForOutput(const TextScreen& screen, int fd, short events, int timeout_ms,
                                    bool escape_ends) = 0;
+  // Shows page 0 and, without waiting, takes an Esc typed meanwhile: true when one was. Every
+  // other key typed stays typed ahead for the next WaitForKey. A console without a keyboard
+  // has none.
+  virtual bool EscapeTyped(const TextScreen& screen) {
+    Show(screen);
+    return false;
+  }
   // The output has taken nothing for a while: told once for each stall, as the stall
   // notice goes up on page 0. `output` says which ("The printer", "USERS.TXT"). A console
   // that shows no screen tells of it its own way.

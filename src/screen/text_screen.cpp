@@ -77,6 +77,12 @@ void TextScreen::CopyPage(int from, int to) {
   if (to == 0) ++generation_;
 }
 
+void TextScreen::RestoreFrom(const TextScreen& earlier) {
+  const std::uint64_t generation = generation_;
+  *this = earlier;
+  generation_ = generation + 1;
+}
+
 void TextScreen::SetAttribute(CellPosition position, std::uint8_t attribute) {
   const int row = position.row.number;
   const int column = position.column.number;

@@ -48,6 +48,9 @@ class TextScreen {
   // Fills page 0 with blanks in the current colour and homes the cursor.
   void Clear();
   void CopyPage(int from, int to);
+  // Everything of `earlier` back on this screen (its pages, colour and cursor), counted as a
+  // change, so a presenter shows it again: what a box covered, when the box goes.
+  void RestoreFrom(const TextScreen& earlier);
   // Changes one attribute byte of page 0, leaving the character alone.
   void SetAttribute(CellPosition position, std::uint8_t attribute);
 

@@ -395,6 +395,21 @@ OutputWait Terminal::WaitForOutput(const TextScreen& screen, int fd, short event
   }
 }
 
+bool Terminal::EscapeTyped(const TextScreen& screen) {
+  using Clock = KeyStream::Clock;
+  Impl& terminal = *impl_;
+  Show(screen);
+  // What the terminal has sent so far, read without waiting; an Esc still within its delay
+  // is decoded on a later call.
+  while (terminal.ReadInput(0)) {
+  }
+  while (std::optional<DosKey> key = terminal.input_keys.Next(Clock::now())) {
+    if (*key == keys::kEscape) return true;
+    if (terminal.typed_ahead.size() < Impl::kMostKeysTypedAhead) terminal.typed_ahead.push_back(*key);
+  }
+  return false;
+}
+
 void Terminal::Show(const TextScreen& screen) {
   // Long output shows the screen now and then: a resize or a return from Ctrl+Z that
   // came meanwhile is taken up here, since no key wait will come for a while.

@@ -25,6 +25,7 @@ class Terminal : public Console {
 
   DosKey WaitForKey(const TextScreen& screen) override;
   void Show(const TextScreen& screen) override;
+  bool EscapeTyped(const TextScreen& screen) override;
   OutputWait WaitForOutput(const TextScreen& screen, int fd, short events, int timeout_ms,
                            bool escape_ends) override;
 
