@@ -230,15 +230,10 @@ int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
   if (command.list_fields) return WriteListing(ColumnListing(ChosenColumns(*command.report, command)));
   return RunOnBoard(board, [&](ProgramState& state) {
     state.RequireBoardHome();  // before anything is written
-    switch (command.format) {
-      case ExportFormat::kCsv:
-      case ExportFormat::kJsonLines:
-      case ExportFormat::kJson:
-        ExportAsText(state, board, command);
-        return;
-      case ExportFormat::kSqlite:
-        ExportAsDatabase(state, board, command);
-        return;
+    if (command.format == ExportFormat::kSqlite) {
+      ExportAsDatabase(state, board, command);
+    } else {
+      ExportAsText(state, board, command);
     }
   });
 }

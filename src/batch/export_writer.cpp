@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -305,17 +304,8 @@ void AppendCsvText(std::string& line, std::string_view cp437) {
 }
 
 std::unique_ptr<ExportWriter> MakeTextExportWriter(ExportFormat format, OutputSink& sink, TextExportOptions options) {
-  switch (format) {
-    case ExportFormat::kCsv:
-      return std::make_unique<CsvWriter>(sink, options.csv_header);
-    case ExportFormat::kJsonLines:
-      return std::make_unique<JsonWriter>(sink, false);
-    case ExportFormat::kJson:
-      return std::make_unique<JsonWriter>(sink, true);
-    case ExportFormat::kSqlite:
-      break;
-  }
-  throw std::invalid_argument("a SQLite database is not written as text");
+  if (format == ExportFormat::kCsv) return std::make_unique<CsvWriter>(sink, options.csv_header);
+  return std::make_unique<JsonWriter>(sink, format == ExportFormat::kJson);
 }
 
 }  // namespace quillmark

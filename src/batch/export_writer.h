@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "batch/export_format.h"
 #include "host/output_sink.h"
 
 namespace quillmark {
@@ -47,6 +46,8 @@ struct ExportValue {
   bool operator==(const ExportValue&) const = default;
 };
 
+enum class ExportFormat { kCsv, kJsonLines, kJson, kSqlite };
+
 class ExportWriter {
  public:
   virtual ~ExportWriter() = default;
@@ -64,8 +65,7 @@ struct TextExportOptions {
   bool csv_header = true;  // false: CSV without its header row
 };
 
-// Writes CSV, JSON Lines or JSON to `sink`, which must outlive the writer; SQLite, which is
-// no text, is a fault of the program here (batch/export_sqlite.h writes it).
+// Writes CSV, JSON Lines or JSON to `sink`, which must outlive the writer.
 std::unique_ptr<ExportWriter> MakeTextExportWriter(ExportFormat format, OutputSink& sink,
                                                    TextExportOptions options = {});
 

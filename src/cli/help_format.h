@@ -12,7 +12,6 @@
 //
 // An option shows its names and its value's name, nothing of how it is checked (no
 // REQUIRED, no Excludes:, no list of allowed values: the description says them).
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,11 +22,9 @@ namespace quillmark {
 
 std::shared_ptr<CLI::Formatter> GnuHelpFormatter();
 
-// The width of every line of the help.
-inline constexpr std::size_t kHelpWidth = 79;
-
-// The words of `text` (split at blanks) in lines of at most `width` characters, each line
-// ended by a line end: for a part of a footer that is made from a list.
-std::string FilledLines(std::string_view text, std::size_t width = kHelpWidth);
+// The words of `text` (split at blanks) in lines of at most 79 characters, the width of
+// every line of the help, each line ended by a line end: for a part of a footer that is
+// made from a list.
+std::string FilledLines(std::string_view text);
 
 }  // namespace quillmark

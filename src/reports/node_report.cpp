@@ -41,8 +41,9 @@ constexpr LineLayout kNodeLines[] = {
     {"PhoneOffHookString", "Phone Off Hook String... : ", field::Text(179, 16)},
 };
 
-// Screen pages of 13 lines under the page title (two of them); one printed page.
+// Two screen pages under the page title; one printed page.
 constexpr std::string_view kPageTitle = "Velbox Node Information";
+constexpr ViewPageForm kNodePages[] = {{0, 0, 13}, {0, 13, 9}};
 constexpr PrintedLine kNodePage[] = {
     printed::Banner(), printed::Empty(),    printed::Text(29, kPageTitle), printed::Empty(),
     printed::Empty(),  printed::Lines(10), printed::FormFeed(),
@@ -61,7 +62,7 @@ extern constexpr ReportDescription kNodeReport = {
              .record_length = 256,
              .headings = kHeadings,
              .fields = kNodeLines},
-    .view = {.values_cut_to_box = true},
+    .view = {.record_pages = kNodePages, .values_cut_to_box = true},
     .printed = {.each_record = kNodePage},
 };
 

@@ -1,5 +1,6 @@
 #include "reports/report_frame.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/number_text.h"
@@ -8,6 +9,8 @@
 #include "host/record_file.h"
 #include "reports/record_printing.h"
 #include "reports/report_view.h"
+#include "reports/shown_text_search.h"
+#include "reports/view_loop.h"
 
 namespace quillmark {
 
@@ -51,10 +54,10 @@ class ReportDataFile {
   // windows and dated once a second, for output that waits for no key.
   enum class Reading { kOneByOne, kByWindows };
 
-  ReportDataFile(ProgramState& state, const ReportData& data) : data_(data), clock_(state.platform.clock) {
+  ReportDataFile(ProgramState& state, const ReportData& data)
+      : state_(state), data_(data), clock_(state.platform.clock) {
     if (data.shape == DataShape::kCommaTable) {
-      table_.emplace(CommaValueReader::Open(state.home_path, data.relative_path, state.platform.current_directory,
-                                            Missing(state)));
+      table_.emplace(OpenTable());
       return;
     }
     records_.emplace(
@@ -98,6 +101,78 @@ class ReportDataFile {
     return true;
   }
 
+  // Record `number` as the view shows it, read now and decoded whole.
+  RecordTexts TextsOfRecord(std::uint64_t number) {
+    const std::string_view today = Today(Reading::kOneByOne);
+    if (data_.shape != DataShape::kConfigurationRecord) record_ = records_->ReadRecord(number);
+    const std::string_view record = data_.shape == DataShape::kConfigurationRecord ? configuration_record_ : record_;
+    return NamedDamage(data_.relative_path, number,
+                       [&] { return DecodeRecordTexts(data_, record, {number, count_}, today); });
+  }
+
+  // The first record after `shown`, wrapping round once to it, that the view shows the text
+  // on, read in order by windows as the printed output reads them.
+  FindResult FindRecord(const ViewForm& view, const TextMatch& match, std::uint64_t shown,
+                        const SearchProgress& progress) {
+    ShownTextSearch search(data_, view, match);
+    std::optional<RecordWindows> windows;
+    if (data_.shape != DataShape::kConfigurationRecord) windows.emplace(*records_);
+    DateTextEverySecond date(clock_);
+    for (std::uint64_t step = 1; step <= count_; ++step) {
+      const std::uint64_t number = (shown + step - 1) % count_ + 1;
+      if (step % kRecordsBetweenProgress == 0 && progress && !progress(number)) {
+        return {FindResult::Outcome::kStopped, {}, number};
+      }
+      const std::string_view record = windows ? windows->Record(number) : configuration_record_;
+      const std::optional<std::size_t> page =
+          NamedDamage(data_.relative_path, number,
+                      [&] { return search.FirstPageShowing(record, {number, count_}, date.Text()); });
+      if (page) return {FindResult::Outcome::kFound, {number, *page}};
+    }
+    return {};
+  }
+
+  // The table read again from its first row, for the view's moves back and jumps: the rows
+  // are read in order, and the table is small (a row for each security level).
+  void RestartTable() {
+    table_.emplace(OpenTable());
+    next_ = 1;
+  }
+  // The next row, read and left out; false at the end of the table.
+  bool SkipRow() {
+    if (table_->AtEnd()) return false;
+    data_.read_row(*table_, row_values_);
+    ++next_;
+    return true;
+  }
+  // How many rows the table has now, read through on a walk of its own.
+  std::uint64_t CountTableRows() {
+    CommaValueReader table = OpenTable();
+    std::uint64_t rows = 0;
+    for (std::vector<std::string> values; !table.AtEnd(); ++rows) data_.read_row(table, values);
+    return rows;
+  }
+  // The first row after `last_shown` (wrapping round once) that shows the text as the view
+  // writes it at `columns`, on a walk of its own from the first row.
+  FindResult FindRow(std::span<const Column> columns, const TextMatch& match, std::uint64_t last_shown,
+                     const SearchProgress& progress) {
+    CommaValueReader table = OpenTable();
+    std::vector<std::string> values;
+    std::optional<std::uint64_t> first_shown_before;  // a match up to `last_shown`
+    for (std::uint64_t row = 1; !table.AtEnd(); ++row) {
+      if (row % kRecordsBetweenProgress == 0 && progress && !progress(row)) {
+        return {FindResult::Outcome::kStopped, {}, row};
+      }
+      data_.read_row(table, values);
+      if (row <= last_shown && first_shown_before) continue;
+      if (!match.FoundIn(ShownRowText(columns, RowTexts(values).lines))) continue;
+      if (row > last_shown) return {FindResult::Outcome::kFound, {row, 0}};
+      first_shown_before = row;
+    }
+    if (first_shown_before) return {FindResult::Outcome::kFound, {*first_shown_before, 0}};
+    return {};
+  }
+
   // The view's next record or row, decoded whole.
   RecordTexts NextTexts() {
     StoredRecord stored;
@@ -128,6 +203,14 @@ class ReportDataFile {
   }
 
  private:
+  // How many records a search reads between two looks at the time and the keyboard.
+  static constexpr std::uint64_t kRecordsBetweenProgress = 64;
+
+  CommaValueReader OpenTable() const {
+    return CommaValueReader::Open(state_.home_path, data_.relative_path, state_.platform.current_directory,
+                                  Missing(state_));
+  }
+
   std::string_view Today(Reading reading) {
     if (reading == Reading::kByWindows) {
       if (!date_) date_.emplace(clock_);
@@ -144,6 +227,7 @@ class ReportDataFile {
     return texts;
   }
 
+  const ProgramState& state_;
   const ReportData& data_;
   Clock& clock_;
   std::optional<RecordFile> records_;
@@ -159,40 +243,97 @@ class ReportDataFile {
   RecordTexts row_;                      // the table's row being printed
 };
 
-// Each page of the record; false when the exit key ended the view.
-bool ShowRecordPages(ProgramState& state, const ViewForm& view, const RecordTexts& texts) {
-  for (const RecordViewPage& page : RecordViewPages(view.page_breaks, texts.lines.size())) {
-    BlankViewRows(state, Row(4), Row(18));
-    WriteViewText(state, {Row(4), Column(8)}, texts.headings[page.heading]);
+// The pages of a record file's records, each record read and decoded when the view comes to
+// it and kept while its pages are shown.
+class RecordPagesView : public PagedView {
+ public:
+  RecordPagesView(ProgramState& state, const ViewForm& view, ReportDataFile& data)
+      : state_(state), view_(view), data_(data), shape_{data.Count(), view.record_pages.size()} {}
+
+  ViewUnit Unit() const override { return ViewUnit::kRecords; }
+  void Show(ViewPlace place) override {
+    if (place.record != texts_record_) {
+      texts_ = data_.TextsOfRecord(place.record);
+      texts_record_ = place.record;
+    }
+    const ViewPageForm& page = view_.record_pages[place.page];
+    BlankViewRows(state_, Row(4), Row(18));
+    WriteViewText(state_, {Row(4), Column(8)}, texts_.headings[page.heading]);
+    const std::size_t end = std::min(page.first_line + page.line_count, texts_.lines.size());
     Row row(6);
-    for (std::size_t i = page.first_line; i < page.first_line + page.line_count; ++i, ++row) {
-      WriteViewLine(state, row, texts.lines[i], view.values_cut_to_box);
+    for (std::size_t i = page.first_line; i < end; ++i, ++row) {
+      WriteViewLine(state_, row, texts_.lines[i], view_.values_cut_to_box);
     }
-    WriteExitHint(state);
-    if (WaitForExitKey(state)) return false;
+    WriteExitHint(state_);
   }
-  return true;
-}
-
-void ViewRecords(ProgramState& state, const ViewForm& view, ReportDataFile& data) {
-  while (!data.AtEnd()) {
-    if (!ShowRecordPages(state, view, data.NextTexts())) return;
+  std::optional<ViewPlace> After(ViewPlace shown) override { return shape_.After(shown); }
+  ViewPlace Before(ViewPlace shown) override { return shape_.Before(shown); }
+  ViewPlace Last() override { return shape_.Last(); }
+  std::uint64_t Count() override { return shape_.count; }
+  ViewPlace PlaceOf(std::uint64_t number) override { return {number, 0}; }
+  FindResult Find(const TextMatch& match, ViewPlace shown, const SearchProgress& progress) override {
+    return data_.FindRecord(view_, match, shown.record, progress);
   }
-}
 
-// The table's pages: its texts stay, the rows below them change from page to page.
-void ViewTable(ProgramState& state, const ViewForm& view, ReportDataFile& data) {
-  for (const ViewText& text : view.table_texts) WriteViewText(state, text.position, text.text);
-  const Row last_row = view.first_row + (view.rows_per_page - 1);
-  for (;;) {
-    for (Row row = view.first_row; row <= last_row && !data.AtEnd(); ++row) {
-      WriteViewValues(state, row, view.columns, data.NextTexts().lines);
+ private:
+  ProgramState& state_;
+  const ViewForm& view_;
+  ReportDataFile& data_;
+  RecordPagesShape shape_;
+  RecordTexts texts_;
+  std::uint64_t texts_record_ = 0;  // the record `texts_` are of; 0 before the first
+};
+
+// The table's pages: its texts stay, the rows below them change from page to page. Page
+// after page the rows are read on from where the last page ended; any other page is
+// reached by reading the table again from its first row.
+class TablePagesView : public PagedView {
+ public:
+  TablePagesView(ProgramState& state, const ViewForm& view, ReportDataFile& data)
+      : state_(state), view_(view), data_(data) {}
+
+  ViewUnit Unit() const override { return ViewUnit::kTableRows; }
+  void Show(ViewPlace place) override {
+    const Row last_row = LastRow();
+    if (shown_page_ == 0) {
+      for (const ViewText& text : view_.table_texts) WriteViewText(state_, text.position, text.text);
+    } else {
+      BlankViewRows(state_, view_.first_row, last_row);
     }
-    WriteExitHint(state);
-    if (WaitForExitKey(state) || data.AtEnd()) return;
-    BlankViewRows(state, view.first_row, last_row);
+    if (place.record != shown_page_ + 1) {
+      data_.RestartTable();
+      for (std::uint64_t skipped = 0; skipped < (place.record - 1) * RowsPerPage() && data_.SkipRow(); ++skipped) {
+      }
+    }
+    for (Row row = view_.first_row; row <= last_row && !data_.AtEnd(); ++row) {
+      WriteViewValues(state_, row, view_.columns, data_.NextTexts().lines);
+    }
+    WriteExitHint(state_);
+    shown_page_ = place.record;
   }
-}
+  std::optional<ViewPlace> After(ViewPlace shown) override {
+    if (data_.AtEnd()) return std::nullopt;
+    return ViewPlace{shown.record + 1, 0};
+  }
+  ViewPlace Before(ViewPlace shown) override { return shown.record > 1 ? ViewPlace{shown.record - 1, 0} : shown; }
+  ViewPlace Last() override { return PlaceOf(std::max<std::uint64_t>(Count(), 1)); }
+  std::uint64_t Count() override { return data_.CountTableRows(); }
+  ViewPlace PlaceOf(std::uint64_t row) override { return {(row - 1) / RowsPerPage() + 1, 0}; }
+  FindResult Find(const TextMatch& match, ViewPlace shown, const SearchProgress& progress) override {
+    FindResult found = data_.FindRow(view_.columns, match, shown.record * RowsPerPage(), progress);
+    if (found.outcome == FindResult::Outcome::kFound) found.place = PlaceOf(found.place.record);
+    return found;
+  }
+
+ private:
+  std::uint64_t RowsPerPage() const { return static_cast<std::uint64_t>(view_.rows_per_page); }
+  Row LastRow() const { return view_.first_row + (view_.rows_per_page - 1); }
+
+  ProgramState& state_;
+  const ViewForm& view_;
+  ReportDataFile& data_;
+  std::uint64_t shown_page_ = 0;  // the page whose rows were read last; 0 before the first
+};
 
 // The printed output, whatever the report channel leads to: the lines that come once,
 // then every record's (or row's) lines, formed straight in the channel. The screen needs
@@ -249,10 +390,13 @@ void RunReport(ProgramState& state, const ReportDescription& report,
   if (*destination == ReportDestination::kScreen) {
     if (report.before_view && report.before_view(state)) return;
     DrawViewBox(state);
+    ReportDataFile& file = open_data();
     if (report.data.shape == DataShape::kCommaTable) {
-      ViewTable(state, report.view, open_data());
-    } else {
-      ViewRecords(state, report.view, open_data());
+      TablePagesView view(state, report.view, file);
+      RunPagedView(state, view);
+    } else if (file.Count() > 0) {
+      RecordPagesView view(state, report.view, file);
+      RunPagedView(state, view);
     }
     return;
   }

@@ -1,7 +1,5 @@
 #include "reports/report_view.h"
 
-#include <algorithm>
-
 #include "host/dos_path.h"
 #include "host/record_file.h"
 #include "screen/toolkit.h"
@@ -13,21 +11,6 @@ namespace {
 constexpr Column kViewLineStart(8);
 constexpr std::size_t kViewLineRoom = 74 - 8 + 1;
 }  // namespace
-
-std::vector<RecordViewPage> RecordViewPages(std::span<const ViewPageBreak> breaks, std::size_t line_count) {
-  std::vector<RecordViewPage> pages;
-  std::size_t heading = 0;
-  auto next_break = breaks.begin();
-  for (std::size_t first = 0; first < line_count;) {
-    // A break at or before this line heads the page; one beyond it ends the page early.
-    while (next_break != breaks.end() && next_break->first_line <= first) heading = (next_break++)->heading;
-    std::size_t end = std::min(first + kViewPageLines, line_count);
-    if (next_break != breaks.end()) end = std::min(end, next_break->first_line);
-    pages.push_back({heading, first, end - first});
-    first = end;
-  }
-  return pages;
-}
 
 void DrawViewBox(ProgramState& state) {
   DrawDesktop(state.screen);
@@ -69,8 +52,6 @@ void WriteViewValues(ProgramState& state, Row row, std::span<const Column> colum
 }
 
 void WriteExitHint(ProgramState& state) { WriteViewText(state, {Row(21), Column(34)}, "<F10> - Exit"); }
-
-bool WaitForExitKey(ProgramState& state) { return state.WaitForKey().UpperCased() == keys::kF10; }
 
 void ShowNothingToView(ProgramState& state, Column box_right, std::string_view file_name) {
   TextScreen& screen = state.screen;

@@ -1,30 +1,15 @@
 #pragma once
-// The pieces of the report views: the blue view box, its rows, the exit-key test and the
-// nothing-to-view notice; and the record headings.
+// The pieces of the report views: the blue view box, its rows, the nothing-to-view notice;
+// and the record headings.
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "reports/fields.h"
-#include "reports/report_description.h"
 #include "session/program_state.h"
 
 namespace quillmark {
-
-// One screen page of a record: heading `heading` on row 4, then `line_count` lines from
-// `first_line` on rows 6 onwards.
-struct RecordViewPage {
-  std::size_t heading;
-  std::size_t first_line;
-  std::size_t line_count;
-  bool operator==(const RecordViewPage&) const = default;
-};
-
-// The pages a record of `line_count` lines is shown on: each line on exactly one, in
-// order, at most kViewPageLines a page, a new page at each break.
-std::vector<RecordViewPage> RecordViewPages(std::span<const ViewPageBreak> breaks, std::size_t line_count);
 
 // Repaints the desktop and draws the view box, frame in columns 6 to 75, rows 3 to 22.
 void DrawViewBox(ProgramState& state);
@@ -41,8 +26,6 @@ void WriteViewValues(ProgramState& state, Row row, std::span<const Column> colum
                      std::span<const ReportLine> values);
 // "<F10> - Exit" on row 21.
 void WriteExitHint(ProgramState& state);
-// Waits for a key; true when it is F10 (or Ctrl+F7, which upper-cases to it).
-bool WaitForExitKey(ProgramState& state);
 
 // The notice for a data file of length 0, over the prompt box: "Nothing to view in the ",
 // the file's name and a blank in red, "file!". `box_right` is the box's right edge.

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "screen/key_list_box.h"
 #include "screen/toolkit.h"
 
 namespace quillmark {
@@ -52,12 +53,33 @@ std::optional<std::size_t> HotLetterItem(std::span<const std::string_view> words
   return std::nullopt;
 }
 
+// What F1 lists on the menu bar and in the pull-down menu; the hot letters are the items'.
+void ShowDesktopKeys(TextScreen& screen, Console& console, std::span<const std::string_view> words) {
+  std::string letters;
+  for (const std::string_view word : words) {
+    if (!letters.empty()) letters += ' ';
+    letters += word.front();
+  }
+  const KeyHelp lines[] = {
+      {"Alt+P", "open the report menu"},
+      {"Alt+X or Alt+E", "leave Quillmark (on the menu bar)"},
+      {"Up, Down, Home, End", "move the highlight in the menu"},
+      {letters, "pick the item of that red letter"},
+      {"Enter", "pick the highlighted item"},
+      {"Esc", "close the menu"},
+      {"S, P, F or Q", "at the prompt: Screen, Printer, File, Quit"},
+      {"F1", "in a report view lists its keys"},
+  };
+  ShowKeyList(screen, console, "Keys of Quillmark", lines);
+}
+
 }  // namespace
 
 MenuOutcome MenuBarLoop(TextScreen& screen, Console& console, std::span<const std::string_view> words) {
   for (;;) {
     screen.SetCursorVisible(false);
     const DosKey key = console.WaitForKey(screen);
+    if (key == keys::kF1) ShowDesktopKeys(screen, console, words);
     if (key == keys::kAltP) return PullDownMenu(screen, console, words, colour::kBlackOnGreen, Column(1), Row(3));
     if (key == keys::kAltE || key == keys::kAltX) return MenuOutcome::Exit();
   }
@@ -77,6 +99,11 @@ MenuOutcome PullDownMenu(TextScreen& screen, Console& console, std::span<const s
     WriteAt(screen, highlight_start, highlight, " " + PaddedWord(word));
     // The highlight needs drawing only once per key: redrawing it while idle shows nothing new.
     const DosKey key = console.WaitForKey(screen);
+    if (key == keys::kF1) {
+      // Over the menu as it stands, the highlight included.
+      ShowDesktopKeys(screen, console, words);
+      continue;
+    }
     if (!key.IsExtended()) {
       const DosKey upper = key.UpperCased();
       if (const auto hot = HotLetterItem(words, static_cast<char>(upper.Character()))) return MenuOutcome::Item(*hot);

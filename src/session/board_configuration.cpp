@@ -11,20 +11,18 @@
 namespace quillmark {
 
 void ReadConfiguration(ProgramState& state) {
-  ReadConfiguration(state, ResolveDosPath(kConfigurationFileName, state.platform.current_directory));
+  ReadConfiguration(state, ResolveDosPath("QUILMARK.CFG", state.platform.current_directory));
 }
 
 void ReadConfiguration(ProgramState& state, const std::filesystem::path& path) {
   state.configuration_path = path;
   const std::vector<std::string> lines = ReadConfigurationLines(path, 2);
   if (lines.empty()) {
-    throw RuntimeFault(std::string(kConfigurationFileName) + " is empty",
-                       "line 1 names the BBS home directory, line 2 the printer port");
+    throw RuntimeFault("QUILMARK.CFG is empty", "line 1 names the BBS home directory, line 2 the printer port");
   }
   state.home_path = lines[0];
   if (lines.size() < 2) {
-    throw RuntimeFault(std::string(kConfigurationFileName) + " has no printer line",
-                       "line 2 names the printer port, such as LPT1");
+    throw RuntimeFault("QUILMARK.CFG has no printer line", "line 2 names the printer port, such as LPT1");
   }
   state.home_path = HomePathOfLine(lines[0]);
   state.printer_device = PrinterDeviceOfLine(lines[1]);

@@ -191,7 +191,7 @@ ExpectedPage DailyLimitsPage(const std::vector<std::array<const char*, 6>>& rows
 
 class ReportViewEndToEnd : public ReportEndToEnd {};
 
-TEST_F(ReportViewEndToEnd, SystemPromptThenThreePagesTurnedByEscAndAnyKeyAfterTheLast) {
+TEST_F(ReportViewEndToEnd, SystemPromptThenThreePagesTurnedByAnyKeyAndAnyKeyAfterTheLast) {
   ASSERT_NO_FATAL_FAILURE(StartOnSampleBoard());
   ASSERT_NO_FATAL_FAILURE(OpenReport(kSystemReport));
   session_.SendKeys({"s"});
@@ -204,9 +204,9 @@ TEST_F(ReportViewEndToEnd, SystemPromptThenThreePagesTurnedByEscAndAnyKeyAfterTh
   EXPECT_EQ(page1.At(21, 34).DosAttribute(), 0x1F);
   EXPECT_EQ(session_.PaneFormat("#{cursor_flag}"), "0");
 
-  session_.SendEscapeAlone();
+  session_.SendKeys({"Tab"});
   ASSERT_TRUE(WaitForPage(kSystemPage2));
-  session_.SendEscapeAlone();
+  session_.SendKeys({"Space"});
   ASSERT_TRUE(WaitForPage(kSystemPage3));
   session_.SendKeys({"x"});
   ASSERT_TRUE(WaitForBareDesktop());
@@ -328,7 +328,7 @@ TEST_F(ReportViewEndToEnd, NodeShowsBothPagesAndAnyKeyAfterTheSecondEndsIt) {
   ASSERT_TRUE(WaitForBareDesktop());
 }
 
-TEST_F(ReportViewEndToEnd, UsersShowThreePagesAUserAndArrowsOrEnterTurnThem) {
+TEST_F(ReportViewEndToEnd, UsersShowThreePagesAUserAndDownRightOrEnterTurnThem) {
   ASSERT_NO_FATAL_FAILURE(StartOnSampleBoard());
   ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
   session_.SendKeys({"s"});
@@ -337,7 +337,7 @@ TEST_F(ReportViewEndToEnd, UsersShowThreePagesAUserAndArrowsOrEnterTurnThem) {
   ASSERT_TRUE(WaitForPage(kUserOnePage2));
   session_.SendKeys({"Enter"});
   ASSERT_TRUE(WaitForPage(UserOnePage3()));
-  session_.SendKeys({"Up"});
+  session_.SendKeys({"Right"});
   // User 2's first page: the heading names the user of the name line.
   EXPECT_TRUE(session_.WaitFor(
       [](const CapturedScreen& s) {
@@ -354,19 +354,15 @@ TEST_F(ReportViewEndToEnd, UsersF10OnPageTwoOfUserFiveEndsTheView) {
   session_.SendKeys({"s"});
   ASSERT_TRUE(WaitForPage(kUserOnePage1));
   // Page 1 of each user starts with the name line, page 2 with Total Calls, page 3 with the
-  // QWK welcome line; keys of every kind turn the pages.
+  // QWK welcome line; every key the view gives no meaning of its own turns the pages.
   const char* const first_labels[] = {"Name......", "Total Call", "Welcome Di"};
-  const char* const keys[] = {"Right", "a", "Home", "Enter", "Escape", "End", "BSpace", "z", "Left", "Tab",
+  const char* const keys[] = {"Right", "a", "Space", "Enter", "Tab", "IC", "DC", "z", "F2", "Tab",
                               "NPage", "1", "Down"};
   int user = 1;
   int page = 1;
   for (const char* key : keys) {
     SCOPED_TRACE(std::string("key ") + key);
-    if (std::string(key) == "Escape") {
-      session_.SendEscapeAlone();
-    } else {
-      session_.SendKeys({key});
-    }
+    session_.SendKeys({key});
     if (++page > 3) {
       page = 1;
       ++user;

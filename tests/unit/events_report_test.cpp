@@ -133,7 +133,7 @@ TEST(EventsReport, ViewShowsOneEventPerPage) {
   second.executed_today = 1;
   TestBbs bbs;
   bbs.WriteData(kDataFile, RecordOf({}) + RecordOf(second) + RecordOf({}));
-  const auto waits = bbs.Run(kEvents, {OrdinaryKey('s'), keys::kUp, keys::kF10});
+  const auto waits = bbs.Run(kEvents, {OrdinaryKey('s'), keys::kDown, keys::kF10});
   ASSERT_EQ(waits.size(), 6u);
   ExpectViewRows(waits[3], PageRows("Event Record Number 1 of 3",
                                     {"Event Day.................... : Monday",

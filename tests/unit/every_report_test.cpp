@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Reports, NoDataReport, ::testing::ValuesIn(kNoDataRows)
 
 // ---- The view's exit keys ----------------------------------------------------------------
 
-// F10 and Ctrl+F7 end a view on any page; every other key turns the page, and the last
-// page of the last record ends on any key.
+// F10, Ctrl+F7 and Esc end a view on any page; every key the view gives no meaning of its
+// own turns the page, and the last page of the last record ends on any such key.
 struct ExitKeysRow {
   const char* name;
   char hot_letter;
@@ -114,26 +114,27 @@ struct ExitKeysRow {
 
 void PrintTo(const ExitKeysRow& row, std::ostream* out) { *out << row.name; }
 
-const DosKey kF1 = ExtendedKey(59);
+const DosKey kF2 = ExtendedKey(60);
 
 const ExitKeysRow kExitKeysRows[] = {
     {"System", 's', "SYSDAT1.DAT", 262, 1,
      {{{keys::kF10}, 1},
       {{keys::kCtrlF7}, 1},
-      {{keys::kEscape, keys::kF10}, 2},
+      {{keys::kTab, keys::kF10}, 2},
+      {{keys::kTab, keys::kEscape}, 2},
       {{keys::kDown, OrdinaryKey('a'), keys::kCtrlF7}, 3, "the last page ends on any key"},
       {{OrdinaryKey('a'), OrdinaryKey('b'), keys::kF10}, 3}}},
     {"Node", 'n', "NODE.DAT", 256, 1,
-     {{{keys::kF10}, 1}, {{keys::kCtrlF7}, 1}, {{keys::kEscape, keys::kF10}, 2}, {{OrdinaryKey('q'), OrdinaryKey('q')}, 2}}},
+     {{{keys::kF10}, 1}, {{keys::kCtrlF7}, 1}, {{keys::kEscape}, 1}, {{OrdinaryKey('q'), OrdinaryKey('q')}, 2}}},
     {"Users", 'U', "MWORK/USERS.DAT", 256, 1,
      {{{keys::kF10}, 1},
       {{keys::kCtrlF7}, 1},
       {{keys::kDown, keys::kF10}, 2},
       {{keys::kEnter, keys::kF10}, 2},
       {{OrdinaryKey('x'), keys::kF10}, 2},
-      {{keys::kEscape, keys::kF10}, 2},
+      {{keys::kDown, keys::kEscape}, 2},
       {{OrdinaryKey('D'), keys::kF10}, 2, "the letter of F10's scan code"},
-      {{kF1, keys::kF10}, 2}}},
+      {{kF2, keys::kF10}, 2}}},
     {"Conferences", 'M', "MWORK/MCONF.DAT", 256, 5,
      {{{kAnyKey, kAnyKey, kAnyKey, keys::kF10}, 4}, {{kAnyKey, kAnyKey, kAnyKey, keys::kCtrlF7}, 4}}},
     {"FileAreas", 'F', "MWORK/FAREA.DAT", 1280, 3,
@@ -141,7 +142,7 @@ const ExitKeysRow kExitKeysRows[] = {
       {{keys::kCtrlF7}, 1},
       {{OrdinaryKey('a'), keys::kF10}, 2, "page 2 of area 1"},
       {{OrdinaryKey('a'), OrdinaryKey('a'), keys::kCtrlF7}, 3, "page 1 of area 2"}}},
-    {"Events", 'E', "NWORK/EVENTS.DAT", 21, 3, {{{keys::kUp, keys::kF10}, 2}, {{keys::kUp, keys::kCtrlF7}, 2}}},
+    {"Events", 'E', "NWORK/EVENTS.DAT", 21, 3, {{{keys::kDown, keys::kF10}, 2}, {{keys::kDown, keys::kCtrlF7}, 2}, {{keys::kEscape}, 1}}},
 };
 
 class ExitKeysReport : public ::testing::TestWithParam<ExitKeysRow> {};

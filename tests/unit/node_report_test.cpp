@@ -188,7 +188,7 @@ TEST(NodeReport, TwoViewPagesThenTheMenu) {
   TempDir dir;
   WriteConfiguration(dir.Path(), dir.Path().string());
   WriteFile(dir / "NODE.DAT", TypicalRecord());
-  const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('n'), OrdinaryKey('s'), keys::kEscape, keys::kDown});
+  const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('n'), OrdinaryKey('s'), keys::kTab, keys::kDown});
   ASSERT_EQ(waits.size(), 6u);
   EXPECT_EQ(RowText(waits[2], 25), std::string(28, ' ') + kTitle + std::string(29, ' '));
   ExpectViewRows(waits[3], PageRows(kTitle, ValueLinesOf(kTypicalLines, 1, 13)));

@@ -260,7 +260,7 @@ TEST(SystemReport, ThreeViewPagesThenTheMenu) {
   TempDir dir;
   WriteConfiguration(dir.Path(), dir.Path().string());
   WriteFile(dir / "SYSDAT1.DAT", TypicalRecord());
-  const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('s'), keys::kEscape, OrdinaryKey(' '), OrdinaryKey('x')});
+  const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s'), OrdinaryKey('s'), keys::kTab, OrdinaryKey(' '), OrdinaryKey('x')});
   ASSERT_EQ(waits.size(), 7u);
   const TextScreen& prompt = waits[2];
   EXPECT_EQ(RowText(prompt, 25), std::string(27, ' ') + "Velbox System Information" + std::string(28, ' '));
