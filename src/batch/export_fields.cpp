@@ -10,34 +10,11 @@ namespace quillmark {
 
 namespace {
 
-using Kind = FieldRule::Kind;
-
+// A date column is text when the stored dates are exported as stored.
 ColumnType TypeOfLine(const LineLayout& line, DateForm dates) {
-  switch (line.value) {
-    case ValueRule::kOppositeFlag:
-    case ValueRule::kFlagIfListed:
-    case ValueRule::kFlagIfUnlisted: return ColumnType::kBoolean;
-    case ValueRule::kNumberCode: return ColumnType::kInteger;
-    case ValueRule::kLetterCode: return ColumnType::kText;
-    case ValueRule::kPastDate:
-    case ValueRule::kDateAhead: return dates == DateForm::kIso ? ColumnType::kDate : ColumnType::kText;
-    case ValueRule::kPastDateTime: return dates == DateForm::kIso ? ColumnType::kDateTime : ColumnType::kText;
-    case ValueRule::kAsTheRule: break;
-  }
-  switch (line.rule.kind) {
-    case Kind::kInt16Number:
-    case Kind::kInt32Number:
-    case Kind::kSameDayCount: return ColumnType::kInteger;
-    case Kind::kYesIfOne:
-    case Kind::kYesIfZero:
-    case Kind::kYesIfNonzero: return ColumnType::kBoolean;
-    default: return ColumnType::kText;
-  }
-}
-
-StoredDateKind DateKindOf(ValueRule rule) {
-  if (rule == ValueRule::kPastDateTime) return StoredDateKind::kPastAndTime;
-  return rule == ValueRule::kDateAhead ? StoredDateKind::kAhead : StoredDateKind::kPast;
+  const ColumnType type = line.rule.type;
+  const bool date = type == ColumnType::kDate || type == ColumnType::kDateTime;
+  return date && dates == DateForm::kStored ? ColumnType::kText : type;
 }
 
 // A whole number as written ("060", "-3"), or nothing.
@@ -60,18 +37,6 @@ ExportValue TableValue(std::string_view written) {
 
 }  // namespace
 
-namespace {
-// What a boolean's true stands for, in the words its line shows.
-std::string_view TrueWordOf(const LineLayout& line) {
-  switch (line.value) {
-    case ValueRule::kOppositeFlag: return "No";
-    case ValueRule::kFlagIfListed: return line.rule.codes.empty() ? "" : line.rule.codes.front().text;
-    case ValueRule::kFlagIfUnlisted: return line.rule.otherwise;
-    default: return "Yes";
-  }
-}
-}  // namespace
-
 std::string ColumnSource(const ExportColumn& column) {
   if (!column.line) {
     if (column.source == ExportColumn::Source::kRecordNumber) return "the record's number, counted from 1";
@@ -80,7 +45,7 @@ std::string ColumnSource(const ExportColumn& column) {
   const std::string_view label = column.line->label;
   const auto end = label.find_last_not_of(".: ");
   std::string source(label.substr(0, end == std::string_view::npos ? 0 : end + 1));
-  if (column.type == ColumnType::kBoolean) source += " (true: " + std::string(TrueWordOf(*column.line)) + ")";
+  if (column.type == ColumnType::kBoolean) source += " (true: " + std::string(column.line->rule.true_word) + ")";
   return source;
 }
 
@@ -112,7 +77,7 @@ std::vector<ExportColumn> ExportColumnsOf(const ReportDescription& report, DateF
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return fields[a].rule.offset < fields[b].rule.offset; });
   for (const std::size_t line : order) {
-    if (fields[line].rule.kind == Kind::kPasswordMask) continue;
+    if (fields[line].rule.secret) continue;
     columns.push_back(
         {fields[line].field_name, TypeOfLine(fields[line], dates), ExportColumn::Source::kLine, &fields[line]});
   }
@@ -165,53 +130,12 @@ std::span<const ExportValue> ExportRecordValues::Of(const StoredRecord& stored) 
 
 void ExportRecordValues::PutValueOfLine(std::size_t column, const StoredRecord& stored, ExportValue& out) {
   const LineLayout& line = *columns_[column].line;
-  const FieldValue value = quillmark::ValueOfLine(line, stored.record, stored.today);
   char* const formed = formed_[column].data();
-  const auto text = [&out](std::string_view bytes) { out = ExportValue::Text(bytes); };
-  switch (value.kind) {
-    case FieldValue::Kind::kText:
-      if (columns_[column].type == ColumnType::kDate || columns_[column].type == ColumnType::kDateTime) {
-        const char* end = PutIsoDate(value.text, DateKindOf(line.value), today_, formed);
-        if (end) {
-          text(Formed(column, end));
-        } else {
-          out = ExportValue();
-        }
-        return;
-      }
-      text(value.text);
-      return;
-    case FieldValue::Kind::kNumber:
-      out = ExportValue::Number(value.number);
-      return;
-    case FieldValue::Kind::kFlag:
-      out = ExportValue::Flag(value.flag);
-      return;
-    case FieldValue::Kind::kCodeWord: {
-      // The blank some words carry is the line's spacing, not part of the word.
-      std::string_view word = value.text;
-      while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
-      text(word);
-      return;
-    }
-    case FieldValue::Kind::kUnlistedCode:
-      if (line.value == ValueRule::kLetterCode) {
-        if (value.number == 0) {  // no letter at all
-          out = ExportValue();
-          return;
-        }
-        if (value.number > ' ' && value.number < 0x7F) {
-          *formed = static_cast<char>(value.number);
-          text(Formed(column, formed + 1));
-          return;
-        }
-      }
-      // A stored value without a word, as text, so the column keeps one type.
-      text(Formed(column, std::to_chars(formed, formed + 24, value.number).ptr));
-      return;
-    case FieldValue::Kind::kNone: break;
-  }
-  out = ExportValue();
+  out = ValueOfLine(line, stored.record, stored.today, formed);
+  const ColumnType type = columns_[column].type;
+  if (out.kind != ExportValue::Kind::kText || (type != ColumnType::kDate && type != ColumnType::kDateTime)) return;
+  const char* end = PutIsoDate(out.text, line.rule.date, today_, formed);
+  out = end ? ExportValue::Text(Formed(column, end)) : ExportValue();
 }
 
 }  // namespace quillmark

@@ -77,7 +77,7 @@ class ExportRecordValues {
   std::vector<ExportColumn> columns_;
   DateForm dates_;
   std::vector<ExportValue> values_;
-  std::vector<std::array<char, 24>> formed_;  // per column: a date, a code's stored value
+  std::vector<std::array<char, kMostFormedValueBytes>> formed_;  // per column: a date, a code's stored value
   std::string today_text_;
   CalendarDate today_ = {1980, 1, 1};
 };

@@ -10,17 +10,10 @@
 #include <string_view>
 
 #include "host/output_sink.h"
+#include "reports/field_value.h"
 
 namespace quillmark {
 
-// The one type every value of a column has (or none: a null, an empty CSV field).
-enum class ColumnType : std::uint8_t {
-  kInteger,
-  kBoolean,   // true or false (SQLite: 1 or 0)
-  kText,
-  kDate,      // ISO 8601: 1958-09-02
-  kDateTime,  // ISO 8601 to the minute: 1996-06-28T07:42
-};
 // "integer", "boolean", "text", "date", "date-time".
 std::string_view ColumnTypeName(ColumnType type);
 
@@ -30,21 +23,9 @@ struct ColumnHead {
   bool record_number = false;  // the column that numbers the records (a database's key)
 };
 
-// One value of an exported record. A text is code page 437 bytes (the record's own, a code
-// table's word or a text formed from them); every writer hands it on as UTF-8. It is a view
-// of bytes that hold until the next record.
-struct ExportValue {
-  enum class Kind : std::uint8_t { kNull, kText, kNumber, kFlag };
-  Kind kind = Kind::kNull;
-  bool flag = false;
-  long long number = 0;
-  std::string_view text = {};
-
-  static ExportValue Text(std::string_view cp437) { return {.kind = Kind::kText, .text = cp437}; }
-  static ExportValue Number(long long value) { return {.kind = Kind::kNumber, .number = value}; }
-  static ExportValue Flag(bool value) { return {.kind = Kind::kFlag, .flag = value}; }
-  bool operator==(const ExportValue&) const = default;
-};
+// One value of an exported record: a field's typed value (reports/field_value.h), the
+// record's number or a table's value. Every writer hands a text on as UTF-8.
+using ExportValue = FieldValue;
 
 enum class ExportFormat { kCsv, kJsonLines, kJson, kSqlite };
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "reports/field_value.h"
+
 namespace quillmark {
 
 struct CalendarDate {
@@ -19,12 +21,6 @@ struct CalendarDate {
 
 // The date of the current date text, MM-DD-YYYY; nothing when it is not one.
 std::optional<CalendarDate> DateOfDateText(std::string_view mm_dd_yyyy);
-
-enum class StoredDateKind {
-  kPast,         // MM-DD-YY, no later than today
-  kPastAndTime,  // MM-DD-YY HH:MM, its date no later than today
-  kAhead,        // MM-DD-YY, no later than 20 years from today
-};
 
 // The most bytes PutIsoDate writes: "YYYY-MM-DDTHH:MM".
 inline constexpr std::size_t kMostIsoDateBytes = 16;

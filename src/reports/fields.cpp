@@ -64,11 +64,9 @@ std::int32_t Int32At(std::string_view record, std::size_t offset) {
   return static_cast<std::int32_t>(value);
 }
 
-namespace {
-
 static_assert(kPasswordMask.size() == 8);
 
-char* Put(std::string_view text, char* at) { return std::copy(text.begin(), text.end(), at); }
+char* PutText(std::string_view text, char* at) { return std::copy(text.begin(), text.end(), at); }
 
 // "Yes" or "No", copied as constants (a call to copy three bytes would cost more than they).
 char* PutYesOrNo(bool yes, char* at) {
@@ -80,13 +78,15 @@ char* PutYesOrNo(bool yes, char* at) {
   return at + 2;
 }
 
+namespace {
 // The bytes of the field that lie inside the record (a short record reads as NULs after).
 std::string_view FieldBytes(std::string_view record, std::size_t offset, std::size_t width) {
   return record.substr(std::min(offset, record.size()), width);
 }
+}  // namespace
 
-// The bytes before the first NUL. A record that ends inside the field reads as NULs from
-// there on, so the text ends there; a whole field without a NUL is damaged.
+// A record that ends inside the field reads as NULs from there on, so the text ends there;
+// a whole field without a NUL is damaged.
 std::string_view FixedTextOf(std::string_view record, std::size_t offset, std::size_t width) {
   const std::string_view field = FieldBytes(record, offset, width);
   if (!field.empty() && field.front() == '\0') return {};  // most paths and names of a file area
@@ -94,7 +94,6 @@ std::string_view FixedTextOf(std::string_view record, std::size_t offset, std::s
   if (end == std::string_view::npos && field.size() == width) throw DamagedRecord();
   return field.substr(0, end);
 }
-
 
 // The same text as FixedTextOf written at `at`, copied eight bytes at a time until the
 // piece that holds the NUL: most texts are much shorter than their fields.
@@ -115,89 +114,50 @@ char* PutFixedText(std::string_view record, std::size_t offset, std::size_t widt
   return at;
 }
 
+std::string_view RawTextOf(std::string_view record, std::size_t offset, std::size_t width) {
+  const std::string_view field = FieldBytes(record, offset, width);
+  return field.substr(0, field.find('\0'));
+}
+
 char* PutRawText(std::string_view record, std::size_t offset, std::size_t width, char* at) {
   const std::string_view field = FieldBytes(record, offset, width);
-  at = Put(field, at);
+  at = PutText(field, at);
   return std::fill_n(at, width - field.size(), '\0');
 }
 
-char* PutCodeText(long long value, const FieldRule& rule, bool bare_digits, char* at) {
+const CodeWord* ListedCode(const FieldRule& rule, long long stored) {
   for (const CodeWord& code : rule.codes) {
-    if (code.value == value) return Put(code.text, at);
+    if (code.value == stored) return &code;
   }
-  if (!rule.otherwise.empty()) return Put(rule.otherwise, at);
-  if (bare_digits) return std::to_chars(at, at + kMostNumberTextBytes, value).ptr;
-  return PutShortNumberText(value, at);
+  return nullptr;
+}
+
+char* PutCodeText(const FieldRule& rule, long long stored, bool bare_digits, char* at) {
+  if (const CodeWord* code = ListedCode(rule, stored)) return PutText(code->text, at);
+  if (!rule.otherwise.empty()) return PutText(rule.otherwise, at);
+  if (bare_digits) return std::to_chars(at, at + kMostNumberTextBytes, stored).ptr;
+  return PutShortNumberText(stored, at);
+}
+
+FieldValue DigitsValue(long long stored, char* room) {
+  const char* const end = std::to_chars(room, room + kMostFormedValueBytes, stored).ptr;
+  return FieldValue::Text({room, static_cast<std::size_t>(end - room)});
+}
+
+FieldValue CodeValue(const FieldRule& rule, long long stored, char* room) {
+  const CodeWord* code = ListedCode(rule, stored);
+  if (!code && rule.otherwise.empty()) return DigitsValue(stored, room);
+  std::string_view word = code ? code->text : rule.otherwise;
+  // The blank some words carry is the line's spacing, not part of the word.
+  while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
+  return FieldValue::Text(word);
 }
 
 // Only the day of the month is compared: characters 4 and 5 of both dates.
-bool IsTodaysDay(std::string_view record, std::size_t day_offset, std::string_view today) {
-  const std::string_view date = FieldBytes(record, day_offset, 5);
-  return date.size() == 5 && today.size() >= 5 && date.substr(3, 2) == today.substr(3, 2);
-}
-
-long long NumberOf(const FieldRule& rule, std::string_view record) {
+long long SameDayCountOf(const FieldRule& rule, std::string_view record, std::string_view today) {
+  const std::string_view date = FieldBytes(record, rule.day_offset, 5);
+  if (date.size() != 5 || today.size() < 5 || date.substr(3, 2) != today.substr(3, 2)) return 0;
   return rule.width == 4 ? Int32At(record, rule.offset) : Int16At(record, rule.offset);
-}
-
-}  // namespace
-
-char* PutField(const FieldRule& rule, std::string_view record, std::string_view today, char* at) {
-  using Kind = FieldRule::Kind;
-  switch (rule.kind) {
-    case Kind::kFixedText: return PutFixedText(record, rule.offset, rule.width, at);
-    case Kind::kRawText: return PutRawText(record, rule.offset, rule.width, at);
-    case Kind::kTextOrOtherwise: {
-      const std::string_view text = FixedTextOf(record, rule.offset, rule.width);
-      return Put(text.empty() ? rule.otherwise : text, at);
-    }
-    case Kind::kInt16Number: return PutNumberText(Int16At(record, rule.offset), at);
-    case Kind::kInt32Number: return PutNumberText(Int32At(record, rule.offset), at);
-    case Kind::kYesIfOne: return PutYesOrNo(Int16At(record, rule.offset) == 1, at);
-    case Kind::kYesIfZero: return PutYesOrNo(Int16At(record, rule.offset) == 0, at);
-    case Kind::kYesIfNonzero: return PutYesOrNo(Int16At(record, rule.offset) != 0, at);
-    case Kind::kPasswordMask:
-      std::memcpy(at, kPasswordMask.data(), 8);
-      return at + 8;
-    case Kind::kInt16Code: return PutCodeText(Int16At(record, rule.offset), rule, false, at);
-    case Kind::kUInt16Code: return PutCodeText(UInt16At(record, rule.offset), rule, true, at);
-    case Kind::kSameDayCount:
-      return PutShortNumberText(IsTodaysDay(record, rule.day_offset, today) ? NumberOf(rule, record) : 0, at);
-  }
-  return at;
-}
-
-FieldValue ValueOfField(const FieldRule& rule, std::string_view record, std::string_view today) {
-  using Kind = FieldRule::Kind;
-  using Value = FieldValue::Kind;
-  const auto text = [](std::string_view bytes) { return FieldValue{.kind = Value::kText, .text = bytes}; };
-  const auto number = [](long long value) { return FieldValue{.kind = Value::kNumber, .number = value}; };
-  const auto flag = [](bool yes) { return FieldValue{.kind = Value::kFlag, .flag = yes}; };
-  const auto code = [&rule](long long value) {
-    for (const CodeWord& word : rule.codes) {
-      if (word.value == value) return FieldValue{.kind = Value::kCodeWord, .number = value, .text = word.text};
-    }
-    if (!rule.otherwise.empty()) return FieldValue{.kind = Value::kCodeWord, .number = value, .text = rule.otherwise};
-    return FieldValue{.kind = Value::kUnlistedCode, .number = value};
-  };
-  switch (rule.kind) {
-    case Kind::kFixedText:
-    case Kind::kTextOrOtherwise: return text(FixedTextOf(record, rule.offset, rule.width));
-    case Kind::kRawText: {
-      const std::string_view field = FieldBytes(record, rule.offset, rule.width);
-      return text(field.substr(0, field.find('\0')));
-    }
-    case Kind::kInt16Number: return number(Int16At(record, rule.offset));
-    case Kind::kInt32Number: return number(Int32At(record, rule.offset));
-    case Kind::kYesIfOne: return flag(Int16At(record, rule.offset) == 1);
-    case Kind::kYesIfZero: return flag(Int16At(record, rule.offset) == 0);
-    case Kind::kYesIfNonzero: return flag(Int16At(record, rule.offset) != 0);
-    case Kind::kPasswordMask: return {};
-    case Kind::kInt16Code: return code(Int16At(record, rule.offset));
-    case Kind::kUInt16Code: return code(UInt16At(record, rule.offset));
-    case Kind::kSameDayCount: return number(IsTodaysDay(record, rule.day_offset, today) ? NumberOf(rule, record) : 0);
-  }
-  return {};
 }
 
 char* PutLineValue(const LineLayout& line, std::string_view record, std::string_view today, char* at) {
@@ -208,33 +168,12 @@ char* PutLineValue(const LineLayout& line, std::string_view record, std::string_
   }
 }
 
-FieldValue ValueOfLine(const LineLayout& line, std::string_view record, std::string_view today) {
-  FieldValue value;
+FieldValue ValueOfLine(const LineLayout& line, std::string_view record, std::string_view today, char* room) {
   try {
-    value = ValueOfField(line.rule, record, today);
+    return ValueOfField(line.rule, record, today, room);
   } catch (const DamagedRecord&) {
     throw DamagedRecord(line.field_name);
   }
-  const auto listed = [&line](long long stored) {
-    return std::any_of(line.rule.codes.begin(), line.rule.codes.end(),
-                       [stored](const CodeWord& code) { return code.value == stored; });
-  };
-  switch (line.value) {
-    case ValueRule::kOppositeFlag: value.flag = !value.flag; break;
-    case ValueRule::kFlagIfListed:
-    case ValueRule::kFlagIfUnlisted:
-      value = {.kind = FieldValue::Kind::kFlag,
-               .flag = listed(value.number) == (line.value == ValueRule::kFlagIfListed),
-               .number = value.number};
-      break;
-    case ValueRule::kNumberCode: value = {.kind = FieldValue::Kind::kNumber, .number = value.number}; break;
-    case ValueRule::kLetterCode:
-      // The word of every other value ("None") says only that no letter is listed.
-      if (!listed(value.number)) value = {.kind = FieldValue::Kind::kUnlistedCode, .number = value.number};
-      break;
-    default: break;
-  }
-  return value;
 }
 
 std::vector<ReportLine> DecodeLines(std::span<const LineLayout> layout, std::string_view record,

@@ -19,7 +19,7 @@ constexpr CodeWord kIrqSettings[] = {{0, " Standard"}};
 constexpr LineLayout kNodeLines[] = {
     {"SerialPort", "Serial Port............. :", field::Number16(99)},
     {"InitializationString", "Initialization String... : ", field::Text(0, 81)},
-    {"InitialBaudRate", "Initial Baud Rate....... : ", field::CodeU16(97, kBaudRates), ValueRule::kNumberCode},
+    {"InitialBaudRate", "Initial Baud Rate....... : ", field::NumberCode(97, kBaudRates)},
     {"IrqSetting", "IRQ Setting............. :", field::Code16(125, kIrqSettings)},
     {"ErrorCorrectingMessage", "Error Correcting Message : ", field::Text(81, 5)},
     {"LockSerialPort", "Lock Serial Port........ : ", field::YesIfOne(107)},
@@ -29,7 +29,7 @@ constexpr LineLayout kNodeLines[] = {
     {"Allow300BaudCallers", "Allow 300 Baud Callers.. : ", field::YesIfZero(101)},
     {"Allow1200BaudCallers", "Allow 1200 Baud Callers. : ", field::YesIfZero(103)},
     {"Allow2400BaudCallers", "Allow 2400 Baud Callers. : ", field::YesIfZero(121)},
-    {"PageBell", "Page Bell............... : ", field::Code16(115, kPageBell, "Off"), ValueRule::kFlagIfListed},
+    {"PageBell", "Page Bell............... : ", field::ListedFlag(115, kPageBell, "Off")},
     {"DirectScreenWrites", "Direct Screen Writes.... : ", field::YesIfOne(109)},
     {"UseNodeDisplayDir", "Use Node DISPLAY Dir.... : ", field::YesIfOne(117)},
     {"NodeSecurityLevel", "Node Security Level..... :", field::Number16(119)},

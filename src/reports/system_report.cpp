@@ -13,7 +13,7 @@ constexpr CodeWord kNamesBetweenNodes[] = {{1, "Use Real Names"}};
 constexpr LineLayout kSystemLines[] = {
     {"BoardName", "Board Name.............. : ", field::Text(0, 41)},
     {"SysopName", "Sysop Name.............. : ", field::Text(41, 41)},
-    {"BbsStartingDate", "BBS Starting Date....... : ", field::Raw(82, 9), ValueRule::kPastDate},
+    {"BbsStartingDate", "BBS Starting Date....... : ", field::PastDate(field::Raw(82, 9))},
     {"TotalCalls", "Total Calls............. :", field::Number32(121)},
     {"DailyTimeLimit", "Daily Time Limit........ :", field::Number16(105)},
     {"DailyLogonLimit", "Daily Logon Limit....... :", field::Number16(107)},

@@ -22,7 +22,7 @@ namespace quillmark {
 
 // Found by GoogleTest's printer beside the rule's own type.
 inline void PrintTo(const FieldRule& rule, std::ostream* out) {
-  *out << "rule kind " << static_cast<int>(rule.kind) << " at " << rule.offset << ", " << rule.width << " bytes";
+  *out << "rule of column type " << static_cast<int>(rule.type) << " at " << rule.offset << ", " << rule.width << " bytes";
   if (!rule.codes.empty()) *out << ", " << rule.codes.size() << " code words";
   if (!rule.otherwise.empty()) *out << ", otherwise \"" << rule.otherwise << '"';
 }

@@ -17,13 +17,9 @@ using testing::DecodeField;
 std::string Word(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; }
 std::string Long(int value) { return Word(value & 0xFFFF) + Word((value >> 16) & 0xFFFF); }
 
-FieldValue Text(std::string_view bytes) { return {.kind = FieldValue::Kind::kText, .text = bytes}; }
-FieldValue Number(long long value) { return {.kind = FieldValue::Kind::kNumber, .number = value}; }
-FieldValue Flag(bool yes) { return {.kind = FieldValue::Kind::kFlag, .flag = yes}; }
-FieldValue Word(std::string_view word, long long stored) {
-  return {.kind = FieldValue::Kind::kCodeWord, .number = stored, .text = word};
-}
-FieldValue Unlisted(long long stored) { return {.kind = FieldValue::Kind::kUnlistedCode, .number = stored}; }
+FieldValue Text(std::string_view bytes) { return FieldValue::Text(bytes); }
+FieldValue Number(long long value) { return FieldValue::Number(value); }
+FieldValue Flag(bool yes) { return FieldValue::Flag(yes); }
 
 std::string WithoutSpacing(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
@@ -34,12 +30,10 @@ std::string WithoutSpacing(std::string text) {
 // spacing.
 std::string ValueText(const FieldValue& value) {
   switch (value.kind) {
-    case FieldValue::Kind::kText:
-    case FieldValue::Kind::kCodeWord: return WithoutSpacing(std::string(value.text));
-    case FieldValue::Kind::kNumber:
-    case FieldValue::Kind::kUnlistedCode: return std::to_string(value.number);
+    case FieldValue::Kind::kText: return WithoutSpacing(std::string(value.text));
+    case FieldValue::Kind::kNumber: return std::to_string(value.number);
     case FieldValue::Kind::kFlag: return value.flag ? "Yes" : "No";
-    case FieldValue::Kind::kNone: break;
+    case FieldValue::Kind::kNull: break;
   }
   return "";
 }
@@ -66,13 +60,15 @@ TEST(FieldValue, IsWhatTheDisplayTextShowsForEveryRuleKind) {
       {{field::YesIfOne(0), Word(2)}, {"No", Flag(false)}, "not for 2"},
       {{field::YesIfZero(0), Word(0)}, {"Yes", Flag(true)}, "Yes only for 0"},
       {{field::YesIfNonzero(0), Word(-3)}, {"Yes", Flag(true)}, "Yes for any nonzero value"},
-      {{field::Code16(0, kDays), Word(7)}, {"Every Day", Word("Every Day", 7)}, "a listed code"},
-      {{field::Code16(0, kDays), Word(9)}, {" 9", Unlisted(9)}, "an unlisted code shows its number"},
-      {{field::Code16(0, kDays, "Other"), Word(9)}, {"Other", Word("Other", 9)},
+      {{field::Code16(0, kDays), Word(7)}, {"Every Day", Text("Every Day")}, "a listed code"},
+      {{field::Code16(0, kDays), Word(9)}, {" 9", Text("9")},
+       "an unlisted code shows its number; its value is its digits"},
+      {{field::Code16(0, kDays, "Other"), Word(9)}, {"Other", Text("Other")},
        "an unlisted code with a word for all others"},
-      {{field::Code16(0, kIrq), Word(0)}, {" Standard", Word(" Standard", 0)}, "a word with the line's blank"},
-      {{field::CodeU16(0, kRates), Word(57600)}, {"57600", Word("57600", 57600)}, "an unsigned code"},
-      {{field::CodeU16(0, kRates), Word(14400)}, {"14400", Unlisted(14400)}, "an unlisted unsigned code"},
+      {{field::Code16(0, kIrq), Word(0)}, {" Standard", Text("Standard")},
+       "a word with the line's blank: the value is without it"},
+      {{field::CodeU16(0, kRates), Word(57600)}, {"57600", Text("57600")}, "an unsigned code"},
+      {{field::CodeU16(0, kRates), Word(14400)}, {"14400", Text("14400")}, "an unlisted unsigned code"},
       {{field::TextOr(0, 9, "None"), std::string("12-31-99\0", 9)}, {"12-31-99", Text("12-31-99")}, "a text"},
       {{field::SameDayCount(0, 2, 2), Word(3) + "05-28-95"}, {" 3", Number(3)}, "a counter of today"},
       {{field::SameDayCount(0, 2, 2), Word(3) + "05-27-95"}, {" 0", Number(0)}, "a counter of another day"},
@@ -87,7 +83,8 @@ TEST(FieldValue, IsWhatTheDisplayTextShowsForEveryRuleKind) {
     return [&today, display_shows_value](const FieldRule& rule, const std::string& record, const std::string& display,
                                          const FieldValue& expected) {
       EXPECT_EQ(DecodeField(rule, record, today), display);
-      const FieldValue value = ValueOfField(rule, record, today);
+      char room[kMostFormedValueBytes];
+      const FieldValue value = ValueOfField(rule, record, today, room);
       EXPECT_EQ(value, expected);
       if (display_shows_value) {
         EXPECT_EQ(ValueText(value), WithoutSpacing(display));
@@ -100,34 +97,39 @@ TEST(FieldValue, IsWhatTheDisplayTextShowsForEveryRuleKind) {
 
 TEST(FieldValue, OfADamagedTextIsTheSameFaultAsItsDisplay) {
   const LineLayout line = {"UserName", "Name : ", field::Text(0, 4)};
-  EXPECT_THROW(ValueOfField(line.rule, "full", ""), DamagedRecord);
+  char room[kMostFormedValueBytes];
+  EXPECT_THROW(ValueOfField(line.rule, "full", "", room), DamagedRecord);
   try {
-    ValueOfLine(line, "full", "");
+    ValueOfLine(line, "full", "", room);
     ADD_FAILURE() << "a text field without its NUL has a value";
   } catch (const DamagedRecord& fault) {
     EXPECT_EQ(fault.Reason(), "its User Name has no end (no NUL byte)");
   }
 }
 
-TEST(FieldValue, OfALineReadsFlagsAndCodesAsItsValueRuleSays) {
+TEST(FieldValue, OfAFlagOrCodeReadsAsItsKindSays) {
   constexpr static CodeWord kOn[] = {{1, "On"}};
   constexpr static CodeWord kAvailable[] = {{0, "Available"}};
-  // A line and the number stored for it; the line's value.
-  const testing::Case<std::tuple<LineLayout, int>, FieldValue> cases[] = {
-      {{{"AllowAliases", "", field::YesIfOne(0)}, 1}, Flag(true), "a flag named as its line"},
-      {{{"SkipWaitingMsgCheck", "", field::YesIfZero(0), ValueRule::kOppositeFlag}, 0}, Flag(false),
-       "a flag named the other way"},
-      {{{"PageBell", "", field::Code16(0, kOn, "Off"), ValueRule::kFlagIfListed}, 1},
-       {.kind = FieldValue::Kind::kFlag, .flag = true, .number = 1}, "true for the listed word"},
-      {{{"PageBell", "", field::Code16(0, kOn, "Off"), ValueRule::kFlagIfListed}, 5},
-       {.kind = FieldValue::Kind::kFlag, .flag = false, .number = 5}, "false for any other"},
-      {{{"ChatUnavailable", "", field::Code16(0, kAvailable, "Unavailable"), ValueRule::kFlagIfUnlisted}, 3},
-       {.kind = FieldValue::Kind::kFlag, .flag = true, .number = 3}, "true for every unlisted value"},
-      {{{"InitialBaudRate", "", field::CodeU16(0, kRates), ValueRule::kNumberCode}, 14400}, Number(14400),
+  constexpr static CodeWord kProtocols[] = {{90, "Zmodem"}};
+  // A rule and the number stored for it; the field's value and its column's type.
+  const testing::Case<std::tuple<FieldRule, int>, std::tuple<FieldValue, ColumnType>> cases[] = {
+      {{field::YesIfOne(0), 1}, {Flag(true), ColumnType::kBoolean}, "a flag named as its line"},
+      {{field::OppositeFlag(0), 0}, {Flag(false), ColumnType::kBoolean}, "a flag named the other way"},
+      {{field::ListedFlag(0, kOn, "Off"), 1}, {Flag(true), ColumnType::kBoolean}, "true for the listed word"},
+      {{field::ListedFlag(0, kOn, "Off"), 5}, {Flag(false), ColumnType::kBoolean}, "false for any other"},
+      {{field::UnlistedFlag(0, kAvailable, "Unavailable"), 3}, {Flag(true), ColumnType::kBoolean},
+       "true for every unlisted value"},
+      {{field::NumberCode(0, kRates), 14400}, {Number(14400), ColumnType::kInteger},
        "a code whose words are its digits"},
+      {{field::LetterCode(0, kProtocols, "None"), 90}, {Text("Zmodem"), ColumnType::kText}, "a listed letter's word"},
+      {{field::LetterCode(0, kProtocols, "None"), 'z'}, {Text("z"), ColumnType::kText}, "an unlisted letter itself"},
+      {{field::LetterCode(0, kProtocols, "None"), 0}, {FieldValue(), ColumnType::kText}, "no letter at all"},
+      {{field::LetterCode(0, kProtocols, "None"), 200}, {Text("200"), ColumnType::kText}, "a code that is no letter"},
   };
-  testing::ForEachNamedCase(cases, [](const LineLayout& line, int stored, const FieldValue& value) {
-    EXPECT_EQ(ValueOfLine(line, Word(stored), ""), value);
+  testing::ForEachNamedCase(cases, [](const FieldRule& rule, int stored, const FieldValue& value, ColumnType type) {
+    char room[kMostFormedValueBytes];
+    EXPECT_EQ(ValueOfField(rule, Word(stored), "", room), value);
+    EXPECT_EQ(rule.type, type);
   });
 }
 
