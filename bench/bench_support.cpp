@@ -13,8 +13,6 @@ extern char** environ;
 
 namespace quillmark::bench {
 
-namespace fs = std::filesystem;
-
 std::string RunProgram(const std::vector<std::string>& argv, double* seconds) {
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
@@ -58,17 +56,6 @@ std::string LoadAverages() {
   std::string one, five, fifteen;
   in >> one >> five >> fifteen;
   return one + " " + five + " " + fifteen;
-}
-
-TempDirectory::TempDirectory() {
-  std::string pattern = (fs::temp_directory_path() / "quillmark-bench-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-  path_ = pattern;
-}
-
-TempDirectory::~TempDirectory() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
 }
 
 }  // namespace quillmark::bench

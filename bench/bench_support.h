@@ -1,8 +1,8 @@
 #pragma once
-// What the benchmarks share: running a program and timing it, a scratch directory that
-// removes itself, and the peak memory of the running process.
+// What the benchmarks share: running a program and timing it, the load on the machine,
+// and the peak memory of the running process. (Scratch directories are the support
+// library's.)
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,17 +35,5 @@ inline double Median(std::vector<double> seconds) {
 
 // The machine's load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them.
 std::string LoadAverages();
-
-class TempDirectory {
- public:
-  TempDirectory();
-  ~TempDirectory();
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace quillmark::bench

@@ -11,42 +11,17 @@
 // Prints: "<changed cells> <fewest bytes>".
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
-#include <string>
-#include <vector>
 
-#include "session/keyless_console.h"
 #include "app/main_loop.h"
 #include "base/cp437.h"
 #include "host/clock.h"
 #include "host/printer.h"
-#include "screen/console.h"
+#include "support/scripted_console.h"
 
 namespace {
 
 using namespace quillmark;
-
-// Alt+P, U, S (the Users view), a page turn, F10, Alt+X; the screen at every wait is kept.
-class RecordingKeys : public KeylessConsole {
- public:
-  RecordingKeys()
-      : keys_{keys::kAltP, OrdinaryKey('U'), OrdinaryKey('S'), OrdinaryKey(' '), keys::kF10,
-              keys::kAltX} {}
-  DosKey WaitForKey(const TextScreen& screen) override {
-    waits.push_back(screen);
-    if (keys_.empty()) throw InputEnded();
-    DosKey key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  void Show(const TextScreen&) override {}
-
-  std::vector<TextScreen> waits;
-
- private:
-  std::deque<DosKey> keys_;
-};
 
 int Digits(int value) { return value >= 100 ? 3 : value >= 10 ? 2 : 1; }
 
@@ -134,7 +109,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path board = std::filesystem::absolute(argv[1]);
-  RecordingKeys console;
+  // Alt+P, U, S (the Users view), a page turn, F10, Alt+X; the screen at every wait is kept.
+  support::ScriptedConsole console(
+      {keys::kAltP, OrdinaryKey('U'), OrdinaryKey('S'), OrdinaryKey(' '), keys::kF10, keys::kAltX});
   HostClock clock;
   PrinterHostSettings settings;
   settings.current_directory = board;

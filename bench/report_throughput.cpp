@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -30,14 +29,14 @@
 #include <string_view>
 #include <vector>
 
-#include "session/keyless_console.h"
+#include "app/main_loop.h"
 #include "bench_support.h"
 #include "host/clock.h"
-#include "screen/console.h"
 #include "host/printer.h"
 #include "host/unique_fd.h"
 #include "sample_records.h"
-#include "app/main_loop.h"
+#include "support/scratch_files.h"
+#include "support/scripted_console.h"
 
 namespace {
 
@@ -81,26 +80,12 @@ void MakeBoard(const fs::path& home, const ReportCase& report, long long records
 
 // ---- The report run, in the child -------------------------------------------------------
 
-// Alt+P, the report's hot key, F (File), a key for the saved-as notice, then Alt+X.
-class ScriptedKeys : public KeylessConsole {
- public:
-  explicit ScriptedKeys(char menu_key)
-      : keys_{keys::kAltP, OrdinaryKey(menu_key), OrdinaryKey('F'), OrdinaryKey('k'), keys::kAltX} {}
-  DosKey WaitForKey(const TextScreen&) override {
-    if (keys_.empty()) throw InputEnded();
-    DosKey key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  void Show(const TextScreen&) override {}
-
- private:
-  std::deque<DosKey> keys_;
-};
-
 // Prints "<seconds> <peak KiB>" on standard output.
 int RunReport(const fs::path& home, const ReportCase& report) {
-  ScriptedKeys console(report.menu_key);
+  // Alt+P, the report's hot key, F (File), a key for the saved-as notice, then Alt+X.
+  support::ScriptedConsole console(
+      {keys::kAltP, OrdinaryKey(report.menu_key), OrdinaryKey('F'), OrdinaryKey('k'), keys::kAltX},
+      support::ScriptedConsole::Screens::kNotKept);
   HostClock clock;
   PrinterHostSettings settings;
   settings.current_directory = home;
@@ -328,7 +313,7 @@ int main(int argc, char** argv) {
       for (const ReportCase& report : kReports) chosen.push_back(&report);
     }
     const std::string self = fs::canonical("/proc/self/exe").string();
-    TempDirectory scratch;
+    support::TempDir scratch("quillmark-bench");
     for (const ReportCase* report : chosen) Benchmark(self, *report, records, scratch.Path());
     if (growth) Growth(self, scratch.Path());
     return 0;

@@ -1,33 +1,22 @@
 #include "sample_records.h"
 
-#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
 #include "reports/user_record.h"
+#include "support/record_bytes.h"
 
 namespace quillmark::bench {
-
-RecordBytes& RecordBytes::Text(std::size_t offset, std::size_t width, std::string_view text) {
-  text = text.substr(0, width - 1);
-  std::copy(text.begin(), text.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
-  return *this;
-}
-
-RecordBytes& RecordBytes::Integer(std::size_t offset, std::size_t width, long long value) {
-  for (std::size_t i = 0; i < width; ++i) bytes_[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  return *this;
-}
 
 namespace {
 
 std::string Numbered(std::string_view text, long long n) { return std::string(text) + std::to_string(n); }
 
-RecordBytes& Put(RecordBytes& record, FieldPlace place, std::string_view text) {
-  return record.Text(place.offset, place.width, text);
+void Put(std::string& record, FieldPlace place, std::string_view text) {
+  support::PutTextField(record, place.offset, place.width, text);
 }
-RecordBytes& Put(RecordBytes& record, FieldPlace place, long long value) {
-  return record.Integer(place.offset, place.width, value);
+void Put(std::string& record, FieldPlace place, long long value) {
+  support::PutInteger(record, place.offset, place.width, value);
 }
 
 }  // namespace
@@ -35,7 +24,7 @@ RecordBytes& Put(RecordBytes& record, FieldPlace place, long long value) {
 // Every code table, unlisted codes, negative numbers and the same-day rule come up.
 std::string SampleUser(long long n) {
   namespace uf = user_field;
-  RecordBytes r(kUserRecordLength);
+  std::string r(kUserRecordLength, '\0');
   Put(r, uf::UserName, Numbered("Sample User ", n));
   Put(r, uf::Alias, Numbered("Alias", n % 977));
   Put(r, uf::Password, Numbered("pw", n));
@@ -65,7 +54,7 @@ std::string SampleUser(long long n) {
   Put(r, uf::FilesDownloadedToday, n % 20);
   Put(r, uf::BytesDownloadedToday, n * 1024);
   Put(r, uf::QwkArchiveCode, n % 6);
-  return r.Take();
+  return r;
 }
 
 namespace {
@@ -85,43 +74,47 @@ std::string AreaPath(std::string_view drive_and_root, long long n, long long par
 }  // namespace
 
 std::string SampleFileArea(long long n) {
-  RecordBytes r(area::kRecordLength);
-  r.Integer(0, 2, 10 + n % 250)                      // security
-      .Integer(2, 2, n % 3)                           // sort type: 1 by name, else by date
-      .Integer(4, 2, n % 5 == 0)                      // private
-      .Text(6, 41, Numbered(n % 2 ? "Shareware Utilities Area " : "Games ", n))
-      .Text(47, area::kPathWidth, AreaPath("C:\\VELBOX\\FILES\\AREA", n, 0))
-      .Text(128, area::kPathWidth, AreaPath("C:\\VELBOX\\UPLOAD\\AREA", n, 1))
-      .Text(209, area::kPathWidth, Numbered("C:\\VELBOX\\LISTS\\FILES", n % 1000) + ".LST")
-      .Text(290, area::kPathWidth, Numbered("C:\\VELBOX\\LISTS\\UPLOAD", n % 1000) + ".LST")
-      .Integer(371, 2, n % 7 == 0)                    // CD-ROM
-      .Integer(373, 2, n % 11 == 0)                   // alias
-      .Text(375, area::kPathWidth, n % 3 ? Numbered("C:\\VELBOX\\INDEX\\AREA", n) + ".IDX" : "");
+  using support::PutInt16;
+  using support::PutTextField;
+  std::string r(area::kRecordLength, '\0');
+  PutInt16(r, 0, 10 + n % 250);  // security
+  PutInt16(r, 2, n % 3);         // sort type: 1 by name, else by date
+  PutInt16(r, 4, n % 5 == 0);    // private
+  PutTextField(r, 6, 41, Numbered(n % 2 ? "Shareware Utilities Area " : "Games ", n));
+  PutTextField(r, 47, area::kPathWidth, AreaPath("C:\\VELBOX\\FILES\\AREA", n, 0));
+  PutTextField(r, 128, area::kPathWidth, AreaPath("C:\\VELBOX\\UPLOAD\\AREA", n, 1));
+  PutTextField(r, 209, area::kPathWidth, Numbered("C:\\VELBOX\\LISTS\\FILES", n % 1000) + ".LST");
+  PutTextField(r, 290, area::kPathWidth, Numbered("C:\\VELBOX\\LISTS\\UPLOAD", n % 1000) + ".LST");
+  PutInt16(r, 371, n % 7 == 0);   // CD-ROM
+  PutInt16(r, 373, n % 11 == 0);  // alias
+  PutTextField(r, 375, area::kPathWidth, n % 3 ? Numbered("C:\\VELBOX\\INDEX\\AREA", n) + ".IDX" : "");
   // Some of the ten other paths are empty, as on most boards.
   for (long long i = 0; i < 10; ++i) {
     if ((n + i) % 3 == 0) continue;
-    r.Text(area::kOtherPaths + static_cast<std::size_t>(i) * area::kPathWidth, area::kPathWidth,
-           AreaPath(Numbered("D:\\CDROM", i) + "\\DISK", n, i));
+    PutTextField(r, area::kOtherPaths + static_cast<std::size_t>(i) * area::kPathWidth, area::kPathWidth,
+                 AreaPath(Numbered("D:\\CDROM", i) + "\\DISK", n, i));
   }
-  return r.Take();
+  return r;
 }
 
 std::string SampleConference(long long n) {
-  RecordBytes r(256);
-  r.Integer(0, 2, 10 + n % 100)          // read security
-      .Integer(2, 2, n % 4 == 0)          // networked
-      .Integer(4, 2, n % 2)               // user deletion
-      .Integer(6, 2, n % 3 == 0)          // pack backup
-      .Integer(8, 2, n % 400 - 20)        // purge age
-      .Integer(10, 2, n % 6 == 0)         // private
-      .Integer(12, 2, n % 9 == 0)         // FidoNet mail
-      .Integer(14, 2, n % 5 == 0)         // alias
-      .Integer(16, 2, 20 + n % 100)       // post security
-      .Integer(18, 2, n % 2)              // no private posts
-      .Text(20, 41, Numbered(n % 2 ? "General Discussion " : "Programming and Hardware Talk ", n))
-      .Text(61, 41, n % 4 == 0 ? Numbered("FidoNet Zone ", n % 7) : "")
-      .Integer(106, 2, n % 3 == 0);       // no public posts
-  return r.Take();
+  using support::PutInt16;
+  using support::PutTextField;
+  std::string r(256, '\0');
+  PutInt16(r, 0, 10 + n % 100);    // read security
+  PutInt16(r, 2, n % 4 == 0);      // networked
+  PutInt16(r, 4, n % 2);           // user deletion
+  PutInt16(r, 6, n % 3 == 0);      // pack backup
+  PutInt16(r, 8, n % 400 - 20);    // purge age
+  PutInt16(r, 10, n % 6 == 0);     // private
+  PutInt16(r, 12, n % 9 == 0);     // FidoNet mail
+  PutInt16(r, 14, n % 5 == 0);     // alias
+  PutInt16(r, 16, 20 + n % 100);   // post security
+  PutInt16(r, 18, n % 2);          // no private posts
+  PutTextField(r, 20, 41, Numbered(n % 2 ? "General Discussion " : "Programming and Hardware Talk ", n));
+  PutTextField(r, 61, 41, n % 4 == 0 ? Numbered("FidoNet Zone ", n % 7) : "");
+  PutInt16(r, 106, n % 3 == 0);    // no public posts
+  return r;
 }
 
 void WriteRecords(const std::filesystem::path& path, long long count, RecordMaker make_record) {

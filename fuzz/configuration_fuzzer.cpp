@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using quillmark::DosKey;
-namespace testing = quillmark::testing;
+namespace support = quillmark::support;
 namespace fuzzing = quillmark::fuzzing;
 
 // A file name that is one of the reports' data files: "USERS.DAT".
@@ -40,11 +40,11 @@ void WriteBoard(const fs::path& home, bool lower_case) {
   const auto name = [lower_case](std::string text) {
     return lower_case ? quillmark::LowerCasedAscii(std::move(text)) : text;
   };
-  testing::WriteFile(home / name("SYSDAT1.DAT"), std::string(8, 'x'));
-  testing::WriteFile(home / name("NODE.DAT"), "");
-  testing::WriteFile(home / name("MWORK") / name("USERS.DAT"), std::string(300, '\0'));
-  testing::WriteFile(home / name("MWORK") / name("MCONF.DAT"), "");
-  testing::WriteFile(home / name("MWORK") / name("DLIMITS.DAT"), "10,60,3,60,5,100000\r\n");
+  support::WriteFile(home / name("SYSDAT1.DAT"), std::string(8, 'x'));
+  support::WriteFile(home / name("NODE.DAT"), "");
+  support::WriteFile(home / name("MWORK") / name("USERS.DAT"), std::string(300, '\0'));
+  support::WriteFile(home / name("MWORK") / name("MCONF.DAT"), "");
+  support::WriteFile(home / name("MWORK") / name("DLIMITS.DAT"), "10,60,3,60,5,100000\r\n");
   fs::create_directories(home / name("NWORK"));  // EVENTS.DAT and FAREA.DAT are missing
 }
 
@@ -53,13 +53,13 @@ struct Tree {
     WriteBoard(work / "BOARD", false);
     WriteBoard(work / "board", true);
     WriteBoard(work / "Velbox" / "Nested", false);
-    testing::WriteFile(work / "PLAIN.TXT", "a file, not a directory");
+    support::WriteFile(work / "PLAIN.TXT", "a file, not a directory");
     fs::create_symlink("LOOP", work / "LOOP");
     fs::create_symlink("..", work / "UP");
     fs::create_symlink("BOARD", work / "LINK");
   }
 
-  testing::TempDir root;
+  support::TempDir root;
   fs::path canonical_root;
   fs::path work;  // the program's current directory
 };
@@ -88,7 +88,7 @@ std::map<fs::path, std::string> Listing() {
     } else if (entry.is_directory()) {
       entries[entry.path()] = "dir";
     } else {
-      entries[entry.path()] = testing::ReadFile(entry.path());
+      entries[entry.path()] = support::ReadFile(entry.path());
     }
   }
   return entries;
@@ -118,8 +118,8 @@ struct Configuration {
 
 // The real start-up reads QUILMARK.CFG; Alt+X at the first menu.
 Configuration ReadThroughStartUp(ScratchPrinter& printer) {
-  fuzzing::KeysOnlyConsole console({quillmark::keys::kAltX});
-  testing::FixedClock clock;
+  support::ScriptedConsole console({quillmark::keys::kAltX}, support::ScriptedConsole::Screens::kNotKept);
+  support::FixedClock clock;
   quillmark::ProgramState state(quillmark::Platform{console, clock, printer, ScratchTree().work});
   quillmark::RunQuillmark(state);
   return {state.home_path, state.printer_device};
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Tree& tree = ScratchTree();
   static const std::map<fs::path, std::string> pristine = Listing();
   const std::string configuration_text(reinterpret_cast<const char*>(data), size);
-  testing::WriteFile(tree.work / "QUILMARK.CFG", configuration_text);
+  support::WriteFile(tree.work / "QUILMARK.CFG", configuration_text);
 
   ScratchPrinter printer;
   const Configuration configuration = ReadThroughStartUp(printer);

@@ -1,8 +1,8 @@
 #pragma once
-// What the fuzz targets that run the whole program share: scripted keys without screen
-// snapshots (for speed), a printer whose port lines are checked for their width, and the
-// program run over them. Files, directories and the clock come from the GoogleTest-free
-// test host; the fuzz build links no GoogleTest.
+// What the fuzz targets that run the whole program share: a printer whose port lines are
+// checked for their width, and the program run over scripted keys (no screen copies, for
+// speed). The console, the clock and the scratch files are the support library's; the
+// fuzz build links no GoogleTest.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,29 +12,18 @@
 #include <utility>
 #include <vector>
 
-#include "session/keyless_console.h"
-#include "../tests/unit/test_host.h"
 #include "app/main_loop.h"
+#include "host/printer.h"
+#include "session/program_state.h"
+#include "support/fixed_clock.h"
+#include "support/scratch_files.h"
+#include "support/scripted_console.h"
 
 namespace quillmark::fuzzing {
 
 inline void Require(bool holds) {
   if (!holds) std::abort();
 }
-
-class KeysOnlyConsole : public KeylessConsole {
- public:
-  explicit KeysOnlyConsole(std::vector<DosKey> keys) : keys_(std::move(keys)) {}
-  DosKey WaitForKey(const TextScreen&) override {
-    if (next_ == keys_.size()) throw testing::ScriptFinished{};
-    return keys_[next_++];
-  }
-  void Show(const TextScreen&) override {}
-
- private:
-  std::vector<DosKey> keys_;
-  std::size_t next_ = 0;
-};
 
 // Takes the printed text and fails the run on a line longer than a printer port's 80
 // characters. Data bytes go out raw and may hold a CR LF of their own; that can only make
@@ -75,12 +64,12 @@ class PortWidthPrinter : public PrinterOpener {
 
 // The whole program over `keys`, in `directory`, with a fixed date; ends when the keys do.
 inline void RunProgram(std::vector<DosKey> keys, const std::filesystem::path& directory, PrinterOpener& printer) {
-  KeysOnlyConsole console(std::move(keys));
-  testing::FixedClock clock("12-05-1994");
+  support::ScriptedConsole console(std::move(keys), support::ScriptedConsole::Screens::kNotKept);
+  support::FixedClock clock("12-05-1994");
   ProgramState state(Platform{console, clock, printer, directory});
   try {
     RunQuillmark(state);
-  } catch (const testing::ScriptFinished&) {
+  } catch (const support::ScriptFinished&) {
     // A view had more pages than keys: enough has been seen.
   }
 }

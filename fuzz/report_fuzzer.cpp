@@ -23,15 +23,15 @@
 namespace {
 
 using quillmark::DosKey;
-namespace testing = quillmark::testing;
+namespace support = quillmark::support;
 namespace fuzzing = quillmark::fuzzing;
 
-const testing::TempDir& Directory() {
-  static const testing::TempDir directory;
+const support::TempDir& Directory() {
+  static const support::TempDir directory;
   static const bool configured = [] {
     // A relative home path: upper-casing an absolute temporary path would make every open
     // search its directories by case.
-    testing::WriteFile(directory / "QUILMARK.CFG", ".\r\nLPT1\r\n");
+    support::WriteFile(directory / "QUILMARK.CFG", ".\r\nLPT1\r\n");
     std::filesystem::create_directories(directory / "MWORK");
     std::filesystem::create_directories(directory / "NWORK");
     return true;
@@ -82,7 +82,7 @@ void ExportAndReadBack(const std::filesystem::path& directory) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto data_path = Directory() / FUZZ_DATA_FILE;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  testing::WriteFile(data_path, bytes);
+  support::WriteFile(data_path, bytes);
 
   const DosKey alt_p = quillmark::keys::kAltP;
   const DosKey alt_x = quillmark::keys::kAltX;
@@ -101,6 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ExportAndReadBack(Directory().Path());
 
   // The reports and the export only read their data file.
-  fuzzing::Require(testing::ReadFile(data_path) == bytes);
+  fuzzing::Require(support::ReadFile(data_path) == bytes);
   return 0;
 }

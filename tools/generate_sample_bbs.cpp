@@ -16,8 +16,9 @@
 #include "host/board_files.h"
 #include "reports/report_list.h"
 #include "sample_bbs/board_tables.h"
-#include "sample_bbs/record_buffer.h"
+#include "sample_bbs/record_fields.h"
 #include "sample_bbs/users.h"
+#include "support/record_bytes.h"
 
 namespace fs = std::filesystem;
 using namespace quillmark::sample;
@@ -109,23 +110,24 @@ struct SampleRun {
 };
 
 void WriteSingleRecord(OutputFile& file, std::size_t length, std::span<const FieldValue> values) {
-  RecordBuffer record(length);
+  std::string record(length, '\0');
   Fill(record, values);
-  file.Write(record.Bytes());
+  file.Write(record);
 }
 
 template <typename Row>
 void WriteRows(OutputFile& file, std::size_t length, std::span<const Row> rows, std::span<const Column<Row>> columns) {
-  RecordBuffer record(length);
+  std::string record;
   for (const Row& row : rows) {
-    record.Clear();
+    record.assign(length, '\0');
     FillRow(record, row, columns);
     if constexpr (std::is_same_v<Row, FileArea>) {
       for (std::size_t n = 0; n < row.other_paths.size(); ++n) {
-        record.PutText(kOtherPathsOffset + n * kOtherPathWidth, kOtherPathWidth, row.other_paths[n]);
+        quillmark::support::PutTextField(record, kOtherPathsOffset + n * kOtherPathWidth, kOtherPathWidth,
+                                         row.other_paths[n]);
       }
     }
-    file.Write(record.Bytes());
+    file.Write(record);
   }
 }
 
@@ -138,11 +140,11 @@ void WriteNode(OutputFile& file, const SampleRun& run) {
 }
 
 void WriteUsers(OutputFile& file, const SampleRun& run) {
-  RecordBuffer record(run.data.record_length);
+  std::string record;
   for (std::uint64_t number = 1; number <= run.options.user_count; ++number) {
-    record.Clear();
+    record.assign(run.data.record_length, '\0');
     FillRow(record, MakeUser(number, run.options.seed), UserColumns());
-    file.Write(record.Bytes());
+    file.Write(record);
   }
 }
 

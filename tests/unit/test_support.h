@@ -28,11 +28,6 @@ inline constexpr std::uint8_t kWhiteOnBlue = 0x1F;
 inline constexpr std::uint8_t kBlackOnGrey = 0x70;
 inline constexpr std::uint8_t kRedOnGrey = 0x74;
 
-// A text followed by its NUL.
-inline void PutTextZ(std::string& record, std::size_t offset, const std::string& text) {
-  PutText(record, offset, text + std::string(1, '\0'));
-}
-
 // A label and the display text it is expected to show.
 using ValueLine = std::pair<std::string, std::string>;
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "sample_bbs/record_buffer.h"
+#include "sample_bbs/record_fields.h"
 
 namespace quillmark::sample {
 
