@@ -27,7 +27,7 @@ std::vector<GuardedFile> BoardFiles(std::string_view home_path, const std::files
   }
   if (home_path.empty()) return files;
   for (const std::string_view relative : data_paths) {
-    AddIfPresent(files, ResolveDosPath(std::string(home_path) + std::string(relative), current_directory),
+    AddIfPresent(files, ResolveBoardPath(home_path, relative, current_directory),
                  "the board's own " + std::string(relative.substr(1)));
   }
   return files;

@@ -56,9 +56,9 @@ std::optional<std::string> MatchComponent(const fs::path& directory, const std::
   return best;
 }
 
-}  // namespace
-
-fs::path ResolveDosPath(std::string_view dos_path, const fs::path& current_directory) {
+// `dos_path` matched against the names that exist; where that fails, the rest of the
+// path from `written`, which has the same parts spelt as the sysop spelt them.
+fs::path ResolveWrittenPath(std::string_view dos_path, std::string_view written, const fs::path& current_directory) {
   std::string_view text = dos_path;
   fs::path result = current_directory;
   if (IsDriveLetter(text)) {
@@ -67,18 +67,31 @@ fs::path ResolveDosPath(std::string_view dos_path, const fs::path& current_direc
   } else if (!text.empty() && (text.front() == '\\' || text.front() == '/')) {
     result = "/";
   }
+  const std::vector<std::string> components = SplitComponents(text);
+  const std::vector<std::string> written_components = SplitComponents(written);
   bool still_matching = true;
-  for (const std::string& component : SplitComponents(text)) {
+  for (std::size_t part = 0; part < components.size(); ++part) {
     if (still_matching) {
-      if (auto name = MatchComponent(result, component)) {
+      if (auto name = MatchComponent(result, components[part])) {
         result /= *name;
         continue;
       }
       still_matching = false;
     }
-    result /= component;
+    result /= part < written_components.size() ? written_components[part] : components[part];
   }
   return result;
+}
+
+}  // namespace
+
+fs::path ResolveDosPath(std::string_view dos_path, const fs::path& current_directory) {
+  return ResolveWrittenPath(dos_path, dos_path, current_directory);
+}
+
+fs::path ResolveBoardPath(std::string_view home_path, std::string_view relative_path, const fs::path& current_directory) {
+  const std::string written = std::string(home_path) + std::string(relative_path);
+  return ResolveWrittenPath(UpperCasedAscii(written), written, current_directory);
 }
 
 }  // namespace quillmark

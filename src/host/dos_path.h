@@ -13,6 +13,12 @@ namespace quillmark {
 std::filesystem::path ResolveDosPath(std::string_view dos_path,
                                      const std::filesystem::path& current_directory);
 
+// A data file of the board: the home path of QUILMARK.CFG, as the sysop wrote it, then the
+// file's path below it. Matched as DOS matches, in upper case; a part that matches nothing
+// is kept as the sysop wrote it, so a fault names a missing folder in the sysop's words.
+std::filesystem::path ResolveBoardPath(std::string_view home_path, std::string_view relative_path,
+                                       const std::filesystem::path& current_directory);
+
 // The last component of a DOS path text ("\MWORK\USERS.DAT" gives "USERS.DAT").
 constexpr std::string_view DosFileName(std::string_view dos_path) {
   const auto separator = dos_path.find_last_of("\\/");

@@ -7,8 +7,8 @@ namespace quillmark {
 enum class MissingFile {
   kCreateEmpty,  // makes it empty (the full-screen program's record files)
   kReadFault,    // "... could not be read", naming the part of the path that is missing
-  // "\MWORK\USERS.DAT: /srv/velbox/MWORK/USERS.DAT does not exist": the runs from scripts,
-  // which create or change nothing in the board
+  // The same fault, for the data files the full-screen program would create: the runs from
+  // scripts, which create or change nothing in the board
   kNotThere,
 };
 

@@ -25,7 +25,7 @@ UniqueFd OpenDataFileForReading(const std::filesystem::path& host_path, MissingF
                                 std::string_view shown_name) {
   UniqueFd fd(::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd.Valid() && errno == ENOENT && missing == MissingFile::kNotThere) {
-    throw RuntimeFault(std::string(shown_name), ShownPath(host_path) + " does not exist");
+    throw ReadFault(shown_name, WhyPathFailed(host_path, ENOENT));
   }
   if (!fd.Valid() && errno == ENOENT && missing == MissingFile::kCreateEmpty) {
     // The only trace the program may leave: an empty file where a record file was missing.
@@ -66,10 +66,8 @@ RecordFile::RecordFile(UniqueFd fd, std::string shown_name, std::filesystem::pat
       length_(length),
       record_count_(length / record_length) {}
 
-RecordFile RecordFile::OpenNamed(std::string_view dos_path, std::string_view shown_name,
-                                 const std::filesystem::path& current_directory, std::size_t record_length,
-                                 MissingFile missing) {
-  auto host_path = ResolveDosPath(dos_path, current_directory);
+RecordFile RecordFile::OpenNamed(std::filesystem::path host_path, std::string_view shown_name,
+                                 std::size_t record_length, MissingFile missing) {
   UniqueFd fd = OpenDataFileForReading(host_path, missing, shown_name);
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) throw ReadFault(shown_name, WhyPathFailed(host_path, errno));
@@ -79,15 +77,15 @@ RecordFile RecordFile::OpenNamed(std::string_view dos_path, std::string_view sho
 
 RecordFile RecordFile::Open(std::string_view dos_path, const std::filesystem::path& current_directory,
                             std::size_t record_length) {
-  return OpenNamed(dos_path, dos_path, current_directory, record_length, MissingFile::kCreateEmpty);
+  return OpenNamed(ResolveDosPath(dos_path, current_directory), dos_path, record_length, MissingFile::kCreateEmpty);
 }
 
 RecordFile RecordFile::Open(std::string_view home_path, std::string_view relative_path,
                             const std::filesystem::path& current_directory, std::size_t record_length,
                             MissingFile missing) {
   if (home_path.empty()) RefuseEmptyHomePath(relative_path);
-  return OpenNamed(std::string(home_path) + std::string(relative_path), relative_path, current_directory,
-                   record_length, missing);
+  return OpenNamed(ResolveBoardPath(home_path, relative_path, current_directory), relative_path, record_length,
+                   missing);
 }
 
 std::string RecordFile::ReadRecord(std::uint64_t number) const {

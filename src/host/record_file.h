@@ -44,8 +44,7 @@ class RecordFile {
  private:
   RecordFile(UniqueFd fd, std::string shown_name, std::filesystem::path host_path, std::size_t record_length,
              std::uint64_t length);
-  static RecordFile OpenNamed(std::string_view dos_path, std::string_view shown_name,
-                              const std::filesystem::path& current_directory, std::size_t record_length,
+  static RecordFile OpenNamed(std::filesystem::path host_path, std::string_view shown_name, std::size_t record_length,
                               MissingFile missing);
 
   UniqueFd fd_;

@@ -26,7 +26,7 @@ CommaValueReader CommaValueReader::Open(std::string_view dos_path, const std::fi
 CommaValueReader CommaValueReader::Open(std::string_view home_path, std::string_view relative_path,
                                         const std::filesystem::path& current_directory, MissingFile missing) {
   if (home_path.empty()) RefuseEmptyHomePath(relative_path);
-  auto host_path = ResolveDosPath(std::string(home_path) + std::string(relative_path), current_directory);
+  auto host_path = ResolveBoardPath(home_path, relative_path, current_directory);
   UniqueFd fd = OpenDataFileForReading(host_path, missing == MissingFile::kCreateEmpty ? MissingFile::kReadFault : missing,
                                        relative_path);
   return CommaValueReader(std::move(fd), 4096, std::string(DosFileName(relative_path)), std::move(host_path));

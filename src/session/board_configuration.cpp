@@ -28,7 +28,9 @@ void ReadConfiguration(ProgramState& state, const std::filesystem::path& path) {
   state.printer_device = PrinterDeviceOfLine(lines[1]);
 }
 
-std::string HomePathOfLine(const std::string& line) { return UpperCasedAscii(std::string(TrimmedBlanks(line))); }
+// Kept as written: the paths are matched in DOS's upper case (ResolveDosPath), and a
+// fault shows a folder that is missing as QUILMARK.CFG spells it.
+std::string HomePathOfLine(const std::string& line) { return std::string(TrimmedBlanks(line)); }
 
 void LoadBoard(ProgramState& state, const BoardChoice& choice) {
   try {

@@ -224,8 +224,10 @@ TEST_F(BatchReportFaults, NoBoardIsARunTimeFault) {
   ExpectOneLine(Report({"users"}, work_ / "empty"), 1, "quillmark: QUILMARK.CFG could not be read");
   EXPECT_FALSE(std::filesystem::exists(work_ / "empty" / "USERS.TXT"));
   const ProgramRun run = Report({"users", "--home", (work_ / "no-such-board").string()}, work_ / "empty");
-  ExpectOneLine(run, 1, "quillmark: \\MWORK\\USERS.DAT: ");
-  EXPECT_TRUE(run.err.ends_with("/MWORK/USERS.DAT does not exist\n")) << run.err;
+  // The first folder that is missing, as the command line spells it.
+  ExpectOneLine(run, 1,
+                "quillmark: \\MWORK\\USERS.DAT could not be read: " + (work_ / "no-such-board").string() +
+                    " does not exist");
 }
 
 // A directory that is not the board (a typo in a crontab) is told of, and nothing is made
@@ -235,9 +237,10 @@ TEST_F(BatchReportFaults, AWrongDirectoryIsAFaultAndGetsNothing) {
   std::filesystem::create_directories(wrong / "MWORK");
   const std::string home = wrong.string();
   ExpectOneLine(Report({"users", "--home", home, "--output", (work_ / "USERS.TXT").string()}, board_), 1,
-                "quillmark: \\MWORK\\USERS.DAT: " + (wrong / "MWORK/USERS.DAT").string() + " does not exist");
+                "quillmark: \\MWORK\\USERS.DAT could not be read: " + (wrong / "MWORK/USERS.DAT").string() +
+                    " does not exist");
   ExpectOneLine(Report({"system", "--home", home, "--output", "-"}, board_), 1,
-                "quillmark: \\SYSDAT1.DAT: " + (wrong / "SYSDAT1.DAT").string() + " does not exist");
+                "quillmark: \\SYSDAT1.DAT could not be read: " + (wrong / "SYSDAT1.DAT").string() + " does not exist");
   for (const char* name : {"system", "node", "users", "conferences", "file-areas", "events", "daily-limits"}) {
     const ProgramRun run =
         RunWithoutTerminal({QUILLMARK_BINARY, "export", name, "--format", "csv", "--home", home}, CronLike(board_));

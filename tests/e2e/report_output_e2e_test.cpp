@@ -10,11 +10,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "e2e_support.h"
+#include "program_run.h"
 #include "program_commands.h"
 
 namespace quillmark::e2e::reports {
@@ -108,6 +110,71 @@ class ReportOutputEndToEnd : public ReportEndToEnd {
 };
 
 // ---- Every fault says why --------------------------------------------------------------------
+
+// Each fault of the board's files in one wording: the notice's two lines, and the same two
+// joined by ": " on standard error of `quillmark report`.
+struct BoardFault {
+  const char* name;
+  std::function<void(const fs::path& work, const fs::path& board)> make;
+  ReportEntry report;
+  const char* batch_name;
+  std::string headline;
+  std::function<std::string(const fs::path& work, const fs::path& board)> reason;
+};
+
+const BoardFault kBoardFaults[] = {
+    {"HomeFolderMissing",
+     [](const fs::path& work, const fs::path& board) {
+       WriteBytes(board / "QUILMARK.CFG", (work / "no-such-Board").string() + "\r\nLPT1\r\n");
+     },
+     kUsersReport, "users", "\\MWORK\\USERS.DAT could not be read",
+     // the first missing part, spelt as QUILMARK.CFG spells it
+     [](const fs::path& work, const fs::path&) { return (work / "no-such-Board").string() + " does not exist"; }},
+    {"FileWhereAFolderBelongs",
+     [](const fs::path&, const fs::path& board) {
+       fs::rename(board / "MWORK", board / "MWORK.OLD");
+       WriteBytes(board / "MWORK", "x");
+     },
+     kUsersReport, "users", "\\MWORK\\USERS.DAT could not be read",
+     [](const fs::path&, const fs::path& board) { return (board / "MWORK").string() + " is not a directory"; }},
+    {"FolderWhereTheDataFileBelongs",
+     [](const fs::path&, const fs::path& board) {
+       fs::remove(board / "MWORK" / "FAREA.DAT");
+       fs::create_directory(board / "MWORK" / "FAREA.DAT");
+     },
+     kFileAreaReport, "file-areas", "\\MWORK\\FAREA.DAT could not be read",
+     [](const fs::path&, const fs::path& board) { return (board / "MWORK" / "FAREA.DAT").string() + " is a directory"; }},
+    {"FolderOnTheWayMissing", [](const fs::path&, const fs::path& board) { fs::rename(board / "NWORK", board / "NWORK.OLD"); },
+     kEventsReport, "events", "\\NWORK\\EVENTS.DAT could not be read",
+     [](const fs::path&, const fs::path& board) { return (board / "NWORK").string() + " does not exist"; }},
+};
+
+void PrintTo(const BoardFault& fault, std::ostream* out) { *out << fault.name; }
+
+class BoardFaultWording : public ReportOutputEndToEnd, public ::testing::WithParamInterface<BoardFault> {};
+
+TEST_P(BoardFaultWording, IsTheSameOnTheScreenAndFromAScript) {
+  const BoardFault& fault = GetParam();
+  ASSERT_NO_FATAL_FAILURE(MakeBoard());
+  fault.make(work_.Path(), board_);
+  const std::string reason = fault.reason(work_.Path(), board_);
+
+  ProgramRunOptions options;
+  options.working_directory = board_;
+  const ProgramRun run = RunWithoutTerminal({QUILLMARK_BINARY, "report", fault.batch_name, "--output", "-"}, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "quillmark: " + fault.headline + ": " + reason + "\n");
+
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_NO_FATAL_FAILURE(OpenReport(fault.report));
+  session_.SendKeys({"s"});
+  EXPECT_TRUE(WaitForNotice(fault.headline, reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportOutputEndToEnd, BoardFaultWording, ::testing::ValuesIn(kBoardFaults),
+                         [](const ::testing::TestParamInfo<BoardFault>& info) { return std::string(info.param.name); });
+
 
 TEST_F(ReportOutputEndToEnd, PrinterPortThatCannotBeOpenedSaysWhy) {
   if (HostHasPrinterPort()) GTEST_SKIP() << "this host has a printer port";

@@ -24,29 +24,30 @@ using testing::TempDir;
 using testing::WriteFile;
 
 
-TEST(Configuration, HomePathTrimmedAndUpperCasedPrinterGetsColon) {
-  // QUILMARK.CFG; the home path and the printer device read from it.
+TEST(Configuration, HomePathTrimmedAsWrittenPrinterUpperCasedWithColon) {
+  // QUILMARK.CFG; the home path (matched in upper case, kept as written for the faults
+  // to show) and the printer device read from it.
   const testing::Case<std::string, std::tuple<std::string, std::string>> cases[] = {
-      {"  c:\\bbs  \r\nlpt1\r\n", {"C:\\BBS", "LPT1:"}},
-      {"c:\\bbs\\\r\n lpt1\r\n", {"C:\\BBS\\", " LPT1:"}},
-      {"/srv/bbs\nlpt2\n", {"/SRV/BBS", "LPT2:"}, "lone line feeds, as host editors write"},
-      {"/srv/bbs\r\nlpt3", {"/SRV/BBS", "LPT3:"}, "no line end after line 2"},
-      {"/srv/bbs\rlpt1\r", {"/SRV/BBS", "LPT1:"}, "a lone CR ends a line"},
-      {"/srv/bbs\r\r\nlpt1\r\n", {"/SRV/BBS", ":"}, "and a CR LF after it is the empty line 2"},
+      {"  c:\\bbs  \r\nlpt1\r\n", {"c:\\bbs", "LPT1:"}},
+      {"c:\\bbs\\\r\n lpt1\r\n", {"c:\\bbs\\", " LPT1:"}},
+      {"/srv/bbs\nlpt2\n", {"/srv/bbs", "LPT2:"}, "lone line feeds, as host editors write"},
+      {"/srv/bbs\r\nlpt3", {"/srv/bbs", "LPT3:"}, "no line end after line 2"},
+      {"/srv/bbs\rlpt1\r", {"/srv/bbs", "LPT1:"}, "a lone CR ends a line"},
+      {"/srv/bbs\r\r\nlpt1\r\n", {"/srv/bbs", ":"}, "and a CR LF after it is the empty line 2"},
       // A lone CR as the last byte of the reader's first buffer, its line 2 in the next.
-      {std::string(4095, 'x') + "\rlpt1\r\n", {std::string(4095, 'X'), "LPT1:"}},
-      {std::string(4094, 'x') + "\r\nlpt1\r\n", {std::string(4094, 'X'), "LPT1:"}},
+      {std::string(4095, 'x') + "\rlpt1\r\n", {std::string(4095, 'x'), "LPT1:"}},
+      {std::string(4094, 'x') + "\r\nlpt1\r\n", {std::string(4094, 'x'), "LPT1:"}},
       // What Windows editors and DOS habits add.
-      {"\xEF\xBB\xBF/srv/bbs\r\nlpt1\r\n", {"/SRV/BBS", "LPT1:"}, "a byte-order mark"},
-      {"\xEF\xBB\xBF" + std::string(4096, 'x') + "\r\nlpt1\r\n", {std::string(4096, 'X'), "LPT1:"}},
-      {"/srv/bbs\r\n\xEF\xBB\xBFlpt1\r\n", {"/SRV/BBS", "\xEF\xBB\xBFLPT1:"}, "on line 1 only"},
-      {"/srv/bbs\r\nlpt1:\r\n", {"/SRV/BBS", "LPT1:"}},
-      {"/srv/bbs\r\nLPT2:\r\n", {"/SRV/BBS", "LPT2:"}},
-      {"/srv/bbs\r\nlpt3:\r\n", {"/SRV/BBS", "LPT3:"}},
-      {"/srv/bbs\r\nprn:\r\n", {"/SRV/BBS", "PRN:"}},
-      {"/srv/bbs\r\nlpt1: \r\n", {"/SRV/BBS", "LPT1: :"}, "blanks still stay part of the name"},
-      {"/srv/bbs\r\nspool:\r\n", {"/SRV/BBS", "SPOOL::"}, "only the ports lose their colon"},
-      {"/srv/bbs\t\r\nlpt1\r\n", {"/SRV/BBS\t", "LPT1:"}, "only blanks are trimmed"},
+      {"\xEF\xBB\xBF/srv/bbs\r\nlpt1\r\n", {"/srv/bbs", "LPT1:"}, "a byte-order mark"},
+      {"\xEF\xBB\xBF" + std::string(4096, 'x') + "\r\nlpt1\r\n", {std::string(4096, 'x'), "LPT1:"}},
+      {"/srv/bbs\r\n\xEF\xBB\xBFlpt1\r\n", {"/srv/bbs", "\xEF\xBB\xBFLPT1:"}, "on line 1 only"},
+      {"/srv/bbs\r\nlpt1:\r\n", {"/srv/bbs", "LPT1:"}},
+      {"/srv/bbs\r\nLPT2:\r\n", {"/srv/bbs", "LPT2:"}},
+      {"/srv/bbs\r\nlpt3:\r\n", {"/srv/bbs", "LPT3:"}},
+      {"/srv/bbs\r\nprn:\r\n", {"/srv/bbs", "PRN:"}},
+      {"/srv/bbs\r\nlpt1: \r\n", {"/srv/bbs", "LPT1: :"}, "blanks still stay part of the name"},
+      {"/srv/bbs\r\nspool:\r\n", {"/srv/bbs", "SPOOL::"}, "only the ports lose their colon"},
+      {"/srv/bbs\t\r\nlpt1\r\n", {"/srv/bbs\t", "LPT1:"}, "only blanks are trimmed"},
   };
   testing::ForEachCase(cases, [](const std::string& file, const std::string& home, const std::string& printer) {
     TempDir dir;
@@ -101,10 +102,10 @@ TEST(Configuration, TheFullScreenProgramTakesTheBoardOfItsCommandLine) {
   // The command line's board; the home path and printer device, and the headline on the
   // first menu (empty: none).
   const testing::Case<BoardChoice, std::tuple<std::string, std::string, std::string>> cases[] = {
-      {{}, {"C:\\BBS", "LPT1:", ""}, "its own QUILMARK.CFG"},
-      {{"other/BOARD.CFG", std::nullopt}, {"/SRV/OTHER", "LPT2:", ""}, "another file"},
-      {{std::nullopt, " /srv/velbox "}, {"/SRV/VELBOX", "LPT1:", ""}, "another home"},
-      {{"missing.cfg", "/srv/velbox"}, {"/SRV/VELBOX", "", "QUILMARK.CFG could not be read"},
+      {{}, {"c:\\bbs", "LPT1:", ""}, "its own QUILMARK.CFG"},
+      {{"other/BOARD.CFG", std::nullopt}, {"/srv/other", "LPT2:", ""}, "another file"},
+      {{std::nullopt, " /srv/velbox "}, {"/srv/velbox", "LPT1:", ""}, "another home"},
+      {{"missing.cfg", "/srv/velbox"}, {"/srv/velbox", "", "QUILMARK.CFG could not be read"},
        "a file that is missing, and a home"},
   };
   testing::ForEachNamedCase(cases, [](const BoardChoice& board, const std::string& home, const std::string& printer,

@@ -199,7 +199,8 @@ TEST(SystemReport, HomeDirectoryThatDoesNotExistIsAFault) {
   const auto waits = RunProgram(dir.Path(), {keys::kAltP, OrdinaryKey('s')});
   ASSERT_EQ(waits.size(), 3u);
   ExpectFaultNoticeBack(waits[2], "\\SYSDAT1.DAT could not be read");
-  EXPECT_NE(RowText(waits[2], 22).find("/MISSING does not exist"), std::string::npos) << RowText(waits[2], 22);
+  // The folder as QUILMARK.CFG spells it, though it is looked for in upper case.
+  EXPECT_NE(RowText(waits[2], 22).find("/missing does not exist"), std::string::npos) << RowText(waits[2], 22);
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
