@@ -122,7 +122,7 @@ Configuration ReadThroughStartUp(ScratchPrinter& printer) {
   support::FixedClock clock;
   quillmark::ProgramState state(quillmark::Platform{console, clock, printer, ScratchTree().work});
   quillmark::RunQuillmark(state);
-  return {state.home_path, state.printer_device};
+  return {state.board.home_path, state.board.printer_device};
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void ExportAndReadBack(const std::filesystem::path& directory) {
   fuzzing::Require(named != nullptr);
   quillmark::BatchPlatform platform(directory);
   quillmark::ProgramState& state = platform.State();
-  state.home_path = ".";
+  state.board.home_path = ".";
   TextSink sink;
   const auto writer = quillmark::MakeTextExportWriter(quillmark::ExportFormat::kJsonLines, sink);
   quillmark::ExportRecordValues values(quillmark::ExportColumnsOf(*named->report), quillmark::DateForm::kIso);

@@ -48,8 +48,8 @@ int RunMainLoop(ProgramState& state, const BoardChoice& board) {
   // The desktop is painted and saved before the configuration is read, so a fault there
   // comes back to a menu that has a saved desktop to show.
   DrawDesktop(screen);
-  LoadBoard(state, board);
-  if (const auto& fault = state.configuration_fault) state.pending_notice = Notice{fault->WhatFailed(), fault->Reason()};
+  state.board = LoadBoard(board, state.platform.host.current_directory);
+  if (const auto& fault = state.board.configuration_fault) state.pending_notice = Notice{fault->WhatFailed(), fault->Reason()};
   for (;;) {
     screen.CopyPage(2, 0);
     if (state.pending_notice) {

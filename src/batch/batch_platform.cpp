@@ -24,9 +24,7 @@ void BatchConsole::OutputStalled(std::string_view output) {
 BatchPlatform::BatchPlatform(const std::filesystem::path& current_directory)
     : printer_(PrinterSettingsIn(current_directory)),
       state_(Platform{.console = console_,
-                      .clock = clock_,
-                      .printer = printer_,
-                      .current_directory = current_directory,
+                      .host = {.clock = clock_, .printer = printer_, .current_directory = current_directory},
                       .leaves_the_board_unchanged = true}) {}
 
 }  // namespace quillmark

@@ -103,7 +103,7 @@ int RunOnBoard(const BoardOptions& board, Work&& work) {
   BatchPlatform platform(directory);
   ProgramState& state = platform.State();
   try {
-    LoadBoard(state, board);
+    state.board = LoadBoard(board, state.platform.host.current_directory);
     work(state);
     return kExitSuccess;
   } catch (const RuntimeFault& fault) {
@@ -229,7 +229,7 @@ int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
   // Every column with its type and the report line it comes from, one a line.
   if (command.list_fields) return WriteListing(ColumnListing(ChosenColumns(*command.report, command)));
   return RunOnBoard(board, [&](ProgramState& state) {
-    state.RequireBoardHome();  // before anything is written
+    state.board.RequireHome();  // before anything is written
     if (command.format == ExportFormat::kSqlite) {
       ExportAsDatabase(state, board, command);
     } else {

@@ -55,14 +55,13 @@ class ReportDataFile {
   enum class Reading { kOneByOne, kByWindows };
 
   ReportDataFile(ProgramState& state, const ReportData& data)
-      : state_(state), data_(data), clock_(state.platform.clock) {
+      : state_(state), data_(data), clock_(state.platform.host.clock) {
     if (data.shape == DataShape::kCommaTable) {
       table_.emplace(OpenTable());
       return;
     }
-    records_.emplace(
-        RecordFile::Open(state.home_path, data.relative_path, state.platform.current_directory, data.record_length,
-                         Missing(state)));
+    records_.emplace(RecordFile::Open(state.board.home_path, data.relative_path,
+                                      state.platform.host.current_directory, data.record_length, Missing(state)));
     count_ = records_->RecordCount();
     if (data.shape == DataShape::kConfigurationRecord) {
       // Record 1 even in an empty file (its bytes read as zeros), decoded at once, so a
@@ -207,7 +206,7 @@ class ReportDataFile {
   static constexpr std::uint64_t kRecordsBetweenProgress = 64;
 
   CommaValueReader OpenTable() const {
-    return CommaValueReader::Open(state_.home_path, data_.relative_path, state_.platform.current_directory,
+    return CommaValueReader::Open(state_.board.home_path, data_.relative_path, state_.platform.host.current_directory,
                                   Missing(state_));
   }
 
@@ -376,7 +375,7 @@ void PrintRecords(ProgramState& state, const ReportDescription& report, ReportDa
 
 void RunReport(ProgramState& state, const ReportDescription& report,
                std::span<const std::string_view> board_data_paths) {
-  state.RequireBoardHome();  // before anything is opened, asked or named
+  state.board.RequireHome();  // before anything is opened, asked or named
   state.OutputFileName = report.output_file_name;
   state.ReportTitle = report.report_title;
   std::optional<ReportDataFile> data;
@@ -406,7 +405,7 @@ void RunReport(ProgramState& state, const ReportDescription& report,
 
 void PrintReport(ProgramState& state, const ReportDescription& report, const std::function<void()>& open_channel,
                  const RecordProgress& progress, const DamagedRecordHandler& damaged) {
-  state.RequireBoardHome();
+  state.board.RequireHome();
   state.OutputFileName = report.output_file_name;
   state.ReportTitle = report.report_title;
   // The same order as RunReport: the configuration record before the output is opened.
@@ -430,7 +429,7 @@ void PrintReport(ProgramState& state, const ReportDescription& report, const std
 void ForEachRecord(ProgramState& state, const ReportDescription& report, const std::function<void()>& opened,
                    const std::function<void(const StoredRecord&)>& each,
                    const std::function<void(const DamagedRecord&)>& damaged, const RecordProgress& progress) {
-  state.RequireBoardHome();
+  state.board.RequireHome();
   std::optional<ReportDataFile> data;
   try {
     data.emplace(state, report.data);

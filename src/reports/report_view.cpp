@@ -66,7 +66,7 @@ void ShowNothingToView(ProgramState& state, Column box_right, std::string_view f
 
 bool ShowedNothingToView(ProgramState& state, std::string_view relative_path, Column box_right) {
   const std::uint64_t length =
-      RecordFile::Open(state.home_path, relative_path, state.platform.current_directory, 1)
+      RecordFile::Open(state.board.home_path, relative_path, state.platform.host.current_directory, 1)
           .LengthInBytes();
   if (length != 0) return false;
   ShowNothingToView(state, box_right, DosFileName(relative_path));

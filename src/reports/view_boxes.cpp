@@ -22,11 +22,11 @@ std::string RangeText(std::uint64_t count) { return "1 to " + DigitsInGroups(cou
 class SearchWatch {
  public:
   SearchWatch(ProgramState& state, EntryBox& box)
-      : state_(state), box_(box), start_(state.platform.clock.SteadyMilliseconds()) {}
+      : state_(state), box_(box), start_(state.platform.host.clock.SteadyMilliseconds()) {}
 
   bool KeepSearching() {
     if (!said_) {
-      if (state_.platform.clock.SteadyMilliseconds() - start_ < kSearchQuietMilliseconds) return true;
+      if (state_.platform.host.clock.SteadyMilliseconds() - start_ < kSearchQuietMilliseconds) return true;
       box_.Say("Searching... (Esc stops)");
       said_ = true;
     }

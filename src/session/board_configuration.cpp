@@ -7,42 +7,51 @@
 #include "host/configuration_file.h"
 #include "host/dos_path.h"
 #include "host/printer.h"
+#include "host/record_file.h"
 
 namespace quillmark {
 
-void ReadConfiguration(ProgramState& state) {
-  ReadConfiguration(state, ResolveDosPath("QUILMARK.CFG", state.platform.current_directory));
+void BoardSettings::RequireHome() const {
+  if (!home_path.empty()) return;
+  if (configuration_fault) throw *configuration_fault;
+  throw RuntimeFault(std::string(kNoBoardHome), "its line 1 is empty");
 }
 
-void ReadConfiguration(ProgramState& state, const std::filesystem::path& path) {
-  state.configuration_path = path;
+void ReadConfigurationIn(BoardSettings& board, const std::filesystem::path& current_directory) {
+  ReadConfiguration(board, ResolveDosPath("QUILMARK.CFG", current_directory));
+}
+
+void ReadConfiguration(BoardSettings& board, const std::filesystem::path& path) {
+  board.configuration_path = path;
   const std::vector<std::string> lines = ReadConfigurationLines(path, 2);
   if (lines.empty()) {
     throw RuntimeFault("QUILMARK.CFG is empty", "line 1 names the BBS home directory, line 2 the printer port");
   }
-  state.home_path = lines[0];
+  board.home_path = lines[0];
   if (lines.size() < 2) {
     throw RuntimeFault("QUILMARK.CFG has no printer line", "line 2 names the printer port, such as LPT1");
   }
-  state.home_path = HomePathOfLine(lines[0]);
-  state.printer_device = PrinterDeviceOfLine(lines[1]);
+  board.home_path = HomePathOfLine(lines[0]);
+  board.printer_device = PrinterDeviceOfLine(lines[1]);
 }
 
 // Kept as written: the paths are matched in DOS's upper case (ResolveDosPath), and a
 // fault shows a folder that is missing as QUILMARK.CFG spells it.
 std::string HomePathOfLine(const std::string& line) { return std::string(TrimmedBlanks(line)); }
 
-void LoadBoard(ProgramState& state, const BoardChoice& choice) {
+BoardSettings LoadBoard(const BoardChoice& choice, const std::filesystem::path& current_directory) {
+  BoardSettings board;
   try {
     if (choice.config) {
-      ReadConfiguration(state, state.platform.current_directory / *choice.config);
+      ReadConfiguration(board, current_directory / *choice.config);
     } else {
-      ReadConfiguration(state);
+      ReadConfigurationIn(board, current_directory);
     }
   } catch (const RuntimeFault& fault) {
-    state.configuration_fault = fault;
+    board.configuration_fault = fault;
   }
-  if (choice.home) state.home_path = HomePathOfLine(*choice.home);
+  if (choice.home) board.home_path = HomePathOfLine(*choice.home);
+  return board;
 }
 
 }  // namespace quillmark

@@ -16,7 +16,8 @@ int LineWidthOf(const std::string& device) { return IsPrinterPort(device) ? 80 :
 
 // The board's files and the configuration that was read, which no output may reach.
 std::vector<GuardedFile> GuardedFilesOf(const ProgramState& state, std::span<const std::string_view> board_data_paths) {
-  return BoardFiles(state.home_path, state.platform.current_directory, board_data_paths, state.configuration_path);
+  return BoardFiles(state.board.home_path, state.platform.host.current_directory, board_data_paths,
+                    state.board.configuration_path);
 }
 
 }  // namespace
@@ -25,27 +26,27 @@ void OpenPrinterChannel(ProgramState& state, std::span<const std::string_view> b
   const std::vector<GuardedFile> board_files = GuardedFilesOf(state, board_data_paths);
   // A printer line that names a terminal (/dev/tty) gets glyphs, as any terminal does.
   std::unique_ptr<OutputSink> sink =
-      InTextForm(state.platform.printer.Open(state.printer_device, board_files), ReportText::kBoardBytes);
-  state.output_watch.Begin(PrinterName(state.printer_device), true);
+      InTextForm(state.platform.host.printer.Open(state.board.printer_device, board_files), ReportText::kBoardBytes);
+  state.output_watch.Begin(PrinterName(state.board.printer_device), true);
   sink->SetWatcher(&state.output_watch);
-  state.report_channel.emplace(std::move(sink), LineWidthOf(state.printer_device));
+  state.report_channel.emplace(std::move(sink), LineWidthOf(state.board.printer_device));
 }
 
 std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, std::span<const std::string_view> board_data_paths,
                                                const std::optional<std::filesystem::path>& host_path, ReportFileEnd end) {
   const std::vector<GuardedFile> board_files = GuardedFilesOf(state, board_data_paths);
   if (host_path) {
-    return CreateReportFile(state.platform.current_directory / *host_path, board_files, host_path->string(), end);
+    return CreateReportFile(state.platform.host.current_directory / *host_path, board_files, host_path->string(), end);
   }
-  if (state.platform.directory_fd >= 0) {
-    return CreateReportFile(state.platform.directory_fd, state.OutputFileName, board_files, end);
+  if (state.platform.host.directory_fd >= 0) {
+    return CreateReportFile(state.platform.host.directory_fd, state.OutputFileName, board_files, end);
   }
-  return CreateReportFile(state.platform.current_directory / state.OutputFileName, board_files, {}, end);
+  return CreateReportFile(state.platform.host.current_directory / state.OutputFileName, board_files, {}, end);
 }
 
 ReplacementFile CreateReportReplacement(ProgramState& state, std::span<const std::string_view> board_data_paths,
                                         const std::filesystem::path& host_path) {
-  return ReplacementFile::Create(state.platform.current_directory / host_path, host_path.string(),
+  return ReplacementFile::Create(state.platform.host.current_directory / host_path, host_path.string(),
                                  GuardedFilesOf(state, board_data_paths));
 }
 

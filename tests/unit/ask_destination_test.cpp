@@ -20,7 +20,7 @@ struct Prompt {
   explicit Prompt(std::vector<DosKey> keys) : program(dir.Path(), std::move(keys)) {
     program.state.ReportTitle = kReportTitle;
     program.state.OutputFileName = "TEST.TXT";
-    program.state.printer_device = "LPT1:";
+    program.state.board.printer_device = "LPT1:";
   }
   std::optional<ReportDestination> Ask() { return AskDestination(program.state, BoardDataPaths()); }
   const TextScreen& Screen() const { return program.state.screen; }

@@ -101,7 +101,7 @@ bool ReadBeforeThePrompt(const DamagedCase& c) { return c.records == 1; }
 RuntimeFault FaultOf(const DamagedCase& c, const TempDir& dir, std::vector<DosKey> keys) {
   WriteFile(dir / "bbs" / c.data_file, DataOf(c));
   ProgramUnderTest program(dir.Path(), std::move(keys));
-  program.state.home_path = (dir / "bbs").string();
+  program.state.board.home_path = (dir / "bbs").string();
   std::optional<RuntimeFault> fault;
   try {
     RunReport(program.state, c.report, BoardDataPaths());

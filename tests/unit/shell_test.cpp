@@ -53,9 +53,9 @@ TEST(Configuration, HomePathTrimmedAsWrittenPrinterUpperCasedWithColon) {
     TempDir dir;
     WriteFile(dir / "QUILMARK.CFG", file);
     ProgramUnderTest program(dir.Path());
-    ReadConfiguration(program.state);
-    EXPECT_EQ(program.state.home_path, home);
-    EXPECT_EQ(program.state.printer_device, printer);
+    ReadConfigurationIn(program.state.board, program.state.platform.host.current_directory);
+    EXPECT_EQ(program.state.board.home_path, home);
+    EXPECT_EQ(program.state.board.printer_device, printer);
   });
 }
 
@@ -85,8 +85,8 @@ TEST(Configuration, FaultsKeepWhatWasReadAndStillReachTheMenuWithTheirNotice) {
     if (file) WriteFile(dir / "QUILMARK.CFG", *file);
     ProgramUnderTest program(dir.Path(), {keys::kAltP, keys::kEscape, keys::kAltX});
     EXPECT_EQ(RunQuillmark(program.state), 0);
-    EXPECT_EQ(program.state.home_path, home);
-    EXPECT_EQ(program.state.printer_device, "");
+    EXPECT_EQ(program.state.board.home_path, home);
+    EXPECT_EQ(program.state.board.printer_device, "");
     const auto& waits = program.console.waits;
     ASSERT_EQ(waits.size(), 3u);
     // The notice is on the first menu only, inside rows 19 to 24, and costs no key.
@@ -115,8 +115,8 @@ TEST(Configuration, TheFullScreenProgramTakesTheBoardOfItsCommandLine) {
     WriteFile(dir / "other" / "BOARD.CFG", "/srv/other\r\nlpt2\r\n");
     ProgramUnderTest program(dir.Path(), {keys::kAltX});
     EXPECT_EQ(RunQuillmark(program.state, board), 0);
-    EXPECT_EQ(program.state.home_path, home);
-    EXPECT_EQ(program.state.printer_device, printer);
+    EXPECT_EQ(program.state.board.home_path, home);
+    EXPECT_EQ(program.state.board.printer_device, printer);
     ASSERT_EQ(program.console.waits.size(), 1u);
     if (notice.empty()) {
       EXPECT_EQ(program.console.waits[0].Page(0), program.console.waits[0].Page(2));
