@@ -13,10 +13,14 @@
 namespace quillmark::e2e::view_keys {
 namespace {
 
-// Where End goes in each view of the sample board: a text on its screen. The System and
-// Node views are one record, so End stays on their first page.
+// Where End goes in each view of the sample board: a text on its screen (the System and
+// Node views are one record, so End stays on their first page); and a text that only a
+// later page or record shows, with where Find shows it.
 struct ViewKeysCase {
   SampleReportView view;
+  const char* find_text;
+  int found_row;
+  const char* found_text;
   int end_row = 0;
   const char* end_text = nullptr;
 };
@@ -24,13 +28,14 @@ struct ViewKeysCase {
 void PrintTo(const ViewKeysCase& c, std::ostream* out) { *out << c.view.name; }
 
 const ViewKeysCase kViewKeysCases[] = {
-    {kSampleReportViews[0]},
-    {kSampleReportViews[1]},
-    {kSampleReportViews[2], 4, "User 25 of 25: "},
-    {kSampleReportViews[3], 4, "Message Conference Record Number 7 of 7"},
-    {kSampleReportViews[4], 4, "File Area Record Number 12 of 12"},
-    {kSampleReportViews[5], 4, "Event Record Number 8 of 8"},
-    {kSampleReportViews[6], 9, "90        360"},
+    {kSampleReportViews[0], "auto ansi", 6, "Auto ANSI Detection"},
+    {kSampleReportViews[1], "DIRECT screen", 6, "Direct Screen Writes"},
+    {kSampleReportViews[2], "user 2 of", 4, "User 2 of 25: ", 4, "User 25 of 25: "},
+    {kSampleReportViews[3], "number 3 of", 4, "Message Conference Record Number 3 of 7", 4,
+     "Message Conference Record Number 7 of 7"},
+    {kSampleReportViews[4], "number 5 of", 4, "File Area Record Number 5 of 12", 4, "File Area Record Number 12 of 12"},
+    {kSampleReportViews[5], "number 6 of", 4, "Event Record Number 6 of 8", 4, "Event Record Number 8 of 8"},
+    {kSampleReportViews[6], "90        360", 9, "90        360", 9, "90        360"},
 };
 
 class ViewKeysEndToEnd : public ReportEndToEnd {
@@ -105,6 +110,18 @@ TEST_P(EveryViewKeysEndToEnd, BackHomeEndTheBoxesAndEsc) {
     ASSERT_TRUE(session_.WaitForText(c.end_row, kViewColumn, c.end_text));
     session_.SendKeys({"Home"});
   }
+  // Find, from the first page, and F3 with no other place showing the text: it stays.
+  session_.SendText("/");
+  ASSERT_TRUE(session_.WaitForText(11, 16, "Find: "));
+  session_.SendText(c.find_text);
+  session_.SendKeys({"Enter"});
+  ASSERT_TRUE(session_.WaitForText(c.found_row, kViewColumn, c.found_text));
+  const CapturedScreen found = ProgramScreenOf(session_.Capture());
+  session_.SendKeys({"F3"});
+  ASSERT_NO_FATAL_FAILURE(ExpectKeyListComesAndGoes("Keys in a report view", "q"));
+  EXPECT_TRUE(ProgramScreenOf(session_.Capture()).ShowsTheSameDosScreenAs(found));
+  session_.SendKeys({"Home"});
+  ASSERT_TRUE(WaitForSameScreen(first, "the first page after Home"));
   // Esc in the Go to box: the page as it was.
   session_.SendKeys({"C-g"});
   ASSERT_TRUE(WaitForContents("Go to "));
