@@ -27,27 +27,36 @@
 #include "e2e_support.h"
 #include "held_report_pipe.h"
 #include "program_commands.h"
+#include "reports/report_list.h"
 #include "table_case.h"
 
 namespace quillmark::e2e {
 namespace {
 
 struct BatchReport {
-  ReportEntry entry;
-  const char* name;         // as `quillmark report` takes it
-  const char* file;         // the report file in the current directory
+  std::string hot_letter;      // in the pull-down menu
+  std::string title;           // on the status line
+  std::string name;            // as `quillmark report` takes it
+  std::string file;            // the report file in the current directory
+  std::string data_file;       // below the home directory, host separators
   bool decoded_before_prompt;  // System and Node: a damaged record ends them before the prompt
 };
 
-const std::array<BatchReport, 7> kBatchReports = {{
-    {kSystemReport, "system", "SYSTEM.TXT", true},
-    {kNodeReport, "node", "NODE.TXT", true},
-    {kUsersReport, "users", "USERS.TXT", false},
-    {kConferenceReport, "conferences", "MESSAGE.TXT", false},
-    {kFileAreaReport, "file-areas", "FAREA.TXT", false},
-    {kEventsReport, "events", "EVENTS.TXT", false},
-    {kDailyLimitsReport, "daily-limits", "DLIMITS.TXT", false},
-}};
+// Every report of the report list, in its order.
+std::vector<BatchReport> ListedBatchReports() {
+  std::vector<BatchReport> reports;
+  for (const ListedReport& listed : ListedReports()) {
+    const ReportDescription& report = *listed.report;
+    std::string data_file(report.data.relative_path.substr(1));
+    std::replace(data_file.begin(), data_file.end(), '\\', '/');
+    reports.push_back({std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(listed.menu_word.front())))),
+                       std::string(report.report_title), std::string(listed.name), std::string(report.output_file_name),
+                       data_file, report.data.shape == DataShape::kConfigurationRecord});
+  }
+  return reports;
+}
+
+const std::vector<BatchReport> kBatchReports = ListedBatchReports();
 
 // The board's data files with a text field to damage in each (its second record where
 // there are several): the offset of a field, its width.
@@ -108,8 +117,7 @@ class BatchReportEndToEnd : public ReportEndToEnd, public ::testing::WithParamIn
       std::ofstream(board_ / "MWORK/DLIMITS.DAT", std::ios::binary | std::ios::app) << "255,60,3";  // ends early
     }
     if (GetParam() == BoardKind::kEmpty) {
-      for (const DataFile& data : kRecordFiles) std::filesystem::resize_file(board_ / data.path, 0);
-      std::filesystem::resize_file(board_ / "MWORK/DLIMITS.DAT", 0);
+      for (const BatchReport& report : kBatchReports) std::filesystem::resize_file(board_ / report.data_file, 0);
     }
   }
 
@@ -122,10 +130,10 @@ class BatchReportEndToEnd : public ReportEndToEnd, public ::testing::WithParamIn
     const std::string earlier_headline = ShowsNotice(before) ? before.Text(20, 7, 68) : "";
     session_.SendKeys({"M-p"});
     ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
-    session_.SendKeys({report.entry.hot_letter});
+    session_.SendKeys({report.hot_letter});
     const bool fails = GetParam() == BoardKind::kDamaged;
     if (!(fails && report.decoded_before_prompt)) {
-      ASSERT_TRUE(WaitForPrompt(report.entry.title));
+      ASSERT_TRUE(WaitForPrompt(report.title));
       session_.SendKeys({"f"});
       ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
       session_.SendKeys({"Enter"});
@@ -143,7 +151,7 @@ class BatchReportEndToEnd : public ReportEndToEnd, public ::testing::WithParamIn
 TEST_P(BatchReportEndToEnd, WritesTheBytesOfTheFileChoice) {
   ASSERT_NO_FATAL_FAILURE(PrepareBoard());
   ASSERT_NO_FATAL_FAILURE(StartProgram());
-  std::array<InteractiveResult, kBatchReports.size()> interactive;
+  std::vector<InteractiveResult> interactive(kBatchReports.size());
   for (std::size_t i = 0; i < kBatchReports.size(); ++i) {
     ASSERT_NO_FATAL_FAILURE(RunToFile(kBatchReports[i], interactive[i])) << kBatchReports[i].name;
   }
@@ -241,7 +249,8 @@ TEST_F(BatchReportFaults, AWrongDirectoryIsAFaultAndGetsNothing) {
                     " does not exist");
   ExpectOneLine(Report({"system", "--home", home, "--output", "-"}, board_), 1,
                 "quillmark: \\SYSDAT1.DAT could not be read: " + (wrong / "SYSDAT1.DAT").string() + " does not exist");
-  for (const char* name : {"system", "node", "users", "conferences", "file-areas", "events", "daily-limits"}) {
+  for (const BatchReport& report : kBatchReports) {
+    const std::string& name = report.name;
     const ProgramRun run =
         RunWithoutTerminal({QUILLMARK_BINARY, "export", name, "--format", "csv", "--home", home}, CronLike(board_));
     EXPECT_EQ(run.status, 1) << name;

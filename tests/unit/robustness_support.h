@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for the robustness and password tests: a board of real files below a temporary
-// directory, the whole program run over it with any console, the seven reports as a table,
+// directory, the whole program run over it with any console, every report of the list,
 // and a snapshot of the board's tree to prove that nothing in it was changed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/report_list.h"
 #include "test_support.h"
 
 namespace quillmark::testing::robust {
@@ -31,22 +32,32 @@ namespace fs = std::filesystem;
 // One report of the pull-down menu and the files it reads and writes.
 struct ReportCase {
   char hot_letter;
-  std::string_view name;
-  std::string_view data_file;    // below the home directory, host separators
+  std::string name;              // the menu item without its blanks: "MessageConferences"
+  std::string data_file;         // below the home directory, host separators
   std::size_t record_length;     // 0: the comma-separated text table
-  std::string_view report_file;  // in the current directory
+  std::string report_file;       // in the current directory
   bool reads_before_prompt;      // System and Node decode their record before asking
 };
 
-inline constexpr std::array<ReportCase, 7> kReports = {{
-    {'S', "System", "SYSDAT1.DAT", 262, "SYSTEM.TXT", true},
-    {'N', "Node", "NODE.DAT", 256, "NODE.TXT", true},
-    {'U', "Users", "MWORK/USERS.DAT", 256, "USERS.TXT", false},
-    {'M', "Conferences", "MWORK/MCONF.DAT", 256, "MESSAGE.TXT", false},
-    {'F', "FileAreas", "MWORK/FAREA.DAT", 1280, "FAREA.TXT", false},
-    {'E', "Events", "NWORK/EVENTS.DAT", 21, "EVENTS.TXT", false},
-    {'D', "DailyLimits", "MWORK/DLIMITS.DAT", 0, "DLIMITS.TXT", false},
-}};
+// Every report of the report list, in its order.
+inline std::vector<ReportCase> ListedReportCases() {
+  std::vector<ReportCase> cases;
+  for (const ListedReport& listed : ListedReports()) {
+    const ReportData& data = listed.report->data;
+    ReportCase report{listed.menu_word.front(), {}, {}, 0, std::string(listed.report->output_file_name),
+                      data.shape == DataShape::kConfigurationRecord};
+    for (const char letter : listed.menu_word) {
+      if (letter != ' ') report.name += letter;
+    }
+    report.data_file = std::string(data.relative_path.substr(1));
+    std::replace(report.data_file.begin(), report.data_file.end(), '\\', '/');
+    if (data.shape != DataShape::kCommaTable) report.record_length = data.record_length;
+    cases.push_back(std::move(report));
+  }
+  return cases;
+}
+
+inline const std::vector<ReportCase> kReports = ListedReportCases();
 
 inline const ReportCase& ReportByLetter(char hot_letter) {
   for (const ReportCase& report : kReports) {
