@@ -56,7 +56,6 @@ constexpr std::array<LineLayout, 13> kConferenceLines = {{
 constexpr std::string_view kReportTitle = "Velbox Message Conference Information";
 
 // One screen page and one printed page per conference, under the record heading.
-constexpr ViewPageForm kConferencePages[] = {{0, 0, kConferenceLines.size()}};
 constexpr PrintedLine kConferencePage[] = {
     printed::Banner(),      printed::Empty(),  printed::Text(22, kReportTitle), printed::Empty(),
     printed::Empty(),       printed::Heading(10, 0), printed::Empty(),           printed::Lines(10),
@@ -75,7 +74,7 @@ extern constexpr ReportDescription kConferenceReport = {
              .record_length = conference::kRecordLength,
              .headings = kConferenceHeadings,
              .fields = kConferenceLines},
-    .view = {.record_pages = kConferencePages},
+    .view = {},
     .printed = {.each_record = kConferencePage},
 };
 

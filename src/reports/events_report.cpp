@@ -46,7 +46,6 @@ constexpr std::string_view kRelativePath = "\\NWORK\\EVENTS.DAT";
 constexpr std::string_view kReportTitle = "Velbox Events Information";
 
 // One screen page and one printed page per event, under the record heading.
-constexpr ViewPageForm kEventPages[] = {{0, 0, kEventLines.size()}};
 constexpr PrintedLine kEventPage[] = {
     printed::Banner(),      printed::Empty(),  printed::Text(28, kReportTitle), printed::Empty(),
     printed::Empty(),       printed::Heading(10, 0), printed::Empty(),           printed::Lines(10),
@@ -69,7 +68,7 @@ extern constexpr ReportDescription kEventsReport = {
              .record_length = event::kRecordLength,
              .headings = kEventHeadings,
              .fields = kEventLines},
-    .view = {.record_pages = kEventPages},
+    .view = {},
     .printed = {.each_record = kEventPage},
     .before_view = NothingToView,
 };

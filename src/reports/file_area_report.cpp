@@ -68,7 +68,7 @@ constexpr std::string_view kReportTitle = "Velbox File Area Information";
 
 // Two screen pages per area, the settings under the record heading and the other paths
 // under the area's description; one printed page with both.
-constexpr ViewPageForm kAreaPages[] = {{0, 0, kSettingLines.size()}, {1, kSettingLines.size(), area::kOtherPathCount}};
+constexpr ViewPageBreak kOtherPathsPage[] = {{.first_line = kSettingLines.size(), .heading = 1}};
 constexpr PrintedLine kAreaPage[] = {
     printed::Banner(),
     printed::Empty(),
@@ -101,7 +101,7 @@ extern constexpr ReportDescription kFileAreaReport = {
              .record_length = area::kRecordLength,
              .headings = kAreaHeadings,
              .fields = kAreaLines},
-    .view = {.record_pages = kAreaPages},
+    .view = {.page_breaks = kOtherPathsPage},
     .printed = {.each_record = kAreaPage},
 };
 

@@ -41,9 +41,8 @@ constexpr LineLayout kNodeLines[] = {
     {"PhoneOffHookString", "Phone Off Hook String... : ", field::Text(179, 16)},
 };
 
-// Two screen pages under the page title; one printed page.
+// Screen pages of 13 lines under the page title (two of them); one printed page.
 constexpr std::string_view kPageTitle = "Velbox Node Information";
-constexpr ViewPageForm kNodePages[] = {{0, 0, 13}, {0, 13, 9}};
 constexpr PrintedLine kNodePage[] = {
     printed::Banner(), printed::Empty(),    printed::Text(29, kPageTitle), printed::Empty(),
     printed::Empty(),  printed::Lines(10), printed::FormFeed(),
@@ -62,7 +61,7 @@ extern constexpr ReportDescription kNodeReport = {
              .record_length = 256,
              .headings = kHeadings,
              .fields = kNodeLines},
-    .view = {.record_pages = kNodePages, .values_cut_to_box = true},
+    .view = {.values_cut_to_box = true},
     .printed = {.each_record = kNodePage},
 };
 

@@ -68,12 +68,14 @@ struct ReportData {
   std::string (*shown_value)(std::string_view written) = nullptr;
 };
 
-// A screen page of a record: a heading on row 4, then `line_count` lines from `first_line`
-// (counted from 0) on rows 6 onwards.
-struct ViewPageForm {
-  std::size_t heading;
+// The lines of one record the view box holds on a page: rows 6 to 18.
+inline constexpr std::size_t kViewPageLines = 13;
+
+// Where a record's view begins a page before the box is full: at line `first_line`
+// (counted from 0), headed from there on by heading `heading`.
+struct ViewPageBreak {
   std::size_t first_line;
-  std::size_t line_count;
+  std::size_t heading;
 };
 
 // A text the table's view writes on every page.
@@ -83,8 +85,10 @@ struct ViewText {
 };
 
 struct ViewForm {
-  // The record reports: the pages every record is shown on.
-  std::span<const ViewPageForm> record_pages = {};
+  // The record reports: every line of the record, in its order, on pages of up to
+  // kViewPageLines lines under heading 0 (row 4), a new page also at each break. The pages
+  // come from the record's lines, so every line the printed output has is on one of them.
+  std::span<const ViewPageBreak> page_breaks = {};
   // Values cut where the line would leave the box (System, Node: a long modem string).
   bool values_cut_to_box = false;
   // The table: its texts, then up to `rows_per_page` rows from `first_row`, each row's

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/number_text.h"
 #include "host/clock.h"
@@ -246,8 +248,8 @@ class ReportDataFile {
 // it and kept while its pages are shown.
 class RecordPagesView : public PagedView {
  public:
-  RecordPagesView(ProgramState& state, const ViewForm& view, ReportDataFile& data)
-      : state_(state), view_(view), data_(data), shape_{data.Count(), view.record_pages.size()} {}
+  RecordPagesView(ProgramState& state, const ViewForm& view, std::vector<RecordViewPage> pages, ReportDataFile& data)
+      : state_(state), view_(view), pages_(std::move(pages)), data_(data), shape_{data.Count(), pages_.size()} {}
 
   ViewUnit Unit() const override { return ViewUnit::kRecords; }
   void Show(ViewPlace place) override {
@@ -255,12 +257,11 @@ class RecordPagesView : public PagedView {
       texts_ = data_.TextsOfRecord(place.record);
       texts_record_ = place.record;
     }
-    const ViewPageForm& page = view_.record_pages[place.page];
+    const RecordViewPage& page = pages_[place.page];
     BlankViewRows(state_, Row(4), Row(18));
     WriteViewText(state_, {Row(4), Column(8)}, texts_.headings[page.heading]);
-    const std::size_t end = std::min(page.first_line + page.line_count, texts_.lines.size());
     Row row(6);
-    for (std::size_t i = page.first_line; i < end; ++i, ++row) {
+    for (std::size_t i = page.first_line; i < page.first_line + page.line_count; ++i, ++row) {
       WriteViewLine(state_, row, texts_.lines[i], view_.values_cut_to_box);
     }
     WriteExitHint(state_);
@@ -277,6 +278,7 @@ class RecordPagesView : public PagedView {
  private:
   ProgramState& state_;
   const ViewForm& view_;
+  const std::vector<RecordViewPage> pages_;  // the same for every record
   ReportDataFile& data_;
   RecordPagesShape shape_;
   RecordTexts texts_;
@@ -394,7 +396,7 @@ void RunReport(ProgramState& state, const ReportDescription& report,
       TablePagesView view(state, report.view, file);
       RunPagedView(state, view);
     } else if (file.Count() > 0) {
-      RecordPagesView view(state, report.view, file);
+      RecordPagesView view(state, report.view, RecordViewPages(report.view.page_breaks, report.data.fields.size()), file);
       RunPagedView(state, view);
     }
     return;

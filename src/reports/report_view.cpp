@@ -1,5 +1,7 @@
 #include "reports/report_view.h"
 
+#include <algorithm>
+
 #include "host/dos_path.h"
 #include "host/record_file.h"
 #include "screen/toolkit.h"
@@ -11,6 +13,21 @@ namespace {
 constexpr Column kViewLineStart(8);
 constexpr std::size_t kViewLineRoom = 74 - 8 + 1;
 }  // namespace
+
+std::vector<RecordViewPage> RecordViewPages(std::span<const ViewPageBreak> breaks, std::size_t line_count) {
+  std::vector<RecordViewPage> pages;
+  std::size_t heading = 0;
+  auto next_break = breaks.begin();
+  for (std::size_t first = 0; first < line_count;) {
+    // A break at or before this line heads the page; one beyond it ends the page early.
+    while (next_break != breaks.end() && next_break->first_line <= first) heading = (next_break++)->heading;
+    std::size_t end = std::min(first + kViewPageLines, line_count);
+    if (next_break != breaks.end()) end = std::min(end, next_break->first_line);
+    pages.push_back({heading, first, end - first});
+    first = end;
+  }
+  return pages;
+}
 
 void DrawViewBox(ProgramState& state) {
   DrawDesktop(state.screen);

@@ -5,11 +5,26 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reports/fields.h"
+#include "reports/report_description.h"
 #include "session/program_state.h"
 
 namespace quillmark {
+
+// One screen page of a record: heading `heading` on row 4, then `line_count` lines from
+// `first_line` on rows 6 onwards.
+struct RecordViewPage {
+  std::size_t heading;
+  std::size_t first_line;
+  std::size_t line_count;
+  bool operator==(const RecordViewPage&) const = default;
+};
+
+// The pages a record of `line_count` lines is shown on: each line on exactly one, in
+// order, at most kViewPageLines a page, a new page at each break.
+std::vector<RecordViewPage> RecordViewPages(std::span<const ViewPageBreak> breaks, std::size_t line_count);
 
 // Repaints the desktop and draws the view box, frame in columns 6 to 75, rows 3 to 22.
 void DrawViewBox(ProgramState& state);

@@ -15,6 +15,7 @@ ShownTextSearch::ShownTextSearch(const ReportData& data, const ViewForm& view, c
     : data_(data),
       view_(view),
       match_(match),
+      pages_(RecordViewPages(view.page_breaks, data.fields.size())),
       heading_shows_(data.headings.size()),
       line_shows_(data.fields.size()) {
   std::size_t most = 0;
@@ -37,11 +38,10 @@ std::optional<std::size_t> ShownTextSearch::FirstPageShowing(std::string_view re
     if (view_.values_cut_to_box) length = std::min(length, std::max(kViewLineRoom, line.label.size()));
     line_shows_[i] = match_.FoundIn({start, length});
   }
-  for (std::size_t page = 0; page < view_.record_pages.size(); ++page) {
-    const ViewPageForm& form = view_.record_pages[page];
+  for (std::size_t page = 0; page < pages_.size(); ++page) {
+    const RecordViewPage& form = pages_[page];
     if (heading_shows_[form.heading]) return page;
-    const std::size_t end = std::min(form.first_line + form.line_count, line_shows_.size());
-    for (std::size_t i = form.first_line; i < end; ++i) {
+    for (std::size_t i = form.first_line; i < form.first_line + form.line_count; ++i) {
       if (line_shows_[i]) return page;
     }
   }

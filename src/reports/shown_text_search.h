@@ -11,6 +11,7 @@
 
 #include "base/text_match.h"
 #include "reports/report_description.h"
+#include "reports/report_view.h"
 
 namespace quillmark {
 
@@ -27,6 +28,7 @@ class ShownTextSearch {
   const ReportData& data_;
   const ViewForm& view_;
   const TextMatch& match_;
+  std::vector<RecordViewPage> pages_;  // the pages every record is shown on
   std::string text_;                  // the text being formed
   std::vector<char> heading_shows_;   // for each heading: whether it holds the text
   std::vector<char> line_shows_;      // for each line

@@ -49,9 +49,8 @@ constexpr LineLayout kSystemLines[] = {
     {"ClearPrivateFiles", "Clear Private Files..... : ", field::YesIfOne(185)},
 };
 
-// Three screen pages under the page title; one printed page.
+// Screen pages of 13 lines under the page title (three of them); one printed page.
 constexpr std::string_view kPageTitle = "Velbox System Configuration";
-constexpr ViewPageForm kSystemPages[] = {{0, 0, 13}, {0, 13, 13}, {0, 26, 10}};
 constexpr PrintedLine kSystemPage[] = {
     printed::Banner(), printed::Empty(),    printed::Text(27, kPageTitle), printed::Empty(),
     printed::Empty(),  printed::Lines(10), printed::FormFeed(),
@@ -70,7 +69,7 @@ extern constexpr ReportDescription kSystemReport = {
              .record_length = 262,
              .headings = kHeadings,
              .fields = kSystemLines},
-    .view = {.record_pages = kSystemPages, .values_cut_to_box = true},
+    .view = {.values_cut_to_box = true},
     .printed = {.each_record = kSystemPage},
 };
 

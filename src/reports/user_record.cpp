@@ -77,6 +77,10 @@ constexpr std::array<LineLayout, kUserLineCount> kUserFieldLayouts = {{
     {"BytesDownloadedToday", "Number of Bytes DL Today :", CountIfLastCallToday(uf::BytesDownloadedToday)},
 }};
 
+// The declared count is the table's: a row too many does not compile, and one too few
+// would leave an empty line at the end.
+static_assert(kUserFieldLayouts.back().field_name.size() > 0, "every line of the Users layout is a row of its table");
+
 std::string_view UserLineLabel(std::size_t index) { return kUserFieldLayouts[index].label; }
 
 }  // namespace quillmark

@@ -1,5 +1,5 @@
-// The Users report: every account of the user file, three view pages or one printed page
-// per user.
+// The Users report: every account of the user file, on view pages of 13 lines under the
+// user heading (three of them) or one printed page per user.
 #include <string>
 #include <utility>
 
@@ -13,10 +13,6 @@ namespace quillmark {
 namespace {
 
 constexpr std::string_view kPageTitle = "Velbox User Information";
-
-// Lines 1 to 13, 14 to 26 and 27 to 35 under the user heading; page 3 leaves rows 15 to
-// 18 blank.
-constexpr ViewPageForm kUserPages[] = {{0, 0, 13}, {0, 13, 13}, {0, 26, 9}};
 
 // The printed page, with the date of printing.
 constexpr PrintedLine kUserPage[] = {
@@ -57,7 +53,7 @@ extern const ReportDescription kUsersReport = {
              .record_length = kUserRecordLength,
              .headings = kUserHeadings,
              .fields = kUserFieldLayouts},
-    .view = {.record_pages = kUserPages},
+    .view = {},
     .printed = {.each_record = kUserPage},
     .before_printing = ShowFileNotice,
 };
