@@ -1,10 +1,8 @@
 #pragma once
 // How a record's printed lines are formed: straight in the report channel's buffer, every
 // text by the rules of the record's layout (the same rules the view's texts come from).
-// Two ways to the same bytes: item by item under the channel's line rules (the printer
-// ports' 80 columns), or, for a channel without a line width, by a page plan that joins
-// the constant runs between the texts once per report.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,43 +27,62 @@ std::size_t MostHeadingBytes(const HeadingForm& heading, const ReportData& data)
 char* PutHeading(const HeadingForm& heading, const ReportData& data, std::string_view record, RecordPosition position,
                  std::string_view today, char* at);
 
-// The lines of `form` item by item, under the channel's line rules. A damaged field is a
-// DamagedRecord naming the field.
-void PrintLines(ReportChannel& channel, std::span<const PrintedLine> form, const PrintSource& source);
-
-// A record's printed lines laid out once for a channel without a line width: the constant
-// runs (blanks, labels, line ends, the banner, the form feed) joined beforehand, the
-// record's texts formed in place between them.
+// A form's printed lines, read once into what they are made of: moves to a column,
+// constant texts, the record's texts and line ends. A page goes out piece by piece under
+// the channel's line rules (the printer ports' 80 columns), or, on a channel without a
+// line width, as the constant runs between the texts (blanks, labels, line ends, the
+// banner, the form feed), joined once, with each text formed in place between them.
 class PrintedPagePlan {
  public:
   PrintedPagePlan(std::span<const PrintedLine> form, const ReportData& data);
 
-  // False when the form holds lines a plan does not take (a table's values at columns).
-  bool Usable() const { return usable_; }
   // Writes the page; nothing of it counts until the whole page is formed, so a damaged
   // field (a DamagedRecord naming it) leaves nothing behind.
   void Print(ReportChannel& channel, const PrintSource& source) const;
 
  private:
-  enum class Item { kToday, kHeading, kLine };
+  enum class Op : std::uint8_t {
+    kMoveTo,    // blanks up to `column`, on a new line when the line is past it
+    kText,      // the constant `text`
+    kEndLine,
+    kToday,     // the current date text
+    kHeading,   // heading number `index`
+    kLine,      // the value of `line`, line number `index` of the layout
+    kRowValue,  // value number `index` of a table's row
+  };
+  struct Piece {
+    Op op;
+    int column = 1;
+    std::string_view text = {};
+    std::size_t index = 0;
+    const LineLayout* line = nullptr;
+    std::size_t most = 0;  // the most bytes of a heading's or a line's text
+  };
+  // A constant run and the text that follows it, on the joined page.
   struct Step {
-    std::size_t run_end;  // the constant run before the item ends here in runs_
-    Item item;
-    std::size_t index;                 // of the heading or the line
-    const LineLayout* line = nullptr;  // the line's layout, for kLine
+    std::size_t run_end;  // where the run before the text ends in runs_
+    Op item;
+    std::size_t index;
+    const LineLayout* line;
   };
 
+  void AddLine(const PrintedLine& line);
+  void JoinRuns();
   void AddRun(std::string_view text) { runs_.append(text); }
-  void AddBlanksTo(int column);
-  void AddItem(Item item, std::size_t index, std::size_t most);
-  char* Put(const PrintSource& source, char* at) const;
+  void AddItem(const Piece& piece);
+  char* PutText(Op item, std::size_t index, const LineLayout* line, const PrintSource& source, char* at) const;
+  char* PutJoined(const PrintSource& source, char* at) const;
+  void PutPieces(ReportChannel& channel, const PrintSource& source) const;
 
   const ReportData& data_;
+  std::vector<Piece> pieces_;
+  // The joined page, when every move to a column comes where the column is known (not
+  // after a table's value, whose length only its row tells).
+  bool joined_ = true;
   std::string runs_;
   std::vector<Step> steps_;
   std::size_t most_bytes_ = 0;  // without the date texts, which the source brings
   std::size_t date_items_ = 0;
-  bool usable_ = true;
 };
 
 }  // namespace quillmark

@@ -343,23 +343,12 @@ class TablePagesView : public PagedView {
 void PrintRecords(ProgramState& state, const ReportDescription& report, ReportDataFile& data,
                   const RecordProgress& progress = {}, const DamagedRecordHandler& damaged = {}) {
   ReportChannel& channel = state.Channel();
-  PrintLines(channel, report.printed.before_records, {report.data});
+  PrintedPagePlan(report.printed.before_records, report.data).Print(channel, {report.data});
   const PrintedPagePlan plan(report.printed.each_record, report.data);
-  const bool planned = plan.Usable() && !channel.HasLineWidth();
   // Every page has the date of its printing, read from the clock at most once a second.
   PrintSource source{report.data};
   for (std::uint64_t done = 1; data.NextToPrint(source); ++done) {
-    const auto print_page = [&] {
-      data.Named(source.at.number, [&] {
-        if (planned && channel.Column() == 1) {
-          plan.Print(channel, source);
-          return;
-        }
-        // A damaged field takes back what was formed of its page: only whole pages go out.
-        const ReportChannel::PageScope page(channel);
-        PrintLines(channel, report.printed.each_record, source);
-      });
-    };
+    const auto print_page = [&] { data.Named(source.at.number, [&] { plan.Print(channel, source); }); };
     if (damaged) {
       try {
         print_page();

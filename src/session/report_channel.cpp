@@ -6,7 +6,6 @@
 
 #include "base/number_text.h"
 #include "base/runtime_fault.h"
-#include "screen/toolkit.h"
 
 namespace quillmark {
 
@@ -95,17 +94,6 @@ void ReportChannel::WriteLine(int column, std::initializer_list<std::string_view
   EndLine();
 }
 
-
-void ReportChannel::WriteBannerLine() {
-  MoveToColumn(18);
-  WriteText(kProgramBanner);
-  EndLine();
-}
-
-void ReportChannel::WriteFormFeedLine() {
-  WriteText("\f");
-  EndLine();
-}
 
 ReportChannel::PageScope::PageScope(ReportChannel& channel)
     : channel_(channel), exceptions_at_start_(std::uncaught_exceptions()) {

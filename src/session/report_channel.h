@@ -37,10 +37,6 @@ class ReportChannel {
   void MoveToColumn(int column);
   // A whole line: MoveToColumn(column), each item as by WriteText, then EndLine.
   void WriteLine(int column, std::initializer_list<std::string_view> items);
-  // 17 blanks, the program banner and the line end.
-  void WriteBannerLine();
-  // The line that ends a printed page: a form feed and the line end.
-  void WriteFormFeedLine();
 
   // One text item formed in place, straight in the buffer: `form(at)` writes at most
   // `most` bytes from `at` and returns where it stopped. The item then follows the same
@@ -49,27 +45,6 @@ class ReportChannel {
   void WriteFormed(std::size_t most, Form&& form) {
     char* const at = RoomFor(most);
     TakeFormedItem(at, form(at));
-  }
-
-  // A whole line whose last item is formed in place: MoveToColumn(column), `label`, the
-  // formed item, EndLine. A report file gets it with one check for room.
-  template <typename Form>
-  void WriteFormedLine(int column, std::string_view label, std::size_t most, Form&& form) {
-    if (line_width_ > 0 || column_ != 1 || column < 1) {
-      MoveToColumn(column);
-      WriteText(label);
-      WriteFormed(most, form);
-      EndLine();
-      return;
-    }
-    const auto blanks = static_cast<std::size_t>(column - 1);
-    char* at = RoomFor(blanks + label.size() + most + 2);
-    at = std::fill_n(at, blanks, ' ');
-    at = std::copy(label.begin(), label.end(), at);
-    at = form(at);
-    *at++ = '\r';
-    *at++ = '\n';
-    held_.EndAt(at);
   }
 
   // Whole lines formed in place, for a channel without a line width when its line is

@@ -1,6 +1,6 @@
-// The two ways a record's printed lines are formed give the same bytes: the page plan of
-// a channel without a line width, and the item-by-item lines under the channel's rules;
-// a damaged field names the same field either way and leaves nothing of its page.
+// A record's printed page is the same on a printer wide enough for every line as in a
+// report file: the line rules change only what does not fit. A damaged field names the
+// same field either way and leaves nothing of its page.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,14 +30,12 @@ struct Printed {
   std::string damage;  // the reason of a DamagedRecord, if one came
 };
 
-template <typename Print>
-Printed PrintOne(Print print) {
+Printed PrintOne(const PrintedPagePlan& plan, const PrintSource& source, int line_width) {
   Printed printed;
   std::vector<std::string> writes;
-  ReportChannel channel(std::make_unique<testing::WriteRecorder>(writes), 0);
+  ReportChannel channel(std::make_unique<testing::WriteRecorder>(writes), line_width);
   try {
-    ReportChannel::PageScope page(channel);
-    print(channel);
+    plan.Print(channel, source);
   } catch (const DamagedRecord& damage) {
     printed.damage = damage.Reason();
   }
@@ -46,31 +44,37 @@ Printed PrintOne(Print print) {
   return printed;
 }
 
-TEST(RecordPrinting, ThePagePlanAndTheItemByItemLinesAgreeForEveryRecordReport) {
+TEST(RecordPrinting, AWidePrinterGetsTheReportFilesPageForEveryRecordReport) {
   const ReportDescription* const reports[] = {&kSystemReport,     &kNodeReport,     &kUsersReport,
                                               &kConferenceReport, &kFileAreaReport, &kEventsReport};
+  constexpr int kWiderThanAnyLine = 4096;
   std::mt19937 random(1994);
   for (const ReportDescription* report : reports) {
     SCOPED_TRACE(report->output_file_name);
     const PrintedPagePlan plan(report->printed.each_record, report->data);
-    ASSERT_TRUE(plan.Usable());
     int damaged = 0;
     for (int n = 1; n <= 200; ++n) {
       const std::string record = RandomRecord(random, report->data.record_length, n);
       const PrintSource source{report->data, record, {static_cast<std::uint64_t>(n), 200}, "12-05-1994"};
-      const Printed by_items =
-          PrintOne([&](ReportChannel& channel) { PrintLines(channel, report->printed.each_record, source); });
-      const Printed by_plan = PrintOne([&](ReportChannel& channel) { plan.Print(channel, source); });
-      ASSERT_EQ(by_plan.text, by_items.text) << "record " << n;
-      ASSERT_EQ(by_plan.damage, by_items.damage) << "record " << n;
-      if (!by_plan.damage.empty()) {
+      const Printed in_file = PrintOne(plan, source, 0);
+      const Printed on_printer = PrintOne(plan, source, kWiderThanAnyLine);
+      ASSERT_EQ(on_printer.text, in_file.text) << "record " << n;
+      ASSERT_EQ(on_printer.damage, in_file.damage) << "record " << n;
+      if (!in_file.damage.empty()) {
         ++damaged;
-        EXPECT_EQ(by_plan.text, "") << "record " << n << ": part of a damaged page went out";
+        EXPECT_EQ(in_file.text, "") << "record " << n << ": part of a damaged page went out";
       }
     }
     EXPECT_GT(damaged, 0) << "no damaged record came up";
     EXPECT_LT(damaged, 200) << "no whole record came up";
   }
+}
+
+TEST(RecordPrinting, BannerTextAndFormFeedLinesOnAPrinter) {
+  const PrintedLine form[] = {printed::Banner(), printed::Empty(), printed::Text(5, "Title"), printed::FormFeed()};
+  const PrintedPagePlan plan(form, kSystemReport.data);
+  EXPECT_EQ(PrintOne(plan, {kSystemReport.data}, 80).text,
+            std::string(17, ' ') + "Quillmark Version 1.0 by Moorcall's Software\r\n\r\n    Title\r\n\f\r\n");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void WriteLineOfLength(ReportChannel& channel, std::size_t length, char fill = '
 TEST(ReportChannelFlush, NothingLeavesBeforeAFlushPointAndThenAllInOnePiece) {
   RecordedChannel out;
   out.channel.WriteLine(10, {"Label : ", "value"});
-  out.channel.WriteBannerLine();
+  out.channel.WriteLine(18, {"a second line"});
   EXPECT_TRUE(out.writes.empty());
   out.channel.Flush();
   ASSERT_EQ(out.writes.size(), 1u);

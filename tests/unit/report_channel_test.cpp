@@ -8,7 +8,6 @@
 #include "host/report_file.h"
 #include "base/number_text.h"
 #include "base/runtime_fault.h"
-#include "screen/toolkit.h"
 #include "session/report_channel.h"
 #include "test_support.h"
 #include "write_recorder.h"
@@ -52,13 +51,6 @@ TEST(ReportChannel, TextsLineEndsColumnsAndNumbers) {
   channel.WriteText("");
   channel.EndLine();
   EXPECT_EQ(out.Text(), "ab\r\n         x\r\n     1234 -7  0 \r\n\r\n");
-}
-
-TEST(ReportChannel, BannerAndFormFeedLines) {
-  Channel out(80);
-  out.channel.WriteBannerLine();
-  out.channel.WriteFormFeedLine();
-  EXPECT_EQ(out.Text(), std::string(17, ' ') + "Quillmark Version 1.0 by Moorcall's Software\r\n\f\r\n");
 }
 
 TEST(ReportChannel, PrinterLinesHoldEightyCharacters) {
