@@ -221,6 +221,48 @@ TEST(ViewKeys, EscStopsALongSearch) {
   EXPECT_EQ(UserAndPage(console.waits[console.waits.size() - 2]), "User 1 of 1000:/1");
 }
 
+// A find reads records the view has not shown: a damaged one ends the view with the notice
+// that names it, as stepping to it would.
+TEST(ViewKeys, FindMeetingADamagedRecordEndsTheViewWithItsNotice) {
+  std::string users = FourUsers();
+  users.replace(2 * kUserRecordLength, 31, std::string(31, 'X'));  // user 3's name has no NUL
+  TestBbs bbs;
+  bbs.WriteData("MWORK/USERS.DAT", users);
+  const auto waits = bbs.Run('U', Joined({{OrdinaryKey('S'), kSlash}, Typed("Zanzibar"), {keys::kEnter}}));
+  testing::ExpectFaultNoticeBack(waits.back(), "USERS.DAT record 3 is damaged",
+                                 "its User Name has no end (no NUL byte)");
+}
+
+// The BBS packs the user file while a search reads it: the view ends as the forward step
+// ends, with the notice of the records that are gone.
+class PackDuringSearch : public testing::ScriptedConsole {
+ public:
+  PackDuringSearch(std::vector<DosKey> keys, std::filesystem::path user_file)
+      : ScriptedConsole(std::move(keys)), user_file_(std::move(user_file)) {}
+  bool EscapeTyped(const TextScreen& screen) override {
+    Show(screen);
+    std::filesystem::resize_file(user_file_, 100 * kUserRecordLength);
+    return false;
+  }
+
+ private:
+  std::filesystem::path user_file_;
+};
+
+TEST(ViewKeys, FindInAFileThatBecameShorterEndsTheViewWithItsNotice) {
+  TestBbs bbs;
+  bbs.WriteData("MWORK/USERS.DAT", JoinRecords(std::vector<std::string>(1000, BlankUserRecord())));
+  PackDuringSearch console(Joined({{keys::kAltP, OrdinaryKey('U'), OrdinaryKey('S'), kSlash},
+                                   Typed("nobody"),
+                                   {keys::kEnter, keys::kAltX}}),
+                           bbs.Data("MWORK/USERS.DAT"));
+  testing::ProgramOver program(console, bbs.Path());
+  TenthsClock clock;
+  ProgramState state(Platform{console, clock, program.printer, bbs.Path()});
+  EXPECT_EQ(RunQuillmark(state), 0);
+  EXPECT_TRUE(testing::ShowsFaultNotice(console.waits.back(), "USERS.DAT became shorter during the report"));
+}
+
 TEST(ViewKeys, KeyListLeavesTheViewAsItWas) {
   const auto waits = ViewFourUsers({keys::kF1, OrdinaryKey('q'), keys::kDown});
   EXPECT_TRUE(ScreenShows(waits[4], "Keys in a report view"));
