@@ -8,6 +8,8 @@
 
 namespace quillmark {
 
+static_assert(kMostIsoDateBytes <= kMostFormedValueBytes, "a date is formed in a value's room");
+
 namespace {
 
 // A date column is text when the stored dates are exported as stored.

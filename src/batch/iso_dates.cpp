@@ -82,7 +82,9 @@ char* PutIsoDate(std::string_view stored, StoredDateKind kind, const CalendarDat
   *at++ = 'T';
   at = PutDigits(hour, 2, at);
   *at++ = ':';
-  return PutDigits(minute, 2, at);
+  at = PutDigits(minute, 2, at);
+  *at++ = ':';
+  return PutDigits(0, 2, at);
 }
 
 }  // namespace quillmark

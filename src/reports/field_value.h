@@ -12,7 +12,7 @@ enum class ColumnType : std::uint8_t {
   kBoolean,   // true or false (SQLite: 1 or 0)
   kText,
   kDate,      // ISO 8601: 1958-09-02
-  kDateTime,  // ISO 8601 to the minute: 1996-06-28T07:42
+  kDateTime,  // ISO 8601 with seconds: 1996-06-28T07:42:00
 };
 
 // What a stored MM-DD-YY date is, for the century its two-digit year takes.

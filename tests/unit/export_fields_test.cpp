@@ -82,7 +82,7 @@ TEST(ExportValues, DatesAreIsoWithTheCenturyTheyCanLieIn) {
       {{"BirthDate", uf::BirthDate.offset, "12-26-26"}, "1926-12-26", "tomorrow's in 2026"},
       {{"BirthDate", uf::BirthDate.offset, "12-25-26"}, "2026-12-25", "today"},
       {{"FirstCallDate", uf::FirstCallDate.offset, std::string("01-02-93\0", 9)}, "1993-01-02"},
-      {{"LastCallTime", uf::LastCallTime.offset, "06-28-96 07:42"}, "1996-06-28T07:42"},
+      {{"LastCallTime", uf::LastCallTime.offset, "06-28-96 07:42"}, "1996-06-28T07:42:00"},
       {{"LastCallTime", uf::LastCallTime.offset, "06-28-96 24:00"}, nullptr},
       {{"LastCallTime", uf::LastCallTime.offset, "06-28-96"}, nullptr},
       {{"SubscriptionExpires", uf::SubscriptionExpires.offset, "12-31-45"}, "2045-12-31", "ahead"},
