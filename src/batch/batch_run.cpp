@@ -185,7 +185,7 @@ void ExportAsText(ProgramState& state, const BoardOptions& board, const ExportCo
   const auto open_output = [&]() -> ExportWriter& {
     sink = OpenExportOutput(state, command.output);
     to_terminal = sink->IsTerminal();
-    writer = MakeTextExportWriter(command.format, *sink, {.csv_header = command.csv_header});
+    writer = MakeTextExportWriter(command.format, *sink, {.csv_header = command.csv_header, .formula_guard = command.formula_guard});
     return *writer;
   };
   try {

@@ -42,6 +42,7 @@ struct ExportCommand {
   DateForm dates = DateForm::kIso;
   std::vector<std::string> fields;    // the columns, in this order; empty: all of them
   bool csv_header = true;
+  bool formula_guard = true;          // CSV: a leading ' before a text a spreadsheet would run
   bool list_fields = false;           // only list the columns, with their types
 };
 

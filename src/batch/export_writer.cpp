@@ -104,13 +104,14 @@ bool StartsLikeAFormula(std::string_view cp437) {
 // quotes.
 std::size_t MostCsvTextBytes(std::string_view cp437) { return cp437.size() * kMostUtf8BytesPerByte + 3; }
 
-char* PutCsvText(std::string_view cp437, char* at) {
-  if (!StartsLikeAFormula(cp437)) {
+char* PutCsvText(std::string_view cp437, bool formula_guard, char* at) {
+  const bool guarded = formula_guard && StartsLikeAFormula(cp437);
+  if (!guarded) {
     if (char* const end = PutIfPlain(cp437, ',', '"', at)) return end;
   }
   const bool quoted = NeedsCsvQuotes(cp437);
   if (quoted) *at++ = '"';
-  if (StartsLikeAFormula(cp437)) *at++ = '\'';
+  if (guarded) *at++ = '\'';
   if (!quoted) return PutCp437AsUtf8(cp437, at);
   for (std::size_t from = 0; from < cp437.size();) {
     const std::size_t quote = std::min(cp437.find('"', from), cp437.size());
@@ -157,15 +158,15 @@ class ExportText {
 
 class CsvWriter : public ExportWriter {
  public:
-  CsvWriter(OutputSink& sink, bool header) : out_(sink), header_(header) {}
+  CsvWriter(OutputSink& sink, TextExportOptions options) : out_(sink), options_(options) {}
 
   void Begin(std::span<const ColumnHead> columns) override {
     columns_ = columns.size();
-    if (!header_) return;
+    if (!options_.csv_header) return;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) out_.Append(",");
       char* at = out_.Room(MostCsvTextBytes(columns[i].name));
-      out_.Used(PutCsvText(columns[i].name, at));
+      out_.Used(PutCsvText(columns[i].name, options_.formula_guard, at));
     }
     EndLine();
   }
@@ -179,7 +180,7 @@ class CsvWriter : public ExportWriter {
       const ExportValue& value = values[i];
       switch (value.kind) {
         case ExportValue::Kind::kNull: break;
-        case ExportValue::Kind::kText: at = PutCsvText(value.text, at); break;
+        case ExportValue::Kind::kText: at = PutCsvText(value.text, options_.formula_guard, at); break;
         case ExportValue::Kind::kNumber: at = PutNumber(value.number, at); break;
         case ExportValue::Kind::kFlag: at = PutWord(value.flag ? "true" : "false", at); break;
       }
@@ -199,7 +200,7 @@ class CsvWriter : public ExportWriter {
   }
 
   ExportText out_;
-  bool header_;
+  TextExportOptions options_;
   std::size_t columns_ = 0;
 };
 
@@ -297,14 +298,14 @@ class JsonWriter : public ExportWriter {
 
 }  // namespace
 
-void AppendCsvText(std::string& line, std::string_view cp437) {
+void AppendCsvText(std::string& line, std::string_view cp437, bool formula_guard) {
   const std::size_t start = line.size();
   line.resize(start + MostCsvTextBytes(cp437));
-  line.resize(static_cast<std::size_t>(PutCsvText(cp437, line.data() + start) - line.data()));
+  line.resize(static_cast<std::size_t>(PutCsvText(cp437, formula_guard, line.data() + start) - line.data()));
 }
 
 std::unique_ptr<ExportWriter> MakeTextExportWriter(ExportFormat format, OutputSink& sink, TextExportOptions options) {
-  if (format == ExportFormat::kCsv) return std::make_unique<CsvWriter>(sink, options.csv_header);
+  if (format == ExportFormat::kCsv) return std::make_unique<CsvWriter>(sink, options);
   return std::make_unique<JsonWriter>(sink, format == ExportFormat::kJson);
 }
 

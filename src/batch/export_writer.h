@@ -43,7 +43,8 @@ class ExportWriter {
 };
 
 struct TextExportOptions {
-  bool csv_header = true;  // false: CSV without its header row
+  bool csv_header = true;     // false: CSV without its header row
+  bool formula_guard = true;  // false: CSV texts as they are, for programs (see AppendCsvText)
 };
 
 // Writes CSV, JSON Lines or JSON to `sink`, which must outlive the writer.
@@ -55,9 +56,12 @@ std::unique_ptr<ExportWriter> MakeTextExportWriter(ExportFormat format, OutputSi
 bool LooksLikeAFormula(std::string_view utf8);
 
 // One CSV text field from code page 437 bytes: as UTF-8, with a leading ' where it would
-// look like a formula, in double quotes with its quotes doubled where it holds a comma or
-// a quote (CR and LF are glyphs of the code page: no line end reaches a field).
-void AppendCsvText(std::string& line, std::string_view cp437);
+// look like a formula (unless `formula_guard` is false: the ' keeps a spreadsheet from
+// running the text, but a program that reads the CSV takes it for part of the value, so
+// "+44 2079460" would differ from the JSON and SQLite exports), in double quotes with its
+// quotes doubled where it holds a comma or a quote (CR and LF are glyphs of the code page:
+// no line end reaches a field).
+void AppendCsvText(std::string& line, std::string_view cp437, bool formula_guard = true);
 
 // A row whose count of values is not the header's: a fault of the program.
 void CheckRowWidth(std::size_t values, std::size_t columns);

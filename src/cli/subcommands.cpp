@@ -24,6 +24,7 @@ struct ExportArguments {
   std::string format;
   std::string dates = "iso";
   bool no_header = false;
+  bool no_formula_guard = false;
   BoardOptions board;
   ExportCommand command;
 };
@@ -65,7 +66,11 @@ constexpr const char* kExportAbout =
     "sqlite a table a report in the database FILE (NAME all: every report), made\n"
     "whole and then put in FILE's place. Record comes first, then the fields in\n"
     "record order; dates are ISO 8601, empty or null when none can be read. No\n"
-    "password is ever exported. --list-fields shows every column with its type.\n";
+    "password is ever exported. --list-fields shows every column with its type.\n"
+    "The ' guards a spreadsheet, but a program that reads the CSV keeps it as part\n"
+    "of the text (+44 2079460 becomes '+44 2079460, unlike in json and sqlite):\n"
+    "--no-formula-guard writes the texts as they are, for programs; a spreadsheet\n"
+    "would then run a text such as =HYPERLINK(...) as a formula.\n";
 
 constexpr const char* kExportExitStatus =
     "Exit status: 0 written whole; 1 a run-time fault or a damaged record, said on\n"
@@ -118,6 +123,7 @@ void CheckExportArguments(ExportArguments& arguments) {
                                         : ExportFormat::kCsv;
   command.dates = CLI::detail::to_lower(arguments.dates) == "stored" ? DateForm::kStored : DateForm::kIso;
   command.csv_header = !arguments.no_header;
+  command.formula_guard = !arguments.no_formula_guard;
   command.report = IsAll(arguments.name) ? nullptr : FindNamedReport(arguments.name)->report;
   if (!command.list_fields && arguments.format.empty()) throw CLI::RequiredError("--format");
   if (!command.report && (command.list_fields || command.format != ExportFormat::kSqlite)) {
@@ -166,6 +172,8 @@ void AddExport(CommandLine& command_line) {
       ->type_name("A,B,...")
       ->delimiter(',');
   exporter->add_flag("--no-header", arguments->no_header, "CSV without its header row");
+  exporter->add_flag("--no-formula-guard", arguments->no_formula_guard,
+                     "CSV without the ' before = + - @ (for programs)");
   exporter->add_option("--dates", arguments->dates, "iso (1958-09-02) or stored (the board's 09-02-58)")
       ->type_name("FORM")
       ->check(CLI::IsMember({"iso", "stored"}, CLI::ignore_case));

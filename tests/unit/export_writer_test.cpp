@@ -73,6 +73,17 @@ TEST(CsvText, QuotesWhatMustBeQuotedAndGuardsWhatLooksLikeAFormula) {
     AppendCsvText(line, text);
     EXPECT_EQ(line, field);
   });
+  // Without the guard, for a program that reads the CSV: the texts as they are, still quoted.
+  const Case<std::string, std::string> unguarded[] = {
+      {"+44 2079460", "+44 2079460"},
+      {"=HYPERLINK(\"http://x\",\"y\")", "\"=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"-M\x81ller", "-Müller"},
+  };
+  ForEachCase(unguarded, [](const std::string& text, const std::string& field) {
+    std::string line;
+    AppendCsvText(line, text, false);
+    EXPECT_EQ(line, field);
+  });
   for (const std::string_view utf8 : {"=", "+", "-", "@", "\t", "\r"}) EXPECT_TRUE(LooksLikeAFormula(utf8)) << utf8;
   EXPECT_FALSE(LooksLikeAFormula("1-2"));
 }
