@@ -48,18 +48,21 @@ std::string ColumnSource(const ExportColumn& column) {
   const auto end = label.find_last_not_of(".: ");
   std::string source(label.substr(0, end == std::string_view::npos ? 0 : end + 1));
   if (column.type == ColumnType::kBoolean) source += " (true: " + std::string(column.line->rule.true_word) + ")";
+  if (!column.line->rule.value_note.empty()) source += " (" + std::string(column.line->rule.value_note) + ")";
   return source;
 }
 
 std::string ColumnListing(std::span<const ExportColumn> columns) {
-  constexpr std::size_t kNameWidth = 25;
+  // The names take 25 columns, or one more than the longest name of the list.
+  std::size_t name_width = 25;
+  for (const ExportColumn& column : columns) name_width = std::max(name_width, column.name.size() + 1);
   constexpr std::size_t kTypeWidth = 10;
   std::string listing;
   for (const ExportColumn& column : columns) {
     std::string line(column.name);
-    line.resize(std::max(kNameWidth, line.size() + 1), ' ');
+    line.resize(name_width, ' ');
     line += ColumnTypeName(column.type);
-    line.resize(std::max(kNameWidth + kTypeWidth, line.size() + 1), ' ');
+    line.resize(name_width + kTypeWidth, ' ');
     listing += line + ColumnSource(column) + "\n";
   }
   return listing;

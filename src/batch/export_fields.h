@@ -35,7 +35,8 @@ struct ExportColumn {
 // The report line a column comes from, for --list-fields and the manual page: its label
 // without the leader dots ("Birth Date"), and for a boolean the word its line shows for
 // true ("MultiNode Chat Status (true: Unavailable)"); Record and the table's columns by
-// their numbers.
+// their numbers; a value that is not what its line shows says what it is ("Number of Files
+// DL Today (as stored)").
 std::string ColumnSource(const ExportColumn& column);
 
 // The columns one a line: name, type and the report line it comes from, in columns

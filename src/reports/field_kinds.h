@@ -201,17 +201,20 @@ constexpr FieldRule UnlistedFlag(std::size_t offset, std::span<const CodeWord> c
   return made;
 }
 
-// A counter of the day (16 or 32 bits by its width) as its short number text, when the day
-// of the month of the MM-DD date at `day_offset` is today's; else 0. An integer.
+// A counter of the day (16 or 32 bits by its width) shown as its short number text when the
+// day of the month of the MM-DD date at `day_offset` is today's, else 0. Its value is the
+// count as stored, the same on whichever day it is read: the rule compares only the day of
+// the month, so a call years ago on today's day would count as today's. An integer.
 constexpr FieldRule SameDayCount(std::size_t offset, std::size_t width, std::size_t day_offset) {
   return {.put_text = [](const FieldRule& rule, std::string_view record, std::string_view today, char* at) {
             return PutShortNumberText(SameDayCountOf(rule, record, today), at);
           },
-          .value_of = [](const FieldRule& rule, std::string_view record, std::string_view today, char*) {
-            return FieldValue::Number(SameDayCountOf(rule, record, today));
+          .value_of = [](const FieldRule& rule, std::string_view record, std::string_view, char*) {
+            return FieldValue::Number(rule.width == 4 ? Int32At(record, rule.offset) : Int16At(record, rule.offset));
           },
           .type = ColumnType::kInteger, .offset = offset, .width = width, .day_offset = day_offset,
-          .most_bytes = kMostNumberTextBytes};
+          .most_bytes = kMostNumberTextBytes,
+          .value_note = "as stored"};
 }
 
 // A text field shown as `rule` shows it that holds a stored MM-DD-YY date: one that cannot

@@ -37,6 +37,7 @@ struct FieldRule {
   std::size_t day_offset = 0;
   std::size_t most_bytes = 0;         // the most bytes of its display text
   std::string_view true_word = {};    // a boolean's: the word its line shows for true
+  std::string_view value_note = {};   // where the value is not what the line shows: what it is
   StoredDateKind date = StoredDateKind::kPast;  // a date's: how far ahead it may lie
   bool secret = false;                // never exported, not even masked (a password)
 };

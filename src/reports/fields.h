@@ -61,8 +61,9 @@ struct ReportLine {
 };
 
 // A line of a record layout: the field's name in the record layouts (UserName, CityState:
-// the words a batch export uses as its column names), the label it is shown under and its
-// field's rule.
+// the words a batch export uses as its column names; the day's download counters are named
+// for the day their stored counts are of, FilesDownloadedOnLastCallDay), the label it is
+// shown under and its field's rule.
 struct LineLayout {
   std::string_view field_name;
   std::string_view label;

@@ -28,8 +28,9 @@ constexpr FieldRule Code(FieldPlace p, std::span<const CodeWord> codes, std::str
   return field::Code16(p.offset, codes, otherwise);
 }
 
-// The day's download counters count only when the last call was on today's day of the
-// month (its date is the first part of the last call's time).
+// The day's download counters are shown only when the last call was on today's day of the
+// month (its date is the first part of the last call's time); their values, the stored
+// counts, are named for the day they count.
 constexpr FieldRule CountIfLastCallToday(FieldPlace p) {
   return field::SameDayCount(p.offset, p.width, uf::LastCallTime.offset);
 }
@@ -73,8 +74,8 @@ constexpr std::array<LineLayout, kUserLineCount> kUserFieldLayouts = {{
     {"QwkNewsletter", "Newsletter in QWK....... : ", YesIfOne(uf::QwkNewsletter)},
     {"QwkNetworkNode", "QWK Mail Network Node... : ", YesIfOne(uf::QwkNetworkNode)},
     {"QwkArchiveCode", "Archive Used For QWK.... : ", Code(uf::QwkArchiveCode, kArchives)},
-    {"FilesDownloadedToday", "Number of Files DL Today :", CountIfLastCallToday(uf::FilesDownloadedToday)},
-    {"BytesDownloadedToday", "Number of Bytes DL Today :", CountIfLastCallToday(uf::BytesDownloadedToday)},
+    {"FilesDownloadedOnLastCallDay", "Number of Files DL Today :", CountIfLastCallToday(uf::FilesDownloadedToday)},
+    {"BytesDownloadedOnLastCallDay", "Number of Bytes DL Today :", CountIfLastCallToday(uf::BytesDownloadedToday)},
 }};
 
 // The declared count is the table's: a row too many does not compile, and one too few

@@ -104,6 +104,21 @@ TEST(ExportValues, DatesAreIsoWithTheCenturyTheyCanLieIn) {
   });
 }
 
+// The report shows the day's counters only when the last call's day of the month is
+// today's; the export gives the stored counts, the same whichever day it is run.
+TEST(ExportValues, TheDayCountersAreTheStoredCountsOnEveryDay) {
+  namespace uf = user_field;
+  for (const std::string last_call : {"12-25-94 10:30", "11-05-93 08:00", ""}) {
+    std::string record = UserWith(uf::LastCallTime.offset, last_call);
+    record.replace(uf::FilesDownloadedToday.offset, 2, Word(7));
+    record.replace(uf::BytesDownloadedToday.offset, 4, Word(123456 & 0xFFFF) + Word(123456 >> 16));
+    for (const std::string_view today : {"12-25-2026", "12-26-2026"}) {
+      EXPECT_EQ(UserValue("FilesDownloadedOnLastCallDay", record, DateForm::kIso, today), "number 7") << last_call;
+      EXPECT_EQ(UserValue("BytesDownloadedOnLastCallDay", record, DateForm::kIso, today), "number 123456");
+    }
+  }
+}
+
 TEST(ExportValues, TableValuesAreNumbersWhereTheyAreWritten) {
   ExportRecordValues values(ExportColumnsOf(kDailyLimitsReport), DateForm::kIso);
   const std::vector<std::string> row = {"10", "060", "None", "", "1.5", "12 KB"};

@@ -71,13 +71,14 @@ TEST(FieldValue, IsWhatTheDisplayTextShowsForEveryRuleKind) {
       {{field::CodeU16(0, kRates), Word(14400)}, {"14400", Text("14400")}, "an unlisted unsigned code"},
       {{field::TextOr(0, 9, "None"), std::string("12-31-99\0", 9)}, {"12-31-99", Text("12-31-99")}, "a text"},
       {{field::SameDayCount(0, 2, 2), Word(3) + "05-28-95"}, {" 3", Number(3)}, "a counter of today"},
-      {{field::SameDayCount(0, 2, 2), Word(3) + "05-27-95"}, {" 0", Number(0)}, "a counter of another day"},
   };
   // Where the display shows something else than the value.
   const Row shows_another_text[] = {
       {{field::Password(), "SECRET"}, {"********", {}}, "the password: the mask, no value"},
       {{field::TextOr(0, 9, "None"), std::string(9, '\0')}, {"None", Text("")},
        "an empty text: the display's word is not the value"},
+      {{field::SameDayCount(0, 2, 2), Word(3) + "05-27-95"}, {" 0", Number(3)},
+       "a counter of another day: shown 0, its value the stored count"},
   };
   const auto check = [&today](bool display_shows_value) {
     return [&today, display_shows_value](const FieldRule& rule, const std::string& record, const std::string& display,
