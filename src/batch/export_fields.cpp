@@ -4,7 +4,6 @@
 #include <charconv>
 #include <numeric>
 
-#include "reports/daily_limit_row.h"
 
 namespace quillmark {
 
@@ -17,24 +16,6 @@ ColumnType TypeOfLine(const LineLayout& line, DateForm dates) {
   const ColumnType type = line.rule.type;
   const bool date = type == ColumnType::kDate || type == ColumnType::kDateTime;
   return date && dates == DateForm::kStored ? ColumnType::kText : type;
-}
-
-// A whole number as written ("060", "-3"), or nothing.
-std::optional<long long> WholeNumberOf(std::string_view text) {
-  long long value = 0;
-  const char* begin = text.data();
-  if (!text.empty() && text.front() == '+') ++begin;
-  const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-// A value of the daily-limits table: a zero-reading value (shown "None", no limit) is 0, a
-// whole number that number, anything else the text as written.
-ExportValue TableValue(std::string_view written) {
-  if (ReadsAsZero(written)) return ExportValue::Number(0);
-  if (const auto number = WholeNumberOf(written)) return ExportValue::Number(*number);
-  return ExportValue::Text(written);
 }
 
 }  // namespace
@@ -71,8 +52,9 @@ std::string ColumnListing(std::span<const ExportColumn> columns) {
 std::vector<ExportColumn> ExportColumnsOf(const ReportDescription& report, DateForm dates) {
   std::vector<ExportColumn> columns = {{kRecordColumnName, ColumnType::kInteger}};
   if (report.data.shape == DataShape::kCommaTable) {
-    for (std::size_t i = 0; i < kDailyLimitFieldNames.size(); ++i) {
-      columns.push_back({kDailyLimitFieldNames[i], ColumnType::kInteger, ExportColumn::Source::kTableValue, nullptr, i});
+    const std::span<const TableColumn> table = report.data.table_columns;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      columns.push_back({table[i].field_name, table[i].type, ExportColumn::Source::kTableValue, nullptr, i, &table[i]});
     }
     return columns;
   }
@@ -126,7 +108,8 @@ std::span<const ExportValue> ExportRecordValues::Of(const StoredRecord& stored) 
       case ExportColumn::Source::kLine: PutValueOfLine(i, stored, values_[i]); break;
       case ExportColumn::Source::kTableValue:
         values_[i] =
-            column.table_value < stored.row.size() ? TableValue(stored.row[column.table_value]) : ExportValue();
+            column.table_value < stored.row.size() ? column.table_column->value_of(stored.row[column.table_value])
+                                                : ExportValue();
         break;
     }
   }

@@ -30,6 +30,7 @@ struct ExportColumn {
   Source source = Source::kRecordNumber;
   const LineLayout* line = nullptr;  // kLine: the layout line it comes from
   std::size_t table_value = 0;       // kTableValue: which of a row's values
+  const TableColumn* table_column = nullptr;  // kTableValue: the table's column it is
 };
 
 // The report line a column comes from, for --list-fields and the manual page: its label
@@ -45,8 +46,8 @@ std::string ColumnListing(std::span<const ExportColumn> columns);
 
 // Every column of a report's export: Record, then the fields by their place in the record
 // (the report shows its lines in an order of its own), the password left out (an export
-// never carries it, not even masked); the daily-limits table's values in the order they
-// are written.
+// never carries it, not even masked); a table's columns as its description lists them, in
+// the order a row's values are written.
 std::vector<ExportColumn> ExportColumnsOf(const ReportDescription& report, DateForm dates = DateForm::kIso);
 
 // The columns named in `names`, in that order; the first name that is no column's, when

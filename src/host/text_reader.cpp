@@ -66,6 +66,12 @@ void CommaValueReader::TakeLineEnd() {
 
 bool CommaValueReader::AtEnd() { return Peek() == -1; }
 
+void CommaValueReader::ReadValues(std::size_t count, std::vector<std::string>& values) {
+  std::vector<std::string> row(count);
+  for (std::string& value : row) value = ReadValue();
+  values = std::move(row);
+}
+
 std::string CommaValueReader::ReadValue() {
   while (Peek() == kBlank) Take();
   if (Peek() == -1) {

@@ -45,6 +45,9 @@ class CommaValueReader {
   // that does not follow a CR is dropped wherever it stands. A file that ends before the
   // value has begun, and a value longer than kLongestValue, are run-time faults.
   std::string ReadValue();
+  // The next `count` values into `values`, read whole before any is kept: a file that ends
+  // before the last is a run-time fault that leaves `values` as they were.
+  void ReadValues(std::size_t count, std::vector<std::string>& values);
 
  private:
   // The next byte without taking it, or -1 at the end of the file; a lone LF is dropped.

@@ -1,7 +1,7 @@
 #include "reports/daily_limit_row.h"
 
-#include <array>
-#include <iterator>
+#include <charconv>
+#include <optional>
 
 #include "base/ascii_text.h"
 
@@ -27,11 +27,21 @@ bool ReadsAsZero(std::string_view text) {
 
 std::string ShownLimitValue(std::string_view text) { return ReadsAsZero(text) ? std::string("None") : std::string(text); }
 
-void ReadDailyLimitRow(CommaValueReader& reader, std::vector<std::string>& values) {
-  // Read whole before any of it is kept: a short row leaves nothing.
-  std::array<std::string, kDailyLimitFieldNames.size()> row;
-  for (std::string& value : row) value = reader.ReadValue();
-  values.assign(std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
+namespace {
+std::optional<long long> WholeNumberOf(std::string_view text) {
+  long long value = 0;
+  const char* begin = text.data();
+  if (!text.empty() && text.front() == '+') ++begin;
+  const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+}  // namespace
+
+FieldValue LimitValueOf(std::string_view written) {
+  if (ReadsAsZero(written)) return FieldValue::Number(0);
+  if (const auto number = WholeNumberOf(written)) return FieldValue::Number(*number);
+  return FieldValue::Text(written);
 }
 
 }  // namespace quillmark

@@ -1,5 +1,6 @@
 // The daily-limits report: the comma-separated table of limits per security level,
 // printed as one table or shown ten rows a page.
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,14 @@ constexpr std::string_view kHeading = "Daily Limits Information";
 // right than on paper.
 constexpr int kPrintedColumns[] = {10, 20, 30, 40, 50, 60};
 constexpr Column kViewColumns[] = {Column(8), Column(18), Column(28), Column(38), Column(49), Column(59)};
+
+// A row's values in the order they are read, by their names in the record layouts.
+constexpr TableColumn kColumns[] = {
+    {"LimitSecurity", LimitValueOf}, {"TimePerDay", LimitValueOf},  {"CallsPerDay", LimitValueOf},
+    {"TimePerCall", LimitValueOf},   {"FilesPerDay", LimitValueOf}, {"BytesPerDay", LimitValueOf},
+};
+static_assert(std::size(kPrintedColumns) == std::size(kColumns) && std::size(kViewColumns) == std::size(kColumns),
+              "every value of a row is printed and shown at a column of its own");
 
 // The table printed whole, without banner or page breaks.
 constexpr PrintedLine kPrintedHeading[] = {
@@ -46,7 +55,7 @@ bool NothingToView(ProgramState& state) {
 extern constexpr ReportDescription kDailyLimitsReport = {
     .output_file_name = "DLIMITS.TXT",
     .report_title = "Velbox Daily Limits Information",
-    .data = {.shape = DataShape::kCommaTable, .relative_path = kRelativePath, .read_row = ReadDailyLimitRow,
+    .data = {.shape = DataShape::kCommaTable, .relative_path = kRelativePath, .table_columns = kColumns,
              .shown_value = ShownLimitValue},
     .view = {.table_texts = kScreenHeading, .first_row = Row(9), .rows_per_page = 10, .columns = kViewColumns},
     .printed = {.before_records = kPrintedHeading, .each_record = kPrintedRow},

@@ -32,6 +32,14 @@ struct RecordTexts {
   std::vector<ReportLine> lines;      // the labelled lines (the table: the row's values)
 };
 
+// A value of the table by its place in a row: its name in the record layouts (an export's
+// column name), its typed value read from the value as written, and its column's type.
+struct TableColumn {
+  std::string_view field_name;
+  FieldValue (*value_of)(std::string_view written);
+  ColumnType type = ColumnType::kInteger;
+};
+
 // How a report reads its data file.
 enum class DataShape {
   kRecords,              // fixed-length records, first to last
@@ -59,12 +67,12 @@ struct ReportData {
   // their order, as rules (field names, labels, how each value is decoded). The view, the
   // printed output and the exports form every text from these (reports/fields.h), so they
   // never differ; the printed output forms them straight in the report channel. The
-  // table's values are named by its own list.
+  // table's values are named by its columns.
   std::span<const HeadingForm> headings = {};
   std::span<const LineLayout> fields = {};
-  // The table: the next row's values as written into `values`, and the text a value is
-  // shown as.
-  void (*read_row)(CommaValueReader& table, std::vector<std::string>& values) = nullptr;
+  // The table: its values by their place in a row (a row is that many values, as written),
+  // and the text a value is shown as.
+  std::span<const TableColumn> table_columns = {};
   std::string (*shown_value)(std::string_view written) = nullptr;
 };
 

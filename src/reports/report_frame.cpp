@@ -86,7 +86,7 @@ class ReportDataFile {
     stored.at = {number, count_};
     stored.today = Today(reading);
     if (table_) {
-      data_.read_row(*table_, row_values_);
+      table_->ReadValues(data_.table_columns.size(), row_values_);
       stored.row = row_values_;
       return true;
     }
@@ -142,7 +142,7 @@ class ReportDataFile {
   // The next row, read and left out; false at the end of the table.
   bool SkipRow() {
     if (table_->AtEnd()) return false;
-    data_.read_row(*table_, row_values_);
+    table_->ReadValues(data_.table_columns.size(), row_values_);
     ++next_;
     return true;
   }
@@ -150,7 +150,7 @@ class ReportDataFile {
   std::uint64_t CountTableRows() {
     CommaValueReader table = OpenTable();
     std::uint64_t rows = 0;
-    for (std::vector<std::string> values; !table.AtEnd(); ++rows) data_.read_row(table, values);
+    for (std::vector<std::string> values; !table.AtEnd(); ++rows) table.ReadValues(data_.table_columns.size(), values);
     return rows;
   }
   // The first row after `last_shown` (wrapping round once) that shows the text as the view
@@ -164,7 +164,7 @@ class ReportDataFile {
       if (row % kRecordsBetweenProgress == 0 && progress && !progress(row)) {
         return {FindResult::Outcome::kStopped, {}, row};
       }
-      data_.read_row(table, values);
+      table.ReadValues(data_.table_columns.size(), values);
       if (row <= last_shown && first_shown_before) continue;
       if (!match.FoundIn(ShownRowText(columns, RowTexts(values).lines))) continue;
       if (row > last_shown) return {FindResult::Outcome::kFound, {row, 0}};
