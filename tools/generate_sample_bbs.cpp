@@ -229,8 +229,10 @@ std::optional<std::string> BoardFileIn(const fs::path& home) {
   std::error_code error;
   if (!fs::is_directory(home, error)) return std::nullopt;
   const auto files = quillmark::BoardFiles(home.string(), home, quillmark::BoardDataPaths());
-  if (files.empty()) return std::nullopt;
-  return files.front().description;
+  for (const quillmark::GuardedFile& file : files) {
+    if (file.Exists()) return file.description;
+  }
+  return std::nullopt;
 }
 
 void WriteBoard(const Options& options) {

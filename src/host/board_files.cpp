@@ -9,10 +9,24 @@
 namespace quillmark {
 
 namespace {
-void AddIfPresent(std::vector<GuardedFile>& files, const std::filesystem::path& host_path, std::string description) {
+// The file by where the program finds it, whether it exists or not, and by inode when it does.
+void AddGuarded(std::vector<GuardedFile>& files, const std::filesystem::path& host_path, std::string description) {
+  GuardedFile file;
+  file.description = std::move(description);
+  std::error_code error;
+  std::filesystem::path parent = host_path.parent_path();
+  if (parent.empty()) parent = ".";
+  const std::filesystem::path directory = std::filesystem::canonical(parent, error);
+  if (!error) {
+    file.directory = directory;
+    file.name = host_path.filename().string();
+  }
   struct stat info {};
-  if (::stat(host_path.c_str(), &info) != 0) return;
-  files.push_back({info.st_dev, info.st_ino, std::move(description)});
+  if (::stat(host_path.c_str(), &info) == 0) {
+    file.device = info.st_dev;
+    file.inode = info.st_ino;
+  }
+  if (file.inode != 0 || !file.directory.empty()) files.push_back(std::move(file));
 }
 }  // namespace
 
@@ -20,15 +34,15 @@ std::vector<GuardedFile> BoardFiles(std::string_view home_path, const std::files
                                     std::span<const std::string_view> data_paths,
                                     const std::filesystem::path& configuration) {
   std::vector<GuardedFile> files;
-  AddIfPresent(files, ResolveDosPath("QUILMARK.CFG", current_directory), "the program's own QUILMARK.CFG");
+  AddGuarded(files, ResolveDosPath("QUILMARK.CFG", current_directory), "the program's own QUILMARK.CFG");
   if (!configuration.empty()) {
-    AddIfPresent(files, current_directory / configuration,
-                 "the configuration the program read (" + configuration.filename().string() + ")");
+    AddGuarded(files, current_directory / configuration,
+               "the configuration the program read (" + configuration.filename().string() + ")");
   }
   if (home_path.empty()) return files;
   for (const std::string_view relative : data_paths) {
-    AddIfPresent(files, ResolveBoardPath(home_path, relative, current_directory),
-                 "the board's own " + std::string(relative.substr(1)));
+    AddGuarded(files, ResolveBoardPath(home_path, relative, current_directory),
+               "the board's own " + std::string(relative.substr(1)));
   }
   return files;
 }

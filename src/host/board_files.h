@@ -12,7 +12,8 @@ namespace quillmark {
 
 // QUILMARK.CFG in the current directory, the configuration file read (when it is another
 // one, given by --config), and the board's data files, `data_paths` below the home path
-// ("\MWORK\USERS.DAT"), those that exist, by device and inode.
+// ("\MWORK\USERS.DAT"): each by where the program finds it, and those that exist by
+// device and inode too.
 std::vector<GuardedFile> BoardFiles(std::string_view home_path, const std::filesystem::path& current_directory,
                                     std::span<const std::string_view> data_paths,
                                     const std::filesystem::path& configuration = {});

@@ -76,6 +76,11 @@ ReportTarget CheckReportFileTarget(int directory, const std::string& name, const
   if (others_may_write && !sticky) {
     throw RuntimeFault(could_not, "other users may write its directory, which has no sticky bit (as /tmp has)");
   }
+  // By where it is first: a board file the BBS renames into this place meanwhile is the
+  // same board file, whatever its inode.
+  if (const GuardedFile* board_file = GuardedFileNamed(guarded, directory, name)) {
+    throw RuntimeFault(shown_name + " is " + board_file->description, "not overwritten");
+  }
 
   struct stat entry {};
   if (::fstatat(directory, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {

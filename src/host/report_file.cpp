@@ -72,6 +72,9 @@ UniqueFd OpenCheckedOutput(int directory_fd, const std::string& name, bool creat
   struct stat directory {};
   if (::fstat(directory_fd, &directory) != 0) throw RuntimeFault(could_not, ErrorText(errno));
   const bool shared = SharedStickyDirectory(directory);
+  if (const GuardedFile* board_file = GuardedFileNamed(guarded, directory_fd, name)) {
+    throw RuntimeFault(shown_name + " is " + board_file->description, refusal);
+  }
 
   struct stat link {};
   const bool exists = ::fstatat(directory_fd, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0;
@@ -100,11 +103,10 @@ UniqueFd OpenCheckedOutput(int directory_fd, const std::string& name, bool creat
   }
   struct stat opened {};
   if (::fstat(fd.Get(), &opened) != 0) throw RuntimeFault(could_not, ErrorText(errno));
-  for (const GuardedFile& file : guarded) {
-    if (file.device == opened.st_dev && file.inode == opened.st_ino) {
-      // Made just now by O_CREAT it could not be a board file, so nothing was changed.
-      throw RuntimeFault(shown_name + " is " + file.description, refusal);
-    }
+  // Judged on what was opened, where the kernel says it is and by inode: nothing has been
+  // written yet (a file made just now by O_CREAT could not be a board file).
+  if (const GuardedFile* board_file = GuardedFileOpened(guarded, fd.Get(), opened)) {
+    throw RuntimeFault(shown_name + " is " + board_file->description, refusal);
   }
   if (shared && S_ISREG(opened.st_mode) && opened.st_nlink > 1 && opened.st_uid != ::geteuid()) {
     throw RuntimeFault(shown_name + " is a hard link to another user's file",

@@ -66,34 +66,89 @@ class ReportFileReplacement : public ::testing::Test {
   fs::path board_ = work_ / "board";
 };
 
-// The BBS writes a new USERS.DAT and renames it into place every 2 ms while USERS.TXT is a
-// link to it: no report may write through the link, whichever USERS.DAT it finds.
+// The BBS at work: a new USERS.DAT written and renamed into place every 2 ms, as a pack
+// does, until the object goes.
+class RenamingBbs {
+ public:
+  explicit RenamingBbs(const fs::path& board)
+      : users_(board / "MWORK" / "USERS.DAT"), original_(ReadFile(users_).value_or("")), thread_([this, board] {
+          const fs::path fresh = board / "MWORK" / "USERS.NEW";
+          while (!stop_) {
+            std::ofstream(fresh, std::ios::binary) << original_;
+            fs::rename(fresh, users_);
+            std::this_thread::sleep_for(2ms);
+          }
+        }) {}
+  ~RenamingBbs() {
+    stop_ = true;
+    thread_.join();
+  }
+  const std::string& Original() const { return original_; }
+  // USERS.DAT holds what the BBS wrote, whichever copy is in place.
+  bool Unchanged() const { return ReadFile(users_) == original_; }
+
+ private:
+  fs::path users_;
+  std::string original_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// USERS.TXT is a link to USERS.DAT while the BBS renames: no report may write through the
+// link, whichever USERS.DAT it finds.
 TEST_F(ReportFileReplacement, ABoardFileRenamedIntoPlaceMeanwhileIsNeverWritten) {
   const fs::path users = board_ / "MWORK" / "USERS.DAT";
-  const std::string original = ReadFile(users).value_or("");
-  ASSERT_FALSE(original.empty());
   const auto before = Contents(board_);
-  std::atomic<bool> stop{false};
-  std::thread bbs([&] {
-    const fs::path fresh = board_ / "MWORK" / "USERS.NEW";
-    while (!stop) {
-      std::ofstream(fresh, std::ios::binary) << original;
-      fs::rename(fresh, users);
-      std::this_thread::sleep_for(2ms);
+  {
+    const RenamingBbs bbs(board_);
+    ASSERT_FALSE(bbs.Original().empty());
+    for (int run = 0; run < 200; ++run) {
+      fs::remove(board_ / "USERS.TXT");
+      fs::create_symlink(users, board_ / "USERS.TXT");
+      const ProgramRun report = Quillmark({"report", "users"}, board_);
+      EXPECT_TRUE(report.status == 0 || report.status == 1) << report.err;
+      EXPECT_TRUE(bbs.Unchanged()) << "run " << run;
     }
-  });
-  for (int run = 0; run < 200; ++run) {
-    fs::remove(board_ / "USERS.TXT");
-    fs::create_symlink(users, board_ / "USERS.TXT");
-    const ProgramRun report = Quillmark({"report", "users"}, board_);
-    EXPECT_TRUE(report.status == 0 || report.status == 1) << report.err;
-    EXPECT_EQ(fs::file_size(users), original.size()) << "run " << run;
   }
-  stop = true;
-  bbs.join();
   auto after = Contents(board_);
   after.erase("USERS.TXT");
   EXPECT_EQ(after, before);
+}
+
+// The output or the printer line names USERS.DAT itself while the BBS renames: each run is
+// refused by where the output is, whichever inode is there at the open.
+TEST_F(ReportFileReplacement, AnOutputNamingABoardFileIsRefusedWhateverIsRenamedThere) {
+  const std::string target = (board_ / "MWORK" / "USERS.DAT").string();
+  const std::string refused = "quillmark: " + target + " is the board's own MWORK\\USERS.DAT: not overwritten\n";
+  const std::vector<std::string> commands[] = {
+      {"report", "users", "--output", target},
+      {"export", "users", "--format", "csv", "--output", target},
+      {"export", "users", "--format", "sqlite", "--output", target},
+  };
+  const auto before = Contents(board_);
+  {
+    const RenamingBbs bbs(board_);
+    for (const auto& command : commands) {
+      for (int run = 0; run < 50; ++run) {
+        const ProgramRun refused_run = Quillmark(command, board_);
+        EXPECT_EQ(refused_run.status, 1) << command[3];
+        EXPECT_EQ(refused_run.err, refused) << command[3];
+        ASSERT_TRUE(bbs.Unchanged()) << command[3] << ", run " << run;
+      }
+    }
+    std::ofstream(board_ / "QUILMARK.CFG", std::ios::binary) << board_.string() << "\r\nMWORK\\USERS.DAT\r\n";
+    for (int run = 0; run < 50; ++run) {
+      const ProgramRun printed = Quillmark({"report", "users", "--printer"}, board_);
+      EXPECT_EQ(printed.status, 1);
+      EXPECT_EQ(printed.err, "quillmark: Printer MWORK\\USERS.DAT is the board's own MWORK\\USERS.DAT: not written to\n");
+      ASSERT_TRUE(bbs.Unchanged()) << "printer run " << run;
+    }
+  }
+  auto after = Contents(board_);
+  after.erase("QUILMARK.CFG");
+  auto expected = before;
+  expected.erase("QUILMARK.CFG");
+  EXPECT_EQ(after, expected);
 }
 
 // Line 1 names a board that is not there, USERS.TXT leads to the real board: the report
@@ -198,6 +253,7 @@ class SharedDirectoryEndToEnd : public ReportFileReplacement {
     WriteBytes(sysop_ / ".bashrc", "alias ll='ls -l'\n");
   }
   void Share(mode_t mode) { ASSERT_EQ(::chmod(shared_.c_str(), mode), 0); }
+
 
   fs::path shared_ = work_ / "shared";
   fs::path sysop_ = work_ / "sysop";
