@@ -11,43 +11,13 @@
 
 #include "base/runtime_fault.h"
 #include "host/host_error.h"
+#include "host/output_target.h"
 
 namespace quillmark {
 
 namespace {
 
 std::filesystem::path ProcNameOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-// Where the directory really is, whatever name led to it.
-std::filesystem::path RealPathOf(int directory) {
-  char target[PATH_MAX];
-  const ssize_t length = ::readlink(ProcNameOf(directory).c_str(), target, sizeof target - 1);
-  if (length <= 0) return {};
-  return std::string(target, static_cast<std::size_t>(length));
-}
-
-// /dev and /proc hold devices and the program's own descriptors (/dev/stdout leads to
-// /proc/self/fd/1, which may be a regular file): a link there is written through, never
-// replaced.
-bool IsDeviceDirectory(int directory) {
-  const std::filesystem::path real = RealPathOf(directory);
-  const auto first = real.begin() == real.end() ? real.end() : std::next(real.begin());
-  return first != real.end() && (*first == "dev" || *first == "proc");
-}
-
-const char* KindOf(mode_t mode) {
-  if (S_ISLNK(mode)) return "a link";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISREG(mode)) return "a file";
-  return "a device";
-}
-
-const GuardedFile* GuardedOne(const struct stat& file, std::span<const GuardedFile> guarded) {
-  for (const GuardedFile& one : guarded) {
-    if (one.device == file.st_dev && one.inode == file.st_ino) return &one;
-  }
-  return nullptr;
-}
 
 // A name for the new file that nothing else uses: a dot, the target's name (cut short for
 // the longest names), a random part.
@@ -64,47 +34,6 @@ std::string TemporaryNameFor(const std::string& target) {
 }
 
 }  // namespace
-
-ReportTarget CheckReportFileTarget(int directory, const std::string& name, const std::string& shown_name,
-                                   std::span<const GuardedFile> guarded) {
-  const std::string could_not = shown_name + " could not be created";
-  struct stat folder {};
-  if (::fstat(directory, &folder) != 0) throw RuntimeFault(could_not, ErrorText(errno));
-  if (folder.st_nlink == 0) throw RuntimeFault(could_not, "the directory it goes in has been removed");
-  const bool others_may_write = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-  const bool sticky = (folder.st_mode & S_ISVTX) != 0;
-  if (others_may_write && !sticky) {
-    throw RuntimeFault(could_not, "other users may write its directory, which has no sticky bit (as /tmp has)");
-  }
-  // By where it is first: a board file the BBS renames into this place meanwhile is the
-  // same board file, whatever its inode.
-  if (const GuardedFile* board_file = GuardedFileNamed(guarded, directory, name)) {
-    throw RuntimeFault(shown_name + " is " + board_file->description, "not overwritten");
-  }
-
-  struct stat entry {};
-  if (::fstatat(directory, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) return ReportTarget::kReplaced;
-    throw RuntimeFault(could_not, ErrorText(errno));
-  }
-  if (S_ISDIR(entry.st_mode)) throw RuntimeFault(could_not, ErrorText(EISDIR));
-  if (others_may_write && entry.st_uid != ::geteuid() && entry.st_uid != folder.st_uid) {
-    throw RuntimeFault(shown_name + " is " + KindOf(entry.st_mode) + " owned by another user",
-                       "not written in a directory that everyone may write");
-  }
-  struct stat followed = entry;
-  const bool leads_somewhere = !S_ISLNK(entry.st_mode) || ::fstatat(directory, name.c_str(), &followed, 0) == 0;
-  if (leads_somewhere) {
-    if (const GuardedFile* board_file = GuardedOne(followed, guarded)) {
-      throw RuntimeFault(shown_name + " is " + board_file->description, "not overwritten");
-    }
-    if (S_ISDIR(followed.st_mode)) throw RuntimeFault(could_not, ErrorText(EISDIR));
-  }
-  if (!leads_somewhere) return ReportTarget::kReplaced;  // a link to nothing: the link goes
-  if (!S_ISREG(followed.st_mode)) return ReportTarget::kWrittenInto;
-  if (S_ISLNK(entry.st_mode) && IsDeviceDirectory(directory)) return ReportTarget::kWrittenInto;
-  return ReportTarget::kReplaced;
-}
 
 ReplacementFile::ReplacementFile(UniqueFd directory, std::string temporary_name, std::string target_name,
                                  std::filesystem::path temporary_path, std::string shown_name, UniqueFd fd,
@@ -141,18 +70,18 @@ ReplacementFile::~ReplacementFile() {
 ReplacementFile ReplacementFile::Create(int directory, const std::filesystem::path& directory_path,
                                         const std::string& name, const std::string& shown_name,
                                         std::span<const GuardedFile> guarded, AtSignalEnd at_signal_end) {
+  const JudgedOutput judged = JudgeOutput(directory, name, shown_name, guarded, OutputUse::kReplacedOnly);
+  return CreateJudged(directory, directory_path, name, shown_name, judged.old_mode, at_signal_end);
+}
+
+ReplacementFile ReplacementFile::CreateJudged(int directory, const std::filesystem::path& directory_path,
+                                              const std::string& name, const std::string& shown_name, mode_t old_mode,
+                                              AtSignalEnd at_signal_end) {
   const std::string could_not = shown_name + " could not be created";
-  if (CheckReportFileTarget(directory, name, shown_name, guarded) != ReportTarget::kReplaced) {
-    throw RuntimeFault(could_not, "it is not a regular file");
-  }
   UniqueFd own_directory(::fcntl(directory, F_DUPFD_CLOEXEC, 0));
   if (!own_directory.Valid()) throw RuntimeFault(could_not, ErrorText(errno));
   // The new file gets the old one's permissions, so a list the sysop keeps private stays so.
-  mode_t mode = 0666;
-  struct stat old {};
-  if (::fstatat(directory, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
-    mode = old.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
-  }
+  const mode_t mode = old_mode != 0 ? old_mode & ~static_cast<mode_t>(S_ISUID | S_ISGID) : 0666;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = TemporaryNameFor(name);
     UniqueFd fd(::openat(own_directory.Get(), temporary.c_str(),

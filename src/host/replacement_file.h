@@ -9,6 +9,8 @@
 //   sqlite3_open_v2(file.TemporaryPath().c_str(), ...);   // or write(file.Descriptor(), ...)
 //   ... sqlite3_close(...);
 //   file.Commit();                                       // never reached: removed
+#include <sys/types.h>
+
 #include <filesystem>
 #include <span>
 #include <string>
@@ -27,10 +29,16 @@ class ReplacementFile {
 
   // The new file for the target `name` in `directory` (a descriptor; it is duplicated, so
   // the caller's may close). `directory_path` names that directory for TemporaryPath (empty:
-  // the descriptor's /proc name). Before anything is made, CheckReportFileTarget's checks.
+  // the descriptor's /proc name). Before anything is made, JudgeOutput's checks: anything
+  // but a new file or a regular file (or a link to one, or to nothing) is refused.
   static ReplacementFile Create(int directory, const std::filesystem::path& directory_path, const std::string& name,
                                 const std::string& shown_name, std::span<const GuardedFile> guarded = {},
                                 AtSignalEnd at_signal_end = AtSignalEnd::kRemoved);
+  // The same once JudgeOutput (host/output_target.h) has found a new file or a file replaced
+  // (`old_mode` its permissions, 0 for none).
+  static ReplacementFile CreateJudged(int directory, const std::filesystem::path& directory_path,
+                                      const std::string& name, const std::string& shown_name, mode_t old_mode,
+                                      AtSignalEnd at_signal_end = AtSignalEnd::kRemoved);
   // The same for a host path (relative to the current directory).
   static ReplacementFile Create(const std::filesystem::path& host_path, const std::string& shown_name,
                                 std::span<const GuardedFile> guarded = {},
@@ -73,20 +81,5 @@ struct ReportFileName {
   std::string shown;
 };
 ReportFileName ReportFileNameOf(const std::filesystem::path& host_path, const std::string& shown_name);
-
-// How a report file's target is written.
-enum class ReportTarget {
-  kReplaced,     // missing, a regular file, or a link to one (or to nothing): a new file takes its place
-  kWrittenInto,  // an existing FIFO or device (or a link to one), or a link in /dev or /proc
-};
-
-// The checks every report file passes before anything is made, and how its target is
-// written: a directory that users other than its owner may write is refused unless it has
-// the sticky bit; in a sticky one, so is a target (file, FIFO, link) owned by another user
-// than the program's and the directory's, as the kernel's protected_regular and
-// protected_fifos do; a target that is or leads to a guarded file is refused ("not
-// overwritten"); a directory is no target.
-ReportTarget CheckReportFileTarget(int directory, const std::string& name, const std::string& shown_name,
-                                   std::span<const GuardedFile> guarded);
 
 }  // namespace quillmark

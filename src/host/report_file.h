@@ -24,7 +24,7 @@ enum class ReportFileEnd {
 
 // The report file `name` in the directory `directory_fd`: a new file that takes the
 // target's place as `end` says; an existing FIFO or device is written into as it is. The
-// checks of CheckReportFileTarget come first (a guarded file, a directory others may
+// checks of JudgeOutput (host/output_target.h) come first (a guarded file, a directory others may
 // write, another user's file in a sticky one), before anything is made.
 std::unique_ptr<OutputSink> CreateReportFile(int directory_fd, const std::string& name,
                                              std::span<const GuardedFile> guarded = {},

@@ -5,6 +5,7 @@
 // names; and directories that other users may write, with their links and files made by
 // a second user.
 #include <grp.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -243,6 +244,25 @@ bool AsAnotherUser(const std::function<bool()>& work) {
   return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Starts `work` in a child process that has become another user and loops until it is
+// killed (or for 30 s at most); its process id.
+pid_t LoopAsAnotherUser(const std::function<void()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(2);
+    ::alarm(30);
+    for (;;) work();
+  }
+  return child;
+}
+
+void Stop(pid_t child) {
+  if (child <= 0) return;
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
 class SharedDirectoryEndToEnd : public ReportFileReplacement {
  protected:
   void SetUp() override {
@@ -253,7 +273,8 @@ class SharedDirectoryEndToEnd : public ReportFileReplacement {
     WriteBytes(sysop_ / ".bashrc", "alias ll='ls -l'\n");
   }
   void Share(mode_t mode) { ASSERT_EQ(::chmod(shared_.c_str(), mode), 0); }
-
+  // The shared directory belongs to the other user, who may swap any name in it.
+  void GiveAway() { ASSERT_EQ(::chown(shared_.c_str(), kOtherUser, kOtherUser), 0); }
 
   fs::path shared_ = work_ / "shared";
   fs::path sysop_ = work_ / "sysop";
@@ -296,6 +317,49 @@ TEST_F(SharedDirectoryEndToEnd, WithTheStickyBitAnotherUsersFileOrFifoIsNotWritt
   // The sysop's own report in the same directory is made as anywhere.
   EXPECT_EQ(Quillmark({"report", "users", "--output", (shared_ / "OWN.TXT").string()}, board_).status, 0);
   EXPECT_NE(ReadFile(shared_ / "OWN.TXT").value_or("").find("User 25 of 25: "), std::string::npos);
+}
+
+// In a sticky directory the other user owns, that user flips USERS.TXT between a link to
+// its FIFO and a link to the sysop's .bashrc: no run follows the link, and .bashrc is kept.
+TEST_F(SharedDirectoryEndToEnd, AStrangersLinkInTheirOwnDirectoryIsNeverFollowed) {
+  Share(01777);
+  GiveAway();
+  const fs::path link = shared_ / "USERS.TXT";
+  const fs::path fifo = shared_ / "fifo";
+  const fs::path flip = shared_ / "flip";
+  const std::string bashrc = (sysop_ / ".bashrc").string();
+  ASSERT_TRUE(AsAnotherUser([&] { return ::mkfifo(fifo.c_str(), 0666) == 0 && ::symlink(fifo.c_str(), link.c_str()) == 0; }));
+  const pid_t flipper = LoopAsAnotherUser([&] {
+    for (const std::string& to : {fifo.string(), bashrc}) {
+      ::unlink(flip.c_str());
+      if (::symlink(to.c_str(), flip.c_str()) == 0) ::rename(flip.c_str(), link.c_str());
+      ::usleep(100);
+    }
+  });
+  ASSERT_GT(flipper, 0);
+  for (int run = 0; run < 100; ++run) {
+    const ProgramRun report = Quillmark({"report", "users", "--output", link.string()}, board_);
+    EXPECT_EQ(report.status, 1) << report.err;
+    EXPECT_EQ(report.err, "quillmark: " + link.string() +
+                              " is a link owned by another user: not written in a directory that everyone may write\n");
+    if (ReadFile(sysop_ / ".bashrc") != "alias ll='ls -l'\n") {
+      ADD_FAILURE() << ".bashrc was written in run " << run;
+      break;
+    }
+  }
+  Stop(flipper);
+  // The printer line naming the link, without a race: nothing is appended either.
+  ASSERT_TRUE(AsAnotherUser([&] {
+    ::unlink(link.c_str());
+    return ::symlink(bashrc.c_str(), link.c_str()) == 0;
+  }));
+  std::ofstream(board_ / "QUILMARK.CFG", std::ios::binary) << board_.string() << "\r\n" << link.string() << "\r\n";
+  const ProgramRun printed = Quillmark({"report", "users", "--printer"}, board_);
+  EXPECT_EQ(printed.status, 1);
+  EXPECT_NE(printed.err.find("is a link owned by another user: not followed in a directory that everyone may write"),
+            std::string::npos)
+      << printed.err;
+  EXPECT_EQ(ReadFile(sysop_ / ".bashrc"), "alias ll='ls -l'\n");
 }
 
 }  // namespace
