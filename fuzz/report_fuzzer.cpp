@@ -4,13 +4,14 @@
 // damaged ones skipped, and reads every JSON line back. Built once per report.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "batch/batch_platform.h"
+#include "batch/batch_board.h"
 #include "batch/export_fields.h"
 #include "batch/report_names.h"
 
@@ -54,16 +55,15 @@ void ExportAndReadBack(const std::filesystem::path& directory) {
   for (char& c : name) c = c == '_' ? '-' : c;
   const quillmark::ListedReport* named = quillmark::FindNamedReport(name);
   fuzzing::Require(named != nullptr);
-  quillmark::BatchPlatform platform(directory);
-  quillmark::ProgramState& state = platform.State();
-  state.board.home_path = ".";
+  quillmark::BatchBoard board(directory, {.config = std::nullopt, .home = "."});
+  const quillmark::ReportRun run = board.RunOf(*named->report);
   TextSink sink;
   const auto writer = quillmark::MakeTextExportWriter(quillmark::ExportFormat::kJsonLines, sink);
   quillmark::ExportRecordValues values(quillmark::ExportColumnsOf(*named->report), quillmark::DateForm::kIso);
   writer->Begin(quillmark::ColumnHeadsOf(values.Columns()));
   try {
     quillmark::ForEachRecord(
-        state, *named->report, [] {}, [&](const quillmark::StoredRecord& stored) { writer->Write(values.Of(stored)); },
+        run, *named->report, [] {}, [&](const quillmark::StoredRecord& stored) { writer->Write(values.Of(stored)); },
         [](const quillmark::DamagedRecord&) {});
   } catch (const quillmark::RuntimeFault&) {
     // A daily-limits row that ends early ends the export; the rows before it stay.

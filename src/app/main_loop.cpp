@@ -34,13 +34,35 @@ static_assert(HotLettersAreDistinct(kMenuWords),
 std::span<const std::string_view> ProgramMenuItems() { return kMenuWords; }
 
 void ExitProgram(ProgramState& state) {
-  RecoverToMenu(state);
   state.screen.SetColour(colour::kGreyOnBlack);
   state.screen.Clear();
   state.platform.console.Show(state.screen);
 }
 
 namespace {
+
+// The report chosen from the menu, in a run of its own over the board as loaded. A fault
+// of the run, or Alt+X where the run could not show the menu, gives its output up before
+// the program goes on.
+void RunChosenReport(ProgramState& state, const ReportDescription& report) {
+  ReportRun run{.host = state.platform.host,
+                .board = state.board,
+                .board_data_paths = BoardDataPaths(),
+                .missing_data = MissingFile::kCreateEmpty,
+                .output_watch = state.output_watch,
+                .output_file_name = report.output_file_name,
+                .title = report.report_title};
+  try {
+    RunReport(state, run, report);
+    EndReport(run);
+  } catch (const RuntimeFault&) {
+    RecoverToMenu(run);
+    throw;
+  } catch (const LeaveRequested&) {
+    RecoverToMenu(run);
+    throw;
+  }
+}
 
 int RunMainLoop(ProgramState& state, const BoardChoice& board) {
   TextScreen& screen = state.screen;
@@ -49,7 +71,9 @@ int RunMainLoop(ProgramState& state, const BoardChoice& board) {
   // comes back to a menu that has a saved desktop to show.
   DrawDesktop(screen);
   state.board = LoadBoard(board, state.platform.host.current_directory);
-  if (const auto& fault = state.board.configuration_fault) state.pending_notice = Notice{fault->WhatFailed(), fault->Reason()};
+  if (const auto& fault = state.board.configuration_fault) {
+    state.pending_notice = Notice{fault->WhatFailed(), fault->Reason()};
+  }
   for (;;) {
     screen.CopyPage(2, 0);
     if (state.pending_notice) {
@@ -67,10 +91,8 @@ int RunMainLoop(ProgramState& state, const BoardChoice& board) {
         ShowAbout(state);
         continue;
       }
-      RunReport(state, *ListedReports()[outcome.item].report, BoardDataPaths());
-      EndReport(state);
+      RunChosenReport(state, *ListedReports()[outcome.item].report);
     } catch (const RuntimeFault& fault) {
-      RecoverToMenu(state);
       state.pending_notice = Notice{fault.WhatFailed(), fault.Reason()};
     }
   }

@@ -13,7 +13,7 @@
 #include "base/runtime_fault.h"
 #include "base/visible_text.h"
 #include "base/write_error.h"
-#include "batch/batch_platform.h"
+#include "batch/batch_board.h"
 #include "batch/export_fields.h"
 #include "batch/export_sqlite.h"
 #include "batch/report_names.h"
@@ -51,25 +51,24 @@ std::unique_ptr<OutputSink> OpenStandardOutputForAPipeline() {
   return OpenStandardOutput();
 }
 
-void OpenReportOutput(ProgramState& state, const ReportCommand& command) {
+void OpenReportOutput(ReportRun& run, const ReportCommand& command) {
   const ReportText text = command.utf8 ? ReportText::kUtf8 : ReportText::kBoardBytes;
   if (command.to_printer) {
-    OpenPrinterChannel(state, BoardDataPaths());
+    OpenPrinterChannel(run);
   } else if (command.output && *command.output == kStandardOutput) {
-    state.report_channel.emplace(InTextForm(OpenStandardOutputForAPipeline(), text), 0);
+    run.channel.emplace(InTextForm(OpenStandardOutputForAPipeline(), text), 0);
   } else {
-    OpenReportFileChannel(state, BoardDataPaths(),
-                          command.output ? std::optional<std::filesystem::path>(*command.output) : std::nullopt, text,
-                          ReportFileEnd::kKeptOnlyWhenWhole);
+    OpenReportFileChannel(run, command.output ? std::optional<std::filesystem::path>(*command.output) : std::nullopt,
+                          text, ReportFileEnd::kKeptOnlyWhenWhole);
   }
 }
 
-std::unique_ptr<OutputSink> OpenExportOutput(ProgramState& state, const std::optional<std::string>& output) {
+std::unique_ptr<OutputSink> OpenExportOutput(const ReportRun& run, const std::optional<std::string>& output) {
   if (!output || *output == kStandardOutput) return OpenStandardOutputForAPipeline();
-  std::unique_ptr<OutputSink> sink = CreateReportOutput(state, BoardDataPaths(), std::filesystem::path(*output));
+  std::unique_ptr<OutputSink> sink = CreateReportOutput(run, std::filesystem::path(*output));
   // A FIFO that stalls is told of on standard error, as a report's output is.
-  state.output_watch.Begin(*output, false);
-  sink->SetWatcher(&state.output_watch);
+  run.output_watch.Begin(*output, false);
+  sink->SetWatcher(&run.output_watch);
   return sink;
 }
 
@@ -86,12 +85,10 @@ std::string TableNameOf(const ReportDescription& report) {
 
 std::string ProgressName(const ReportDescription& report) { return std::string(DosFileName(report.data.relative_path)); }
 
-// Builds the platform, reads the board's configuration and does the work on it. A run-time
-// fault is told on standard error after the report output is given up: a report file
-// written whole is removed, so the last good one stays byte for byte (a printer keeps
-// what it printed, a pipe what it took).
+// Reads the board's configuration and does the work on it. A run-time fault is told on
+// standard error once the work has given its output up.
 template <typename Work>
-int RunOnBoard(const BoardOptions& board, Work&& work) {
+int RunOnBoard(const BoardOptions& options, Work&& work) {
   std::error_code error;
   const std::filesystem::path directory = std::filesystem::current_path(error);
   if (error) {
@@ -100,24 +97,22 @@ int RunOnBoard(const BoardOptions& board, Work&& work) {
   }
   // A signal that ends the run kills a running spooler first and blanks the progress line.
   const BatchSignalEnding signal_ending;
-  BatchPlatform platform(directory);
-  ProgramState& state = platform.State();
+  BatchBoard board(directory, options);
   try {
-    state.board = LoadBoard(board, state.platform.host.current_directory);
-    work(state);
+    work(board);
     return kExitSuccess;
   } catch (const RuntimeFault& fault) {
-    RecoverToMenu(state);
     PrintFault(fault);
     return kExitFault;
   }
 }
 
-}  // namespace
-
-int RunReportCommand(const BoardOptions& board, const ReportCommand& command) {
-  return RunOnBoard(board, [&](ProgramState& state) {
-    ProgressLine progress(STDERR_FILENO, !board.quiet, ProgressName(*command.report));
+// The report's printed lines into the output the command names. After a run-time fault the
+// output is given up: a report file written whole is removed, so the last good one stays
+// byte for byte (a printer keeps what it printed, a pipe what it took).
+void PrintToOutput(ReportRun& run, const BoardOptions& options, const ReportCommand& command) {
+  try {
+    ProgressLine progress(STDERR_FILENO, !options.quiet, ProgressName(*command.report));
     DamagedRecordHandler skip;
     if (command.skip_damaged) {
       skip = [&](const DamagedRecord& fault) {
@@ -128,17 +123,29 @@ int RunReportCommand(const BoardOptions& board, const ReportCommand& command) {
     // No progress line in the middle of a report that goes to the terminal itself.
     bool to_terminal = false;
     PrintReport(
-        state, *command.report,
+        run, *command.report,
         [&] {
-          OpenReportOutput(state, command);
-          to_terminal = state.Channel().OutputIsTerminal();
+          OpenReportOutput(run, command);
+          to_terminal = run.Channel().OutputIsTerminal();
         },
         [&](std::uint64_t done, std::uint64_t count) {
           if (!to_terminal) progress.Update(done, count);
         },
         skip);
     progress.Clear();
-    EndReport(state);  // closing delivers the last of the text, which may still fail
+    EndReport(run);  // closing delivers the last of the text, which may still fail
+  } catch (const RuntimeFault&) {
+    RecoverToMenu(run);
+    throw;
+  }
+}
+
+}  // namespace
+
+int RunReportCommand(const BoardOptions& options, const ReportCommand& command) {
+  return RunOnBoard(options, [&](BatchBoard& board) {
+    ReportRun run = board.RunOf(*command.report);
+    PrintToOutput(run, options, command);
   });
 }
 
@@ -155,14 +162,14 @@ std::vector<ExportColumn> ChosenColumns(const ReportDescription& report, const E
 // open: a board that is not there begins no output. The records before a fault stay
 // written, as a report's pages do.
 // No progress line is shown while `to_terminal` says the output is a terminal.
-void ExportReport(ProgramState& state, const BoardOptions& board, const ExportCommand& command,
+void ExportReport(const ReportRun& run, const BoardOptions& options, const ExportCommand& command,
                   const ReportDescription& report, const std::function<ExportWriter&()>& open_output,
                   const bool& to_terminal) {
   ExportRecordValues values(ChosenColumns(report, command), command.dates);
   ExportWriter* writer = nullptr;
-  ProgressLine progress(STDERR_FILENO, !board.quiet, ProgressName(report));
+  ProgressLine progress(STDERR_FILENO, !options.quiet, ProgressName(report));
   ForEachRecord(
-      state, report,
+      run, report,
       [&] {
         writer = &open_output();
         writer->Begin(ColumnHeadsOf(values.Columns()));
@@ -178,18 +185,19 @@ void ExportReport(ProgramState& state, const BoardOptions& board, const ExportCo
       });
 }
 
-void ExportAsText(ProgramState& state, const BoardOptions& board, const ExportCommand& command) {
+void ExportAsText(BatchBoard& board, const BoardOptions& options, const ExportCommand& command) {
+  const ReportRun run = board.RunOf(*command.report);
   std::unique_ptr<OutputSink> sink;
   std::unique_ptr<ExportWriter> writer;
   bool to_terminal = false;
   const auto open_output = [&]() -> ExportWriter& {
-    sink = OpenExportOutput(state, command.output);
+    sink = OpenExportOutput(run, command.output);
     to_terminal = sink->IsTerminal();
     writer = MakeTextExportWriter(command.format, *sink, {.csv_header = command.csv_header, .formula_guard = command.formula_guard});
     return *writer;
   };
   try {
-    ExportReport(state, board, command, *command.report, open_output, to_terminal);
+    ExportReport(run, options, command, *command.report, open_output, to_terminal);
   } catch (const RuntimeFault&) {
     try {
       if (writer) writer->Finish();
@@ -201,14 +209,15 @@ void ExportAsText(ProgramState& state, const BoardOptions& board, const ExportCo
   sink->Close();
 }
 
-void ExportAsDatabase(ProgramState& state, const BoardOptions& board, const ExportCommand& command) {
+void ExportAsDatabase(BatchBoard& board, const BoardOptions& options, const ExportCommand& command) {
   const std::string& output = *command.output;  // the command line asks for one
-  SqliteExport database(CreateReportReplacement(state, BoardDataPaths(), output), output);
+  SqliteExport database(CreateReportReplacement(board.Host(), board.GuardedFiles(), output), output);
   for (const ListedReport& named : ListedReports()) {
     if (command.report && named.report != command.report) continue;
     const std::unique_ptr<ExportWriter> table = database.Table(TableNameOf(*named.report));
     const bool to_terminal = false;  // a database file
-    ExportReport(state, board, command, *named.report, [&]() -> ExportWriter& { return *table; }, to_terminal);
+    ExportReport(board.RunOf(*named.report), options, command, *named.report,
+                 [&]() -> ExportWriter& { return *table; }, to_terminal);
     table->Finish();
   }
   database.Commit();
@@ -225,15 +234,15 @@ int WriteListing(const std::string& listing) {
 
 }  // namespace
 
-int RunExportCommand(const BoardOptions& board, const ExportCommand& command) {
+int RunExportCommand(const BoardOptions& options, const ExportCommand& command) {
   // Every column with its type and the report line it comes from, one a line.
   if (command.list_fields) return WriteListing(ColumnListing(ChosenColumns(*command.report, command)));
-  return RunOnBoard(board, [&](ProgramState& state) {
-    state.board.RequireHome();  // before anything is written
+  return RunOnBoard(options, [&](BatchBoard& board) {
+    board.Settings().RequireHome();  // before anything is written
     if (command.format == ExportFormat::kSqlite) {
-      ExportAsDatabase(state, board, command);
+      ExportAsDatabase(board, options, command);
     } else {
-      ExportAsText(state, board, command);
+      ExportAsText(board, options, command);
     }
   });
 }

@@ -46,8 +46,8 @@ constexpr ViewText kScreenHeading[] = {
 };
 
 // The notice box is one column wider than the prompt box it covers.
-bool NothingToView(ProgramState& state) {
-  return ShowedNothingToView(state, kRelativePath, Column(64));
+bool NothingToView(ProgramState& state, const ReportRun& run) {
+  return ShowedNothingToView(state, run, kRelativePath, Column(64));
 }
 
 }  // namespace

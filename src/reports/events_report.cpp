@@ -56,7 +56,9 @@ constexpr HeadingForm kEventHeadings[] = {{.text = "Event Record Number", .numbe
 
 // Only the view looks at the length: a file too short for one event still gets the box.
 // The notice box lies exactly over the prompt box.
-bool NothingToView(ProgramState& state) { return ShowedNothingToView(state, kRelativePath, Column(63)); }
+bool NothingToView(ProgramState& state, const ReportRun& run) {
+  return ShowedNothingToView(state, run, kRelativePath, Column(63));
+}
 
 }  // namespace
 

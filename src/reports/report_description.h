@@ -17,6 +17,7 @@
 #include "screen/cell_position.h"
 #include "session/ask_destination.h"
 #include "session/program_state.h"
+#include "session/report_run.h"
 
 namespace quillmark {
 
@@ -159,10 +160,10 @@ struct ReportDescription {
   ViewForm view;
   PrintedForm printed;
   // Before the view: true when it ended the report itself (the nothing-to-view box).
-  bool (*before_view)(ProgramState& state) = nullptr;
-  // Before the printed output, once the report channel is open (the Users report's
-  // notice while it saves to a file).
-  void (*before_printing)(ProgramState& state, ReportDestination destination) = nullptr;
+  bool (*before_view)(ProgramState& state, const ReportRun& run) = nullptr;
+  // Before the printed output, once the run's channel is open (the Users report's notice
+  // while it saves to a file).
+  void (*before_printing)(ProgramState& state, const ReportRun& run, ReportDestination destination) = nullptr;
 };
 
 }  // namespace quillmark

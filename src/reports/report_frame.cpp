@@ -41,11 +41,6 @@ auto NamedDamage(std::string_view relative_path, std::uint64_t number, Work&& wo
   }
 }
 
-// What opening the data file does when it is missing.
-MissingFile Missing(const ProgramState& state) {
-  return state.platform.leaves_the_board_unchanged ? MissingFile::kNotThere : MissingFile::kCreateEmpty;
-}
-
 // File number 1 as the frame walks it: the records of a record file or the rows of the
 // table, one at a time, in one walk that the view, the printed output and the exports all
 // take. It stays open until the report returns, however it ends.
@@ -56,14 +51,13 @@ class ReportDataFile {
   // windows and dated once a second, for output that waits for no key.
   enum class Reading { kOneByOne, kByWindows };
 
-  ReportDataFile(ProgramState& state, const ReportData& data)
-      : state_(state), data_(data), clock_(state.platform.host.clock) {
+  ReportDataFile(const ReportRun& run, const ReportData& data) : run_(run), data_(data), clock_(run.host.clock) {
     if (data.shape == DataShape::kCommaTable) {
       table_.emplace(OpenTable());
       return;
     }
-    records_.emplace(RecordFile::Open(state.board.home_path, data.relative_path,
-                                      state.platform.host.current_directory, data.record_length, Missing(state)));
+    records_.emplace(RecordFile::Open(run.board.home_path, data.relative_path, run.host.current_directory,
+                                      data.record_length, run.missing_data));
     count_ = records_->RecordCount();
     if (data.shape == DataShape::kConfigurationRecord) {
       // Record 1 even in an empty file (its bytes read as zeros), decoded at once, so a
@@ -208,8 +202,8 @@ class ReportDataFile {
   static constexpr std::uint64_t kRecordsBetweenProgress = 64;
 
   CommaValueReader OpenTable() const {
-    return CommaValueReader::Open(state_.board.home_path, data_.relative_path, state_.platform.host.current_directory,
-                                  Missing(state_));
+    return CommaValueReader::Open(run_.board.home_path, data_.relative_path, run_.host.current_directory,
+                                  run_.missing_data);
   }
 
   std::string_view Today(Reading reading) {
@@ -228,7 +222,7 @@ class ReportDataFile {
     return texts;
   }
 
-  const ProgramState& state_;
+  const ReportRun& run_;
   const ReportData& data_;
   Clock& clock_;
   std::optional<RecordFile> records_;
@@ -340,9 +334,9 @@ class TablePagesView : public PagedView {
 // then every record's (or row's) lines, formed straight in the channel. The screen needs
 // no showing here: the channel's output shows it before every write, so a terminal that
 // was resized or came back from Ctrl+Z meanwhile is painted again during long output.
-void PrintRecords(ProgramState& state, const ReportDescription& report, ReportDataFile& data,
+void PrintRecords(ReportRun& run, const ReportDescription& report, ReportDataFile& data,
                   const RecordProgress& progress = {}, const DamagedRecordHandler& damaged = {}) {
-  ReportChannel& channel = state.Channel();
+  ReportChannel& channel = run.Channel();
   PrintedPagePlan(report.printed.before_records, report.data).Print(channel, {report.data});
   const PrintedPagePlan plan(report.printed.each_record, report.data);
   // Every page has the date of its printing, read from the clock at most once a second.
@@ -364,21 +358,18 @@ void PrintRecords(ProgramState& state, const ReportDescription& report, ReportDa
 
 }  // namespace
 
-void RunReport(ProgramState& state, const ReportDescription& report,
-               std::span<const std::string_view> board_data_paths) {
-  state.board.RequireHome();  // before anything is opened, asked or named
-  state.OutputFileName = report.output_file_name;
-  state.ReportTitle = report.report_title;
+void RunReport(ProgramState& state, ReportRun& run, const ReportDescription& report) {
+  run.board.RequireHome();  // before anything is opened, asked or named
   std::optional<ReportDataFile> data;
   // The configuration record is read and decoded before the prompt, so a damaged field
   // ends the report before anything is asked; the other files open after the hooks.
-  if (report.data.shape == DataShape::kConfigurationRecord) data.emplace(state, report.data);
-  const auto open_data = [&]() -> ReportDataFile& { return data ? *data : data.emplace(state, report.data); };
+  if (report.data.shape == DataShape::kConfigurationRecord) data.emplace(run, report.data);
+  const auto open_data = [&]() -> ReportDataFile& { return data ? *data : data.emplace(run, report.data); };
 
-  const std::optional<ReportDestination> destination = AskDestination(state, board_data_paths);
+  const std::optional<ReportDestination> destination = AskDestination(state, run);
   if (!destination) return;
   if (*destination == ReportDestination::kScreen) {
-    if (report.before_view && report.before_view(state)) return;
+    if (report.before_view && report.before_view(state, run)) return;
     DrawViewBox(state);
     ReportDataFile& file = open_data();
     if (report.data.shape == DataShape::kCommaTable) {
@@ -390,20 +381,18 @@ void RunReport(ProgramState& state, const ReportDescription& report,
     }
     return;
   }
-  if (report.before_printing) report.before_printing(state, *destination);
-  PrintRecords(state, report, open_data());
+  if (report.before_printing) report.before_printing(state, run, *destination);
+  PrintRecords(run, report, open_data());
 }
 
-void PrintReport(ProgramState& state, const ReportDescription& report, const std::function<void()>& open_channel,
+void PrintReport(ReportRun& run, const ReportDescription& report, const std::function<void()>& open_channel,
                  const RecordProgress& progress, const DamagedRecordHandler& damaged) {
-  state.board.RequireHome();
-  state.OutputFileName = report.output_file_name;
-  state.ReportTitle = report.report_title;
+  run.board.RequireHome();
   // The same order as RunReport: the configuration record before the output is opened.
   std::optional<ReportDataFile> data;
   if (report.data.shape == DataShape::kConfigurationRecord) {
     try {
-      data.emplace(state, report.data);
+      data.emplace(run, report.data);
     } catch (const DamagedRecord& fault) {
       if (!damaged) throw;
       // The only record left out: the output holds nothing.
@@ -413,17 +402,17 @@ void PrintReport(ProgramState& state, const ReportDescription& report, const std
     }
   }
   open_channel();
-  if (!data) data.emplace(state, report.data);
-  PrintRecords(state, report, *data, progress, damaged);
+  if (!data) data.emplace(run, report.data);
+  PrintRecords(run, report, *data, progress, damaged);
 }
 
-void ForEachRecord(ProgramState& state, const ReportDescription& report, const std::function<void()>& opened,
+void ForEachRecord(const ReportRun& run, const ReportDescription& report, const std::function<void()>& opened,
                    const std::function<void(const StoredRecord&)>& each,
                    const std::function<void(const DamagedRecord&)>& damaged, const RecordProgress& progress) {
-  state.board.RequireHome();
+  run.board.RequireHome();
   std::optional<ReportDataFile> data;
   try {
-    data.emplace(state, report.data);
+    data.emplace(run, report.data);
   } catch (const DamagedRecord& fault) {
     // The configuration record, decoded as it is opened: there is no other to go on with.
     opened();

@@ -1,14 +1,15 @@
 #pragma once
 // The one frame every report runs in. A report is a ReportDescription
-// (report_description.h); RunReport does the rest, in the same order for every report:
-//   1. OutputFileName and ReportTitle set; the configuration record of System and Node read
-//      and decoded, so a damaged field ends the report before anything is asked;
+// (report_description.h), and each run of it a ReportRun (session/report_run.h) that the
+// front end builds; RunReport does the rest, in the same order for every report:
+//   1. the configuration record of System and Node read and decoded, so a damaged field
+//      ends the report before anything is asked;
 //   2. AskDestination;
 //   3. Screen: the before-view hook, the view box, the data opened, then the pages of each
 //      record (or the table's rows, a page at a time) until the exit key or the last page;
 //   4. Printer or File: the before-printing hook, the data opened, the lines that come once,
 //      then every record's printed lines, first to last.
-// The main loop then runs EndReport. Each record is read only when its turn comes (the BBS
+// The front end then runs EndReport. Each record is read only when its turn comes (the BBS
 // may be writing the file) and decoded whole before anything of it is output; a damaged
 // text field becomes "USERS.DAT record 17 is damaged" / "its User Name has no end (no NUL
 // byte)".
@@ -19,6 +20,7 @@
 
 #include "reports/report_description.h"
 #include "session/program_state.h"
+#include "session/report_run.h"
 
 namespace quillmark {
 
@@ -35,10 +37,8 @@ struct StoredRecord {
 RecordTexts DecodeRecordTexts(const ReportData& data, std::string_view record, RecordPosition at,
                               std::string_view today);
 
-// The whole report, from its names to its last line. `board_data_paths` are the board's
-// data files, which the report file or printer the user names may not be.
-void RunReport(ProgramState& state, const ReportDescription& report,
-               std::span<const std::string_view> board_data_paths);
+// The whole report in the full-screen program, from its prompt to its last line.
+void RunReport(ProgramState& state, ReportRun& run, const ReportDescription& report);
 
 // For runs without a terminal. Told after each record or row: how many are done, of how
 // many (0 for the table, whose length in rows is not known before its end).
@@ -48,11 +48,11 @@ using RecordProgress = std::function<void(std::uint64_t done, std::uint64_t coun
 using DamagedRecordHandler = std::function<void(const DamagedRecord&)>;
 
 // The printed lines alone, exactly as the Printer and File choices write them, with no
-// prompt and nothing on the screen: `open_channel` opens the report channel at the point
+// prompt and no screen: `open_channel` opens the run's channel at the point
 // where AskDestination would have (after the configuration record is decoded, before any
 // other data file is opened). Without `damaged`, a damaged record ends the report as
 // there; with it, its page is left out (nothing of it is written) and `damaged` is told.
-void PrintReport(ProgramState& state, const ReportDescription& report, const std::function<void()>& open_channel,
+void PrintReport(ReportRun& run, const ReportDescription& report, const std::function<void()>& open_channel,
                  const RecordProgress& progress = {}, const DamagedRecordHandler& damaged = {});
 
 // Every record (or row) in turn, first to last, as stored, read as the printed output
@@ -60,7 +60,7 @@ void PrintReport(ProgramState& state, const ReportDescription& report, const std
 // before the first, so no output is begun for a board that is not there. A damaged field
 // that `each` finds, or that the configuration record holds, goes to `damaged` said of
 // its file and record; it throws to stop or returns to go on with the next record.
-void ForEachRecord(ProgramState& state, const ReportDescription& report, const std::function<void()>& opened,
+void ForEachRecord(const ReportRun& run, const ReportDescription& report, const std::function<void()>& opened,
                    const std::function<void(const StoredRecord&)>& each,
                    const std::function<void(const DamagedRecord&)>& damaged, const RecordProgress& progress = {});
 

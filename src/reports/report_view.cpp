@@ -81,9 +81,10 @@ void ShowNothingToView(ProgramState& state, Column box_right, std::string_view f
   state.WaitForKey();
 }
 
-bool ShowedNothingToView(ProgramState& state, std::string_view relative_path, Column box_right) {
+bool ShowedNothingToView(ProgramState& state, const ReportRun& run, std::string_view relative_path,
+                         Column box_right) {
   const std::uint64_t length =
-      RecordFile::Open(state.board.home_path, relative_path, state.platform.host.current_directory, 1)
+      RecordFile::Open(run.board.home_path, relative_path, run.host.current_directory, 1, run.missing_data)
           .LengthInBytes();
   if (length != 0) return false;
   ShowNothingToView(state, box_right, DosFileName(relative_path));

@@ -10,6 +10,7 @@
 #include "reports/fields.h"
 #include "reports/report_description.h"
 #include "session/program_state.h"
+#include "session/report_run.h"
 
 namespace quillmark {
 
@@ -45,9 +46,10 @@ void WriteExitHint(ProgramState& state);
 // The notice for a data file of length 0, over the prompt box: "Nothing to view in the ",
 // the file's name and a blank in red, "file!". `box_right` is the box's right edge.
 void ShowNothingToView(ProgramState& state, Column box_right, std::string_view file_name);
-// Opens the data file below the home path (a missing one is created empty), takes its
-// length and closes it. For length 0 it shows the nothing-to-view box naming the file
+// Opens the data file below the run's home path (a missing one as the run says), takes
+// its length and closes it. For length 0 it shows the nothing-to-view box naming the file
 // ("EVENTS.DAT"), waits for any key and returns true.
-bool ShowedNothingToView(ProgramState& state, std::string_view relative_path, Column box_right);
+bool ShowedNothingToView(ProgramState& state, const ReportRun& run, std::string_view relative_path,
+                         Column box_right);
 
 }  // namespace quillmark

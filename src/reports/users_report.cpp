@@ -32,10 +32,10 @@ constexpr HeadingForm kUserHeadings[] = {{.text = "User", .numbered = true, .aft
 
 // Over the desktop AskDestination left, with the title back on the status line: saving to
 // a file waits for no key, so the sysop sees that something is going on.
-void ShowFileNotice(ProgramState& state, ReportDestination destination) {
+void ShowFileNotice(ProgramState& state, const ReportRun& run, ReportDestination destination) {
   if (destination != ReportDestination::kFile) return;
   TextScreen& screen = state.screen;
-  ShowStatusLineTitle(screen, state.ReportTitle);
+  ShowStatusLineTitle(screen, run.title);
   DrawBox(screen, {{Row(11), Column(18)}, {Row(13), Column(64)}}, colour::kBlackOnGrey);
   WriteAt(screen, {Row(12), Column(20)}, colour::kBlackOnGrey, "Now Printing Records to File, ");
   WriteAt(screen, {Row(12), Column(50)}, colour::kBlinkingRedOnGrey, "Please Wait!");

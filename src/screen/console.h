@@ -1,7 +1,6 @@
 #pragma once
 // What the application needs of the terminal: show display page 0, and keys.
 #include <exception>
-#include <string_view>
 
 #include "base/dos_key.h"
 #include "screen/text_screen.h"
@@ -31,10 +30,6 @@ class Console {
     Show(screen);
     return false;
   }
-  // The output has taken nothing for a while: told once for each stall, as the stall
-  // notice goes up on page 0. `output` says which ("The printer", "USERS.TXT"). A console
-  // that shows no screen tells of it its own way.
-  virtual void OutputStalled(std::string_view output) { (void)output; }
 };
 
 // The terminal closed or its input ended: the program ends (the terminal is restored by

@@ -27,10 +27,10 @@ void DrawPrompt(TextScreen& screen) {
   }
 }
 
-void PreparePrinter(ProgramState& state, std::span<const std::string_view> board_data_paths) {
+void PreparePrinter(ProgramState& state, ReportRun& run) {
   TextScreen& screen = state.screen;
   DrawDesktop(screen);
-  ShowStatusLineTitle(state.screen, state.ReportTitle);
+  ShowStatusLineTitle(screen, run.title);
   DrawBox(screen, {{Row(8), Column(4)}, {Row(10), Column(75)}}, colour::kBlackOnGrey);
   WriteAt(screen, {Row(9), Column(6)}, colour::kBlackOnGrey,
           "Please make sure that the printer is online and then press <ENTER>.");
@@ -40,18 +40,18 @@ void PreparePrinter(ProgramState& state, std::span<const std::string_view> board
   // which may take a while; an unusable device shows only now, after the key.
   DrawDesktop(screen);
   state.platform.console.Show(screen);
-  OpenPrinterChannel(state, board_data_paths);
+  OpenPrinterChannel(run);
 }
 
-void PrepareFile(ProgramState& state, std::span<const std::string_view> board_data_paths) {
+void PrepareFile(ProgramState& state, ReportRun& run) {
   TextScreen& screen = state.screen;
   // Created (or emptied) before the notice, so a file that cannot be made shows no notice.
   state.platform.console.Show(screen);
-  OpenReportFileChannel(state, board_data_paths);
-  ShowStatusLineTitle(state.screen, state.ReportTitle);
+  OpenReportFileChannel(run);
+  ShowStatusLineTitle(screen, run.title);
   DrawBox(screen, {{Row(8), Column(5)}, {Row(14), Column(75)}}, colour::kBlackOnGrey);
   CenterText(screen, Row(9), colour::kBlackOnGrey, "File will be saved in the current directory as: ");
-  CenterText(screen, Row(11), colour::kRedOnGrey, state.OutputFileName);
+  CenterText(screen, Row(11), colour::kRedOnGrey, run.output_file_name);
   CenterText(screen, Row(13), colour::kBlackOnGrey, "Press any key to continue");
   state.WaitForKey();
   DrawDesktop(screen);
@@ -59,20 +59,20 @@ void PrepareFile(ProgramState& state, std::span<const std::string_view> board_da
 
 }  // namespace
 
-std::optional<ReportDestination> AskDestination(ProgramState& state, std::span<const std::string_view> board_data_paths) {
+std::optional<ReportDestination> AskDestination(ProgramState& state, ReportRun& run) {
   TextScreen& screen = state.screen;
   DrawDesktop(screen);
-  ShowStatusLineTitle(state.screen, state.ReportTitle);
+  ShowStatusLineTitle(screen, run.title);
   DrawPrompt(screen);
   screen.SetColour(colour::kRedOnGrey);
   const DosKey answer = state.WaitForKey().UpperCased();
   if (answer == OrdinaryKey('S')) return ReportDestination::kScreen;
   if (answer == OrdinaryKey('P')) {
-    PreparePrinter(state, board_data_paths);
+    PreparePrinter(state, run);
     return ReportDestination::kPrinter;
   }
   if (answer == OrdinaryKey('F')) {
-    PrepareFile(state, board_data_paths);
+    PrepareFile(state, run);
     return ReportDestination::kFile;
   }
   // Esc goes straight back to the menu, every other key through EndReport: both close

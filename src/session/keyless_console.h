@@ -1,6 +1,6 @@
 #pragma once
-// A console with no keyboard to watch while the report output waits: runs without a
-// terminal (batch commands) and scripted consoles wait on the output's descriptor alone.
+// A console with no keyboard to watch while the report output waits: scripted consoles
+// (tests, fuzz targets, benchmarks) wait on the output's descriptor alone.
 #include <poll.h>
 
 #include "screen/console.h"

@@ -58,7 +58,6 @@ void OutputWatch::ShowStallNotice() {
                                     : "The report file is not taking data. Esc abandons the report.",
                        output_name_ + " has taken nothing for 3 seconds; the report waits for it."});
   notice_up_ = true;
-  console_.OutputStalled(is_printer_ ? "The printer" : output_name_);
 }
 
 void OutputWatch::RemoveStallNotice() {

@@ -12,16 +12,24 @@
 
 namespace quillmark {
 
-class OutputWatch : public OutputWatcher {
+// What watches a report's output, told as the output opens which one it watches.
+class ReportOutputWatcher : public OutputWatcher {
  public:
+  // How long an output may take nothing before the wait for it is told of.
   static constexpr std::chrono::milliseconds kPatience{3000};
 
+  // Names the output for what is told of it ("Printer LPT1", "USERS.TXT"), and starts the
+  // count of its silence now. A regular file never makes the program wait; a printer, a
+  // FIFO or a device may.
+  virtual void Begin(std::string output_name, bool is_printer) = 0;
+};
+
+// The full-screen program's watch.
+class OutputWatch : public ReportOutputWatcher {
+ public:
   OutputWatch(Console& console, TextScreen& screen) : console_(console), screen_(screen) {}
 
-  // Names the output for the notice and the fault of a given-up report ("Printer LPT1",
-  // "USERS.TXT"), and starts the count of its silence now. A regular file never makes the
-  // program wait; a printer, a FIFO or a device may.
-  void Begin(std::string output_name, bool is_printer);
+  void Begin(std::string output_name, bool is_printer) override;
 
   void BeforeOutput() override;
   void WaitForOutput(int fd, short events) override;

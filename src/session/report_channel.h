@@ -14,8 +14,9 @@
 namespace quillmark {
 
 // The channel gathers the text in a buffer of its own and hands it to the output only at
-// its flush points: when the buffer is full, when the report ends (Close), and, through
-// the program state, before every wait for a key and before the screen is shown.
+// its flush points: when the buffer is full and when the report ends (Close or Abandon).
+// A report forms its text only while it prints, which waits for no key, so nothing is
+// ever held back while the program waits for one.
 class ReportChannel {
  public:
   static constexpr std::size_t kBufferSize = HeldText::kBlockBytes;

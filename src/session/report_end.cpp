@@ -2,34 +2,27 @@
 
 #include <utility>
 
-#include "base/runtime_fault.h"
-
 namespace quillmark {
 
 namespace {
 
-void CloseFiles(ProgramState& state) {
-  if (!state.report_channel) return;
-  // Taken out of the state first: from here on the state holds no channel even when
-  // closing fails, so nothing writes to or closes a failed channel a second time.
-  ReportChannel channel = std::move(*state.report_channel);
-  state.report_channel.reset();
-  channel.Close();
+// Taken out of the run first: from here on the run holds no channel even when closing
+// fails, so nothing writes to or closes a failed channel a second time.
+ReportChannel TakeChannel(ReportRun& run) {
+  ReportChannel channel = std::move(*run.channel);
+  run.channel.reset();
+  return channel;
 }
 
 }  // namespace
 
-void EndReport(ProgramState& state) {
-  state.ReportTitle.clear();
-  CloseFiles(state);
+void EndReport(ReportRun& run) {
+  if (run.channel) TakeChannel(run).Close();
 }
 
-void RecoverToMenu(ProgramState& state) {
-  if (!state.report_channel) return;
-  ReportChannel channel = std::move(*state.report_channel);
-  state.report_channel.reset();
+void RecoverToMenu(ReportRun& run) {
   // The output already failed, or the report did: a second fault of the output is not told.
-  channel.Abandon();
+  if (run.channel) TakeChannel(run).Abandon();
 }
 
 }  // namespace quillmark

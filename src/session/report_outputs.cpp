@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "host/board_files.h"
 #include "host/printer.h"
 #include "host/utf8_text_sink.h"
 
@@ -14,40 +13,31 @@ namespace {
 // Printer ports print 80 characters a line; other devices take lines of any length.
 int LineWidthOf(const std::string& device) { return IsPrinterPort(device) ? 80 : 0; }
 
-// The board's files and the configuration that was read, which no output may reach.
-std::vector<GuardedFile> GuardedFilesOf(const ProgramState& state, std::span<const std::string_view> board_data_paths) {
-  return BoardFiles(state.board.home_path, state.platform.host.current_directory, board_data_paths,
-                    state.board.configuration_path);
-}
-
 }  // namespace
 
-void OpenPrinterChannel(ProgramState& state, std::span<const std::string_view> board_data_paths) {
-  const std::vector<GuardedFile> board_files = GuardedFilesOf(state, board_data_paths);
+void OpenPrinterChannel(ReportRun& run) {
+  const std::string& device = run.board.printer_device;
+  const std::vector<GuardedFile> board_files = run.GuardedFiles();
   // A printer line that names a terminal (/dev/tty) gets glyphs, as any terminal does.
-  std::unique_ptr<OutputSink> sink =
-      InTextForm(state.platform.host.printer.Open(state.board.printer_device, board_files), ReportText::kBoardBytes);
-  state.output_watch.Begin(PrinterName(state.board.printer_device), true);
-  sink->SetWatcher(&state.output_watch);
-  state.report_channel.emplace(std::move(sink), LineWidthOf(state.board.printer_device));
+  std::unique_ptr<OutputSink> sink = InTextForm(run.host.printer.Open(device, board_files), ReportText::kBoardBytes);
+  run.output_watch.Begin(PrinterName(device), true);
+  sink->SetWatcher(&run.output_watch);
+  run.channel.emplace(std::move(sink), LineWidthOf(device));
 }
 
-std::unique_ptr<OutputSink> CreateReportOutput(ProgramState& state, std::span<const std::string_view> board_data_paths,
-                                               const std::optional<std::filesystem::path>& host_path, ReportFileEnd end) {
-  const std::vector<GuardedFile> board_files = GuardedFilesOf(state, board_data_paths);
-  if (host_path) {
-    return CreateReportFile(state.platform.host.current_directory / *host_path, board_files, host_path->string(), end);
-  }
-  if (state.platform.host.directory_fd >= 0) {
-    return CreateReportFile(state.platform.host.directory_fd, state.OutputFileName, board_files, end);
-  }
-  return CreateReportFile(state.platform.host.current_directory / state.OutputFileName, board_files, {}, end);
+std::unique_ptr<OutputSink> CreateReportOutput(const ReportRun& run, const std::optional<std::filesystem::path>& host_path,
+                                               ReportFileEnd end) {
+  const std::vector<GuardedFile> board_files = run.GuardedFiles();
+  const HostServices& host = run.host;
+  if (host_path) return CreateReportFile(host.current_directory / *host_path, board_files, host_path->string(), end);
+  const std::string name(run.output_file_name);
+  if (host.directory_fd >= 0) return CreateReportFile(host.directory_fd, name, board_files, end);
+  return CreateReportFile(host.current_directory / name, board_files, {}, end);
 }
 
-ReplacementFile CreateReportReplacement(ProgramState& state, std::span<const std::string_view> board_data_paths,
+ReplacementFile CreateReportReplacement(const HostServices& host, std::span<const GuardedFile> guarded,
                                         const std::filesystem::path& host_path) {
-  return ReplacementFile::Create(state.platform.host.current_directory / host_path, host_path.string(),
-                                 GuardedFilesOf(state, board_data_paths));
+  return ReplacementFile::Create(host.current_directory / host_path, host_path.string(), guarded);
 }
 
 std::unique_ptr<OutputSink> InTextForm(std::unique_ptr<OutputSink> output, ReportText text) {
@@ -56,12 +46,12 @@ std::unique_ptr<OutputSink> InTextForm(std::unique_ptr<OutputSink> output, Repor
   return as_glyphs ? AsUtf8Text(std::move(output)) : std::move(output);
 }
 
-void OpenReportFileChannel(ProgramState& state, std::span<const std::string_view> board_data_paths,
-                           const std::optional<std::filesystem::path>& host_path, ReportText text, ReportFileEnd end) {
-  std::unique_ptr<OutputSink> sink = InTextForm(CreateReportOutput(state, board_data_paths, host_path, end), text);
-  state.output_watch.Begin(host_path ? host_path->string() : state.OutputFileName, false);
-  sink->SetWatcher(&state.output_watch);
-  state.report_channel.emplace(std::move(sink), 0);
+void OpenReportFileChannel(ReportRun& run, const std::optional<std::filesystem::path>& host_path, ReportText text,
+                           ReportFileEnd end) {
+  std::unique_ptr<OutputSink> sink = InTextForm(CreateReportOutput(run, host_path, end), text);
+  run.output_watch.Begin(host_path ? host_path->string() : std::string(run.output_file_name), false);
+  sink->SetWatcher(&run.output_watch);
+  run.channel.emplace(std::move(sink), 0);
 }
 
 }  // namespace quillmark

@@ -18,16 +18,21 @@ const std::string kReportTitle = "Velbox Test Information";  // 23 characters: c
 
 struct Prompt {
   explicit Prompt(std::vector<DosKey> keys) : program(dir.Path(), std::move(keys)) {
-    program.state.ReportTitle = kReportTitle;
-    program.state.OutputFileName = "TEST.TXT";
     program.state.board.printer_device = "LPT1:";
   }
-  std::optional<ReportDestination> Ask() { return AskDestination(program.state, BoardDataPaths()); }
+  std::optional<ReportDestination> Ask() { return AskDestination(program.state, run); }
   const TextScreen& Screen() const { return program.state.screen; }
   const std::vector<TextScreen>& Waits() const { return program.console.waits; }
 
   TempDir dir;
   ProgramUnderTest program;
+  ReportRun run{.host = program.state.platform.host,
+                .board = program.state.board,
+                .board_data_paths = BoardDataPaths(),
+                .missing_data = MissingFile::kCreateEmpty,
+                .output_watch = program.state.output_watch,
+                .output_file_name = "TEST.TXT",
+                .title = kReportTitle};
 };
 
 void ExpectTitleOnStatusLine(const TextScreen& screen) {
@@ -56,7 +61,7 @@ TEST(AskDestination, PromptBoxWithFourRedLetters) {
   // Screen comes back with the prompt still showing, in red on grey, nothing opened.
   EXPECT_TRUE(prompt.Screen().Page(0) == screen.Page(0));
   EXPECT_EQ(prompt.Screen().CurrentAttribute(), 0x74);
-  EXPECT_FALSE(prompt.program.state.report_channel.has_value());
+  EXPECT_FALSE(prompt.run.channel.has_value());
 }
 
 TEST(AskDestination, AnswersInEitherCase) {
@@ -74,8 +79,8 @@ TEST(AskDestination, AnswersInEitherCase) {
     WriteFile(prompt.dir / "dev-lp0", "");
     EXPECT_EQ(prompt.Ask(), destination);
     const bool opened = destination && *destination != ReportDestination::kScreen;
-    EXPECT_EQ(prompt.program.state.report_channel.has_value(), opened);
-    if (opened) prompt.program.state.Channel().Close();  // a report file takes its place now
+    EXPECT_EQ(prompt.run.channel.has_value(), opened);
+    if (opened) prompt.run.Channel().Close();  // a report file takes its place now
     EXPECT_EQ(std::filesystem::exists(prompt.dir / "TEST.TXT"), destination == ReportDestination::kFile);
   });
 }
@@ -95,8 +100,8 @@ TEST(AskDestination, PrinterBoxWaitsForTheKeyBeforeOpening) {
   // Back on a fresh desktop with the banner, in black on grey; the channel reaches the port.
   EXPECT_TRUE(prompt.Screen().Page(0) == prompt.Screen().Page(2));
   EXPECT_EQ(prompt.Screen().CurrentAttribute(), 0x70);
-  prompt.program.state.Channel().WriteText("page");
-  prompt.program.state.Channel().Close();
+  prompt.run.Channel().WriteText("page");
+  prompt.run.Channel().Close();
   EXPECT_EQ(ReadFile(prompt.dir / "dev-lp0"), "earlier|page");
 }
 
@@ -110,7 +115,7 @@ TEST(AskDestination, UnusablePrinterIsFoundOnlyAfterTheKey) {
   Prompt prompt({OrdinaryKey('P'), keys::kEnter});
   EXPECT_THROW(prompt.Ask(), RuntimeFault);
   EXPECT_EQ(prompt.Waits().size(), 2u);
-  EXPECT_FALSE(prompt.program.state.report_channel.has_value());
+  EXPECT_FALSE(prompt.run.channel.has_value());
 }
 
 TEST(AskDestination, FileIsMadeBeforeTheNoticeAndTakesTheOldOnesPlaceAtTheEnd) {
@@ -136,8 +141,8 @@ TEST(AskDestination, FileIsMadeBeforeTheNoticeAndTakesTheOldOnesPlaceAtTheEnd) {
   EXPECT_EQ(prompt.Ask(), ReportDestination::kFile);
   EXPECT_TRUE(prompt.Screen().Page(0) == prompt.Screen().Page(2));
   EXPECT_EQ(prompt.Screen().CurrentAttribute(), 0x70);
-  prompt.program.state.Channel().WriteText("report");
-  prompt.program.state.Channel().Close();
+  prompt.run.Channel().WriteText("report");
+  prompt.run.Channel().Close();
   EXPECT_EQ(ReadFile(prompt.dir / "TEST.TXT"), "report");
 }
 
@@ -163,12 +168,8 @@ TEST(AskDestination, DeclinedPromptBringsTheMenuBack) {
     ASSERT_EQ(waits.size(), 4u);
     EXPECT_EQ(RowText(waits[2], 25, 29, 51), "Velbox Node Information");
     ExpectMenuBack(waits[3]);
-    EXPECT_FALSE(program.state.report_channel.has_value());
     EXPECT_FALSE(std::filesystem::exists(dir / "NODE.TXT"));
     EXPECT_EQ(ReadFile(dir / "dev-lp0"), "");
-    if (key != keys::kEscape) {
-      EXPECT_EQ(program.state.ReportTitle, "");
-    }
   }
 }
 

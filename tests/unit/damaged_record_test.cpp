@@ -102,14 +102,21 @@ RuntimeFault FaultOf(const DamagedCase& c, const TempDir& dir, std::vector<DosKe
   WriteFile(dir / "bbs" / c.data_file, DataOf(c));
   ProgramUnderTest program(dir.Path(), std::move(keys));
   program.state.board.home_path = (dir / "bbs").string();
+  ReportRun run{.host = program.state.platform.host,
+                .board = program.state.board,
+                .board_data_paths = BoardDataPaths(),
+                .missing_data = MissingFile::kCreateEmpty,
+                .output_watch = program.state.output_watch,
+                .output_file_name = c.report.output_file_name,
+                .title = c.report.report_title};
   std::optional<RuntimeFault> fault;
   try {
-    RunReport(program.state, c.report, BoardDataPaths());
+    RunReport(program.state, run, c.report);
   } catch (const RuntimeFault& caught) {
     fault = caught;
   }
   // As the recovery does: what was written reaches the report file.
-  if (program.state.report_channel) program.state.report_channel->Close();
+  if (run.channel) run.channel->Close();
   if (!fault) ADD_FAILURE() << "the report ended without a fault";
   return fault.value_or(RuntimeFault(""));
 }

@@ -1,6 +1,5 @@
-// When the report channel's text reaches the output: when its buffer is full, at the end
-// of the report, before every wait for a key and before the screen is shown; and never a
-// part of a page that a fault ended.
+// When the report channel's text reaches the output: when its buffer is full and at the
+// end of the report; and never a part of a page that a fault ended.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,20 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "session/keyless_console.h"
 #include "write_recorder.h"
 #include "base/runtime_fault.h"
 #include "host/output_sink.h"
-#include "session/program_state.h"
 #include "session/report_channel.h"
 #include "test_support.h"
 
 namespace quillmark {
 namespace {
-
-using testing::FixedClock;
-using testing::TempDir;
-using testing::TestPrinterSettings;
 
 using testing::Joined;
 using testing::WriteRecorder;
@@ -71,40 +64,6 @@ TEST(ReportChannelFlush, AChannelDroppedUnclosedStillDeliversItsText) {
     channel.WriteText("last page");
   }
   EXPECT_EQ(writes, (std::vector<std::string>{"last page", "<closed>"}));
-}
-
-// What had reached the output at every key wait and every showing of the screen.
-class OutputWatchingConsole : public KeylessConsole {
- public:
-  explicit OutputWatchingConsole(const std::vector<std::string>& writes) : writes_(writes) {}
-  DosKey WaitForKey(const TextScreen&) override {
-    at_waits.push_back(Joined(writes_));
-    return OrdinaryKey('k');
-  }
-  void Show(const TextScreen&) override { at_shows.push_back(Joined(writes_)); }
-
-  std::vector<std::string> at_waits;
-  std::vector<std::string> at_shows;
-
- private:
-  const std::vector<std::string>& writes_;
-};
-
-TEST(ReportChannelFlush, BeforeEveryKeyWaitAndEveryShowingOfTheScreen) {
-  TempDir dir;
-  std::vector<std::string> writes;
-  OutputWatchingConsole console(writes);
-  FixedClock clock;
-  HostPrinter printer(TestPrinterSettings(dir.Path()));
-  ProgramState state(Platform{console, clock, printer, dir.Path()});
-  state.report_channel.emplace(std::make_unique<WriteRecorder>(writes), 0);
-
-  state.Channel().WriteLine(1, {"first"});
-  state.WaitForKey();
-  state.Channel().WriteLine(1, {"second"});
-  state.ShowScreen();
-  EXPECT_EQ(console.at_waits, (std::vector<std::string>{"first\r\n"}));
-  EXPECT_EQ(console.at_shows, (std::vector<std::string>{"first\r\nsecond\r\n"}));
 }
 
 TEST(ReportChannelFlush, APageAFaultEndedIsTakenBackWhole) {

@@ -195,7 +195,6 @@ TEST(UsersReportFile, ThreeUsersByteForByte) {
   EXPECT_EQ(RunQuillmark(program.state), 0);
   EXPECT_EQ(home.Report("USERS.TXT"), ExpectedThreeUsers());
   EXPECT_TRUE(ShowsSavedDesktop(program.console.waits.back()));
-  EXPECT_EQ(program.state.ReportTitle, "");  // ended through EndReport
 }
 
 TEST(UsersReportFile, NoticeReachesTheTerminalWithTheTitle) {
@@ -375,7 +374,6 @@ TEST(UsersReportScreen, F10OnPage2OfUser5EndsBeforeUser6IsRead) {
   ExpectViewRow(waits[16], 4, "User 5 of 6: Ann Archer");
   ExpectViewRow(waits[16], 6, kLabels[13] + kAnnValues[13]);
   EXPECT_TRUE(ShowsSavedDesktop(waits[17]));
-  EXPECT_EQ(program.state.ReportTitle, "");  // EndReport, not a fault
 }
 
 // No users: every_report_test.cpp.
@@ -387,7 +385,6 @@ TEST(UsersReportScreen, LastPageOfTheLastUserGoesBackToTheMenu) {
   const auto& waits = program.console.waits;
   ASSERT_EQ(waits.size(), 3u + 3u + 1u);
   EXPECT_TRUE(ShowsSavedDesktop(waits.back()));
-  EXPECT_EQ(program.state.ReportTitle, "");
 }
 
 }  // namespace
