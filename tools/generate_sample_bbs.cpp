@@ -169,8 +169,9 @@ void WriteDailyLimits(OutputFile& file, const SampleRun&) {
   }
 }
 
-// What the sample board holds for each report of the program's list. A report with no
-// row here stops the generator, so every report has its data on the sample board.
+// What the sample board holds in each data file, named by a report that reads it. A report
+// of the program's list whose data file has no row here stops the generator, so every
+// report has its data on the sample board; reports that read the same file share its row.
 struct SampleData {
   const quillmark::ReportDescription* report;
   void (*write)(OutputFile& file, const SampleRun& run);
@@ -201,7 +202,7 @@ void WriteDataFiles(const fs::path& home, const Options& options) {
     const quillmark::ReportData& data = listed.report->data;
     if (std::find(written.begin(), written.end(), data.relative_path) != written.end()) continue;
     const auto sample = std::find_if(std::begin(kSampleData), std::end(kSampleData),
-                                     [&](const SampleData& row) { return row.report == listed.report; });
+                                     [&](const SampleData& row) { return row.report->data.relative_path == data.relative_path; });
     if (sample == std::end(kSampleData)) {
       throw std::logic_error("the sample board has no data for the " + std::string(listed.name) + " report");
     }
