@@ -129,7 +129,7 @@ class BatchReportEndToEnd : public ReportEndToEnd, public ::testing::WithParamIn
     const CapturedScreen before = session_.Capture();
     const std::string earlier_headline = ShowsNotice(before) ? before.Text(20, 7, 68) : "";
     session_.SendKeys({"M-p"});
-    ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+    ASSERT_TRUE(session_.WaitForText(kAboutRow, 3, "About Quillmark"));
     session_.SendKeys({report.hot_letter});
     const bool fails = GetParam() == BoardKind::kDamaged;
     if (!(fails && report.decoded_before_prompt)) {

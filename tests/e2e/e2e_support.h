@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "held_report_pipe.h"
+#include "reports/report_list.h"
 #include "tmux_session.h"
 
 namespace quillmark::e2e {
@@ -194,6 +195,18 @@ inline constexpr ReportEntry kFileAreaReport{"f", "Velbox File Area Information"
 inline constexpr ReportEntry kEventsReport{"e", "Velbox Events Information"};
 inline constexpr ReportEntry kDailyLimitsReport{"d", "Velbox Daily Limits Information"};
 
+// The pull-down menu's items from row 3 down: the report list's, then About.
+inline constexpr int kFirstItemRow = 3;
+inline std::vector<std::string> MenuItemWords() {
+  std::vector<std::string> words;
+  for (const ListedReport& listed : ListedReports()) words.emplace_back(listed.menu_word);
+  words.emplace_back("About Quillmark");
+  return words;
+}
+inline const int kItemCount = static_cast<int>(ListedReports().size()) + 1;
+// About's row, which shows that the pull-down is open.
+inline const int kAboutRow = kFirstItemRow + kItemCount - 1;
+
 // Every report of the sample board with the heading on row 4 of its view's first page.
 struct SampleReportView {
   const char* name;
@@ -300,7 +313,7 @@ class ReportEndToEnd : public EndToEnd {
   // Alt+P, the report's hot letter, and the destination prompt with the report's title.
   void OpenReport(const ReportEntry& report) {
     session_.SendKeys({"M-p"});
-    ASSERT_TRUE(WaitForProgramText(10, 3, "About Quillmark"));
+    ASSERT_TRUE(WaitForProgramText(kAboutRow, 3, "About Quillmark"));
     session_.SendKeys({report.hot_letter});
     ASSERT_TRUE(WaitForPrompt(report.title));
   }  // The report through its prompt to the printer, past the "printer is online" box.

@@ -184,7 +184,7 @@ TEST_F(ReportOutputEndToEnd, PrinterPortThatCannotBeOpenedSaysWhy) {
   ASSERT_TRUE(WaitForNotice("Printer LPT1 could not be opened", "no /dev/lp0, /dev/usb/lp0 or lp command on this host"));
   // The menu still works, and what it does next paints over the notice.
   session_.SendKeys({"M-p"});
-  ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  ASSERT_TRUE(session_.WaitForText(kAboutRow, 3, "About Quillmark"));
   session_.SendEscapeAlone();
   EXPECT_TRUE(WaitForBareDesktop());
 }
@@ -215,7 +215,7 @@ TEST_F(ReportOutputEndToEnd, WithoutAConfigurationNoReportCreatesAnything) {
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   ASSERT_TRUE(WaitForNotice("QUILMARK.CFG could not be read", "QUILMARK.CFG does not exist"));
   session_.SendKeys({"M-p"});
-  ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  ASSERT_TRUE(session_.WaitForText(kAboutRow, 3, "About Quillmark"));
   session_.SendKeys({"s"});  // ends at once: no prompt, the notice again
   EXPECT_TRUE(WaitForNotice("QUILMARK.CFG could not be read", "QUILMARK.CFG does not exist"));
   EXPECT_EQ(BoardContents(board_), before);
@@ -293,7 +293,7 @@ TEST_F(StalledPrinterEndToEnd, DesktopShowsWhileTheWritesWaitThenTheNoticeAndTyp
   EXPECT_TRUE(session_.WaitFor([this](const CapturedScreen&) { return !StallNoticeShown(); }, "the notice gone"));
   ASSERT_TRUE(held_report_->ReadToTheEnd());
   EXPECT_NE(held_report_->Received().find(HeldUserHeading(kHeldUsers)), std::string::npos) << "the report went on";
-  EXPECT_TRUE(session_.WaitForText(10, 3, "About Quillmark")) << "the key typed during the wait was lost";
+  EXPECT_TRUE(session_.WaitForText(kAboutRow, 3, "About Quillmark")) << "the key typed during the wait was lost";
 }
 
 TEST_F(StalledPrinterEndToEnd, EscAtTheNoticeEndsTheReportAndWhatWasPrintedStays) {
@@ -305,7 +305,7 @@ TEST_F(StalledPrinterEndToEnd, EscAtTheNoticeEndsTheReportAndWhatWasPrintedStays
   EXPECT_NE(held_report_->Received().find(HeldUserHeading(1)), std::string::npos);
   EXPECT_EQ(held_report_->Received().find(HeldUserHeading(kHeldUsers)), std::string::npos);
   session_.SendKeys({"M-p"});
-  EXPECT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  EXPECT_TRUE(session_.WaitForText(kAboutRow, 3, "About Quillmark"));
 }
 
 // A fake lp on PATH: it reads the job and then takes its time before it ends.

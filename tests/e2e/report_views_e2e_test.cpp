@@ -236,7 +236,7 @@ const char* const kMouseReports[] = {"\x1b[M !!", "\x1b[M#!!", "\x1b[<0;10;5M", 
 TEST_F(ReportViewEndToEnd, MouseReportsAtTheMenuChooseNothing) {
   ASSERT_NO_FATAL_FAILURE(StartOnSampleBoard());
   session_.SendKeys({"M-p"});
-  ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  ASSERT_TRUE(session_.WaitForText(kAboutRow, 3, "About Quillmark"));
   session_.SendKeys({"Down", "Down"});
   ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return s.At(5, 2).DosBackground() == 2; }, "Users lit"));
   for (const char* report : kMouseReports) session_.SendBytes(report);
@@ -302,7 +302,7 @@ TEST_P(ReportViewExitEndToEnd, ExitKeyOnTheFirstPageEndsTheView) {
   }
   ASSERT_TRUE(WaitForBareDesktop());
   session_.SendKeys({"M-p"});
-  EXPECT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  EXPECT_TRUE(session_.WaitForText(kAboutRow, 3, "About Quillmark"));
 }
 
 std::vector<ExitCase> ExitCases() {
@@ -413,7 +413,7 @@ TEST_P(UsersNoticeTerminalTypeEndToEnd, BlinkingTextStillBlinksAndStandsOut) {
   ASSERT_NO_FATAL_FAILURE(StartProgram(false, options));
   // The way in, by the glyphs alone: the shared checks of the prompt expect full colour.
   session_.SendKeys({"M-p"});
-  ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  ASSERT_TRUE(session_.WaitForText(kAboutRow, 3, "About Quillmark"));
   session_.SendKeys({"u"});
   ASSERT_TRUE(session_.WaitForText(12, 20, "<S>creen"));
   session_.SendKeys({"f"});

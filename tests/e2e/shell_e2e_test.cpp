@@ -19,16 +19,13 @@
 namespace quillmark::e2e {
 namespace {
 
-constexpr int kFirstItemRow = 3;
-
 // The pull-down items' words, top to bottom; the first letter is the hot letter.
-constexpr std::array<const char*, 8> kItemWords = {"System", "Node", "Users", "Message Conferences",
-                                                   "File Areas", "Events", "Daily Limits", "About Quillmark"};
+const std::vector<std::string> kItemWords = MenuItemWords();
 
-// The rows 3 to 10 whose bar column shows the green highlight.
+// The item rows whose bar column shows the green highlight.
 std::vector<int> HighlightedRows(const CapturedScreen& screen) {
   std::vector<int> rows;
-  for (int row = kFirstItemRow; row < kFirstItemRow + 8; ++row) {
+  for (int row = kFirstItemRow; row <= kAboutRow; ++row) {
     if (screen.At(row, 2).DosBackground() == 2) rows.push_back(row);
   }
   return rows;
@@ -36,7 +33,7 @@ std::vector<int> HighlightedRows(const CapturedScreen& screen) {
 
 bool OnlyHighlighted(const CapturedScreen& screen, int row) { return HighlightedRows(screen) == std::vector<int>{row}; }
 
-// Item n (1 to 8) drawn highlighted: a blank and the item text, 21 cells of black on green.
+// Item n (from 1) drawn highlighted: a blank and the item text, 21 cells of black on green.
 ::testing::AssertionResult ItemHighlighted(const CapturedScreen& screen, int n) {
   const int row = kFirstItemRow + n - 1;
   return screen.HasRun(row, 2, " " + Padded(kItemWords[static_cast<std::size_t>(n - 1)], 20), 0, 2);
@@ -115,18 +112,19 @@ TEST_F(ShellEndToEnd, AltPOpensThePullDownMenu) {
   ASSERT_TRUE(WaitForDesktop());
   ASSERT_NO_FATAL_FAILURE(OpenMenu());
   const CapturedScreen screen = session_.Capture();
-  // The frame in columns 1 to 23, rows 2 to 11, opening into the "Print" heading like a tab.
+  // The frame in columns 1 to 23, from row 2 to the row below About, opening into the
+  // "Print" heading like a tab.
   EXPECT_TRUE(screen.HasRun(1, 2, "│", 0, 7));
   EXPECT_TRUE(screen.HasRun(1, 3, "P", 4, 7));
   EXPECT_TRUE(screen.HasRun(1, 4, "rint│", 0, 7));
   EXPECT_TRUE(screen.HasRun(2, 1, "┌┴─────┴" + Repeat("─", 14) + "┐", 0, 7));
-  for (int row = 3; row <= 10; ++row) {
+  for (int row = kFirstItemRow; row <= kAboutRow; ++row) {
     EXPECT_TRUE(screen.HasRun(row, 1, "│", 0, 7));
     EXPECT_TRUE(screen.HasRun(row, 23, "│", 0, 7));
   }
-  EXPECT_TRUE(screen.HasRun(11, 1, "└" + Repeat("─", 21) + "┘", 0, 7));
+  EXPECT_TRUE(screen.HasRun(kAboutRow + 1, 1, "└" + Repeat("─", 21) + "┘", 0, 7));
   EXPECT_TRUE(ItemHighlighted(screen, 1));
-  for (int n = 2; n <= 8; ++n) {
+  for (int n = 2; n <= kItemCount; ++n) {
     // Drawn when the menu opens: the box's blank in the bar column, then the word.
     const int row = kFirstItemRow + n - 1;
     const std::string word = kItemWords[static_cast<std::size_t>(n - 1)];
@@ -135,9 +133,9 @@ TEST_F(ShellEndToEnd, AltPOpensThePullDownMenu) {
     EXPECT_TRUE(screen.HasRun(row, 4, Padded(word.substr(1), 19), 0, 7));
   }
   // The shadow: grey on black over the shade, right of the frame and below it.
-  for (int row = 3; row <= 12; ++row) EXPECT_TRUE(screen.HasRun(row, 24, "░░", 7, 0));
-  EXPECT_TRUE(screen.HasRun(12, 1, "░░", 15, 1));
-  EXPECT_TRUE(screen.HasRun(12, 3, Repeat("░", 23), 7, 0));
+  for (int row = 3; row <= kAboutRow + 2; ++row) EXPECT_TRUE(screen.HasRun(row, 24, "░░", 7, 0));
+  EXPECT_TRUE(screen.HasRun(kAboutRow + 2, 1, "░░", 15, 1));
+  EXPECT_TRUE(screen.HasRun(kAboutRow + 2, 3, Repeat("░", 23), 7, 0));
   EXPECT_TRUE(screen.HasRun(12, 26, "░", 15, 1));
 }
 
@@ -164,12 +162,12 @@ TEST_F(ShellEndToEnd, ArrowsHomeAndEndMoveTheHighlightWithWrapAround) {
       {{{"Down"}, ""}, 2, "Down"},
       {{{"Down"}, ""}, 3, "Down"},
       {{{"Up"}, ""}, 2, "Up"},
-      {{std::vector<std::string>{}, "\x1b[F"}, 8, "xterm End ESC[F"},
+      {{std::vector<std::string>{}, "\x1b[F"}, kItemCount, "xterm End ESC[F"},
       {{{"Down"}, ""}, 1, "Down from the last item"},
-      {{{"Up"}, ""}, 8, "Up from the first item"},
+      {{{"Up"}, ""}, kItemCount, "Up from the first item"},
       {{std::vector<std::string>{}, "\x1b[H"}, 1, "xterm Home ESC[H"},
-      {{{"End"}, ""}, 8, "tmux End"},
-      {{{"Up"}, ""}, 7, "Up"},
+      {{{"End"}, ""}, kItemCount, "tmux End"},
+      {{{"Up"}, ""}, kItemCount - 1, "Up"},
       {{{"Home"}, ""}, 1, "tmux Home"},
       {{std::vector<std::string>{}, "\x1bOB"}, 2, "application-mode Down ESC O B"},
   };
@@ -299,7 +297,7 @@ TEST_P(ShellTerminalTypeEndToEnd, MenuHighlightAndHotLettersStandOut) {
   StartProgram(options);
   ASSERT_TRUE(WaitForDesktop());
   session_.SendKeys({"M-p"});
-  ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  ASSERT_TRUE(session_.WaitForText(kAboutRow, 3, "About Quillmark"));
   const CapturedScreen screen = session_.Capture();
   const ScreenCell& highlighted = screen.At(3, 3);  // the S of System under the highlight
   const ScreenCell& hot_letter = screen.At(4, 3);   // the N of Node
@@ -349,7 +347,7 @@ TEST_F(ShellEndToEnd, NonUtf8LocaleDrawsWithTheLineDrawingSet) {
   StartProgram(options);
   ASSERT_TRUE(WaitForDesktop());
   session_.SendBytes("\xF0");  // Alt+P as xterm's eight-bit input sends it in this locale
-  ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  ASSERT_TRUE(session_.WaitForText(kAboutRow, 3, "About Quillmark"));
   const CapturedScreen screen = session_.Capture();
   EXPECT_TRUE(screen.HasRun(2, 1, "┌┴─────┴" + Repeat("─", 14) + "┐", 0, 7));
   EXPECT_TRUE(screen.HasRun(3, 1, "│", 0, 7));

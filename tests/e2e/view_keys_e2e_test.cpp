@@ -130,7 +130,7 @@ TEST_P(EveryViewKeysEndToEnd, BackHomeEndTheBoxesAndEsc) {
   session_.SendEscapeAlone();
   ASSERT_TRUE(WaitForBareDesktop());
   session_.SendKeys({"M-p"});
-  EXPECT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  EXPECT_TRUE(session_.WaitForText(kAboutRow, 3, "About Quillmark"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, EveryViewKeysEndToEnd, ::testing::ValuesIn(kViewKeysCases),
@@ -223,7 +223,7 @@ TEST_F(ViewKeysEndToEnd, F1OnTheDesktopListsTheProgramsKeys) {
   ASSERT_NO_FATAL_FAILURE(ExpectKeyListComesAndGoes("Keys of Quillmark", "x"));
   ASSERT_TRUE(WaitForBareDesktop());
   session_.SendKeys({"M-p"});
-  ASSERT_TRUE(session_.WaitForText(10, 3, "About Quillmark"));
+  ASSERT_TRUE(session_.WaitForText(kAboutRow, 3, "About Quillmark"));
   session_.SendKeys({"Down", "Down"});
   ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return s.At(5, 2).DosBackground() == 2; }, "Users lit"));
   ASSERT_NO_FATAL_FAILURE(ExpectKeyListComesAndGoes("Keys of Quillmark", "Space"));

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/main_loop.h"
+#include "reports/report_list.h"
 #include "screen/menu.h"
 #include "screen/toolkit.h"
 #include "test_support.h"
@@ -98,11 +100,13 @@ TEST(PullDownMenu, DrawsBoxItemsTabAndHighlight) {
   EXPECT_EQ(static_cast<unsigned char>(shown.At(2, 2).character), 193);
   EXPECT_EQ(static_cast<unsigned char>(shown.At(2, 8).character), 193);
   EXPECT_EQ(AttributeAt(shown, 1, 2), 0x70);
-  const char* words[] = {"System", "Node", "Users", "Message Conferences", "File Areas", "Events",
-                         "Daily Limits", "About Quillmark"};
-  for (int n = 0; n < 8; ++n) {
-    const int row = n + 3;
-    const std::string word = words[n];
+  // The report list's items, then About.
+  std::vector<std::string> words;
+  for (const ListedReport& listed : ListedReports()) words.emplace_back(listed.menu_word);
+  words.emplace_back("About Quillmark");
+  for (std::size_t n = 0; n < words.size(); ++n) {
+    const int row = static_cast<int>(n) + 3;
+    const std::string& word = words[n];
     EXPECT_EQ(RowText(shown, row, 3, 2 + static_cast<int>(word.size())), word) << row;
     if (row != 3) {
       EXPECT_EQ(AttributeAt(shown, row, 3), 0x74) << row;  // the red hot letter
