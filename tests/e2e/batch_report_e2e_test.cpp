@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "e2e_support.h"
 #include "held_report_pipe.h"
 #include "program_commands.h"
+#include "reports/fields.h"
 #include "reports/report_list.h"
 #include "table_case.h"
 
@@ -40,6 +42,7 @@ struct BatchReport {
   std::string file;            // the report file in the current directory
   std::string data_file;       // below the home directory, host separators
   bool decoded_before_prompt;  // System and Node: a damaged record ends them before the prompt
+  bool table;                  // the comma-separated table
 };
 
 // Every report of the report list, in its order.
@@ -51,24 +54,48 @@ std::vector<BatchReport> ListedBatchReports() {
     std::replace(data_file.begin(), data_file.end(), '\\', '/');
     reports.push_back({std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(listed.menu_word.front())))),
                        std::string(report.report_title), std::string(listed.name), std::string(report.output_file_name),
-                       data_file, report.data.shape == DataShape::kConfigurationRecord});
+                       data_file, report.data.shape == DataShape::kConfigurationRecord,
+                       report.data.shape == DataShape::kCommaTable});
   }
   return reports;
 }
 
 const std::vector<BatchReport> kBatchReports = ListedBatchReports();
 
-// The board's data files with a text field to damage in each (its second record where
-// there are several): the offset of a field, its width.
+// A text field to damage in each report's data file (of its second record where there are
+// several): the offset of a field, its width.
 struct DataFile {
-  const char* path;
+  std::string path;
   std::size_t damaged_offset;
   std::size_t damaged_width;
 };
-constexpr DataFile kRecordFiles[] = {
-    {"SYSDAT1.DAT", 0, 41},          {"NODE.DAT", 0, 81},          {"MWORK/USERS.DAT", 256, 31},
-    {"MWORK/MCONF.DAT", 256 + 20, 41}, {"MWORK/FAREA.DAT", 1280 + 6, 41}, {"NWORK/EVENTS.DAT", 21 + 12, 9},
-};
+
+// The first line of the report's layout whose field, filled without a NUL, damages a record.
+const LineLayout* DamageableLine(const ReportData& data) {
+  for (const LineLayout& line : data.fields) {
+    std::string record(data.record_length, '\0');
+    std::fill_n(record.begin() + static_cast<std::ptrdiff_t>(line.rule.offset), line.rule.width, 'X');
+    try {
+      DecodeLines(std::span(&line, 1), record);
+    } catch (const DamagedRecord&) {
+      return &line;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<DataFile> DamageableRecordFiles() {
+  std::vector<DataFile> files;
+  for (std::size_t n = 0; n < ListedReports().size(); ++n) {
+    const ReportData& data = ListedReports()[n].report->data;
+    const LineLayout* line = data.shape == DataShape::kCommaTable ? nullptr : DamageableLine(data);
+    if (!line) continue;
+    const std::size_t record = data.shape == DataShape::kRecords ? data.record_length : 0;
+    files.push_back({kBatchReports[n].data_file, record + line->rule.offset, line->rule.width});
+  }
+  return files;
+}
+const std::vector<DataFile> kRecordFiles = DamageableRecordFiles();
 
 enum class BoardKind { kSample, kDamaged, kEmpty };
 
@@ -114,7 +141,10 @@ class BatchReportEndToEnd : public ReportEndToEnd, public ::testing::WithParamIn
     ASSERT_NO_FATAL_FAILURE(MakeBoard());
     if (GetParam() == BoardKind::kDamaged) {
       for (const DataFile& data : kRecordFiles) Overwrite(board_ / data.path, data.damaged_offset, std::string(data.damaged_width, 'X'));
-      std::ofstream(board_ / "MWORK/DLIMITS.DAT", std::ios::binary | std::ios::app) << "255,60,3";  // ends early
+      for (const BatchReport& report : kBatchReports) {
+        // A last row that ends early.
+        if (report.table) std::ofstream(board_ / report.data_file, std::ios::binary | std::ios::app) << "255,60,3";
+      }
     }
     if (GetParam() == BoardKind::kEmpty) {
       for (const BatchReport& report : kBatchReports) std::filesystem::resize_file(board_ / report.data_file, 0);

@@ -351,10 +351,11 @@ TEST_F(ShellEndToEnd, NonUtf8LocaleDrawsWithTheLineDrawingSet) {
   const CapturedScreen screen = session_.Capture();
   EXPECT_TRUE(screen.HasRun(2, 1, "┌┴─────┴" + Repeat("─", 14) + "┐", 0, 7));
   EXPECT_TRUE(screen.HasRun(3, 1, "│", 0, 7));
-  EXPECT_TRUE(screen.HasRun(11, 1, "└" + Repeat("─", 21) + "┘", 0, 7));
-  // The shade, its bright white shown bold with the 8 colours of this terminal.
-  EXPECT_TRUE(screen.HasRun(13, 1, Repeat("▒", 80), 7, 1));
-  EXPECT_TRUE(screen.At(13, 1).bold);
+  EXPECT_TRUE(screen.HasRun(kAboutRow + 1, 1, "└" + Repeat("─", 21) + "┘", 0, 7));
+  // The shade below the menu's shadow, its bright white shown bold with the 8 colours of
+  // this terminal.
+  EXPECT_TRUE(screen.HasRun(kAboutRow + 3, 1, Repeat("▒", 80), 7, 1));
+  EXPECT_TRUE(screen.At(kAboutRow + 3, 1).bold);
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const ScreenCell& cell = screen.At(row, column);
@@ -474,7 +475,7 @@ TEST_F(ShellEndToEnd, CtrlZLeavesTheFullScreenAndContinueRepaintsIt) {
   ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return OnlyHighlighted(s, kFirstItemRow); },
                                "the menu repainted"));
   EXPECT_TRUE(ItemHighlighted(session_.Capture(), 1));
-  EXPECT_TRUE(ShadeRows(session_.Capture(), 13, 24));
+  EXPECT_TRUE(ShadeRows(session_.Capture(), kAboutRow + 3, 24));
   session_.SendKeys({"Down"});
   ASSERT_TRUE(WaitForHighlight(2));
 }
@@ -627,7 +628,7 @@ TEST_F(ShellEndToEnd, ShrinkingAndRegrowingTheTerminalRepaintsTheOpenMenu) {
   ASSERT_TRUE(WaitForDesktop());
   ASSERT_NO_FATAL_FAILURE(OpenMenu());
   session_.SendKeys({"End"});
-  ASSERT_TRUE(WaitForHighlight(8));
+  ASSERT_TRUE(WaitForHighlight(kItemCount));
   const CapturedScreen before = session_.Capture();
   session_.Resize(60, 20);
   ASSERT_TRUE(session_.WaitFor([](const CapturedScreen& s) { return s.Contains("Quillmark needs a terminal"); },
@@ -639,7 +640,7 @@ TEST_F(ShellEndToEnd, ShrinkingAndRegrowingTheTerminalRepaintsTheOpenMenu) {
       },
       "the same screen as before the resize, centred"));
   session_.SendKeys({"Up"});
-  ASSERT_TRUE(WaitForHighlight(7));
+  ASSERT_TRUE(WaitForHighlight(kItemCount - 1));
 }
 
 // A TERM that curses does not know, or one for a terminal that cannot place the cursor, is

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "batch/report_names.h"
 #include "cli/command_line.h"
 #include "cli/help_format.h"
 #include "table_case.h"
@@ -102,9 +103,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndNameTheCommandsHelp) {
       {{"export", "users", "-f", "xml"},
        {"invalid argument 'xml' for '--format' (csv, jsonl, json or sqlite)", "quillmark export"}},
       {{"export", "usr", "-f", "csv"},
-       {"unknown report 'usr'; the reports are system, node, users, conferences, file-areas, events, daily-limits, "
-        "or all",
-        "quillmark export"}},
+       {"unknown report 'usr'; the reports are " + NamedReportList() + ", or all", "quillmark export"}},
       {{"export", "users", "-f", "jsonl", "--fields", "UserName,Record,UserName"},
        {"field 'UserName' is named twice", "quillmark export"}},
       {{"report", "users", "--home"}, {"option '--home' requires an argument", "quillmark report"}},

@@ -193,7 +193,9 @@ TEST(NamedReport, TakesAnyCaseAPrefixOfOnlyOneReportAndTheReportFilesNames) {
     EXPECT_EQ(named ? named->report : nullptr, found);
   });
   EXPECT_EQ(FindNamedReport("farea")->name, "file-areas");
-  EXPECT_EQ(NamedReportList(), "system, node, users, conferences, file-areas, events, daily-limits");
+  std::string names;
+  for (const ListedReport& listed : ListedReports()) names += (names.empty() ? "" : ", ") + std::string(listed.name);
+  EXPECT_EQ(NamedReportList(), names);
 }
 
 // A report file's name that is another report's name, or a prefix of it, would take a name
@@ -204,7 +206,12 @@ TEST(NamedReport, EveryReportIsFoundByItsNameAndByItsFilesName) {
     const std::string_view file = listed.report->output_file_name;
     EXPECT_EQ(FindNamedReport(file.substr(0, file.find('.'))), &listed) << file;
   }
-  EXPECT_EQ(ReportFileAliasList(), "message, farea, dlimits");
+  // The help's list of the report files' names: those that are not a report's own name.
+  std::string aliases;
+  for (const ListedReport& listed : ListedReports()) {
+    if (const auto alias = ReportFileAlias(listed)) aliases += (aliases.empty() ? "" : ", ") + *alias;
+  }
+  EXPECT_EQ(ReportFileAliasList(), aliases);
 }
 
 }  // namespace
