@@ -1,6 +1,8 @@
 #include "batch/export_sqlite.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +34,37 @@ std::string Quoted(std::string_view name) {
     if (!plain) throw RuntimeFault("an export table is misnamed", std::string(name));
   }
   return "\"" + std::string(name) + "\"";
+}
+
+// The files SQLite keeps beside a database. One left beside the target would be rolled into
+// the new database by the next program that opens it, so none may stay there.
+constexpr std::string_view kSidecarEndings[] = {"-journal", "-wal", "-shm"};
+
+// The target's sidecars: the runner's are removed when `remove` says so; another user's
+// refuse the export, named as the output is named.
+void ClearSidecars(const ReplacementFile& file, const std::string& shown_name, bool remove) {
+  const std::string could_not = shown_name + " could not be written";
+  std::vector<std::string> strangers;
+  for (const std::string_view ending : kSidecarEndings) {
+    const std::string name = file.TargetName() + std::string(ending);
+    struct stat sidecar {};
+    if (::fstatat(file.DirectoryDescriptor(), name.c_str(), &sidecar, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) continue;
+      throw RuntimeFault(could_not, ErrorText(errno));
+    }
+    if (sidecar.st_uid != ::geteuid()) {
+      strangers.push_back(shown_name + std::string(ending));
+    } else if (remove && ::unlinkat(file.DirectoryDescriptor(), name.c_str(), 0) != 0) {
+      throw RuntimeFault(could_not, shown_name + std::string(ending) + " could not be removed (" + ErrorText(errno) + ")");
+    }
+  }
+  if (strangers.empty()) return;
+  std::string named;
+  for (std::size_t i = 0; i < strangers.size(); ++i) {
+    if (i > 0) named += i + 1 == strangers.size() ? " and " : ", ";
+    named += strangers[i];
+  }
+  throw RuntimeFault(could_not, named + (strangers.size() == 1 ? " belongs" : " belong") + " to another user");
 }
 
 }  // namespace
@@ -96,6 +129,7 @@ class SqliteTableWriter : public ExportWriter {
 
 SqliteExport::SqliteExport(ReplacementFile file, std::string shown_name)
     : file_(std::move(file)), shown_name_(std::move(shown_name)) {
+  ClearSidecars(file_, shown_name_, false);  // refused before any work
   if (sqlite3_open_v2(file_.TemporaryPath().c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
                       nullptr) != SQLITE_OK) {
     Fail("it cannot be opened");
@@ -138,6 +172,7 @@ void SqliteExport::Commit() {
   database_ = nullptr;
   // On the disk before it takes the target's place, so a crash leaves the old one or this.
   if (::fsync(file_.Descriptor()) != 0) throw RuntimeFault(shown_name_ + " could not be written", ErrorText(errno));
+  ClearSidecars(file_, shown_name_, true);
   file_.Commit();
 }
 

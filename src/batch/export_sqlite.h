@@ -28,8 +28,9 @@ class SqliteExport {
   // row through one prepared statement with every value bound, never written into SQL.
   std::unique_ptr<ExportWriter> Table(std::string_view name);
 
-  // Ends the transaction, closes the database, makes it durable and puts it in the
-  // target's place.
+  // Ends the transaction, closes the database, makes it durable, removes the target's
+  // journal, WAL and shared-memory files (the runner's; another user's refuse the export,
+  // as they do when it begins) and puts it in the target's place, with no such file beside it.
   void Commit();
 
  private:

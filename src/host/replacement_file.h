@@ -52,6 +52,9 @@ class ReplacementFile {
   // The new file, open for writing (-1 once taken).
   int Descriptor() const { return fd_.Get(); }
   UniqueFd TakeDescriptor() { return std::move(fd_); }
+  // The directory it goes in, and the name it takes there.
+  int DirectoryDescriptor() const { return directory_.Get(); }
+  const std::string& TargetName() const { return target_name_; }
   // Its path, for writers that open a file by its name (SQLite).
   const std::filesystem::path& TemporaryPath() const { return temporary_path_; }
   // What a signal that ends the program does with it from now on.

@@ -362,5 +362,33 @@ TEST_F(SharedDirectoryEndToEnd, AStrangersLinkInTheirOwnDirectoryIsNeverFollowed
   EXPECT_EQ(ReadFile(sysop_ / ".bashrc"), "alias ll='ls -l'\n");
 }
 
+// Another user's journal and WAL beside a database in a sticky directory: the export is
+// refused, naming them, and yesterday's database is kept; the runner's own are removed, and
+// the new database has none beside it.
+TEST_F(SharedDirectoryEndToEnd, SqliteSidecarsOfAnotherUserRefuseTheExportAndTheRunnersGo) {
+  Share(01777);
+  const std::string database = (shared_ / "board.db").string();
+  const std::vector<std::string> export_it = {"export", "users", "--format", "sqlite", "--output", database};
+  ASSERT_EQ(Quillmark(export_it, board_).status, 0);
+  const auto yesterday = ReadFile(database);
+  ASSERT_TRUE(AsAnotherUser([&] {
+    std::ofstream(database + "-wal") << "their rows";
+    std::ofstream(database + "-journal") << "their journal";
+    return fs::exists(database + "-wal") && fs::exists(database + "-journal");
+  }));
+  const ProgramRun refused = Quillmark(export_it, board_);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "quillmark: " + database + " could not be written: " + database + "-journal and " + database +
+                             "-wal belong to another user\n");
+  EXPECT_EQ(ReadFile(database), yesterday);
+  EXPECT_EQ(ReadFile(database + "-wal"), "their rows");
+
+  for (const char* ending : {"-wal", "-journal"}) fs::remove(database + ending);
+  for (const char* ending : {"-wal", "-shm"}) WriteBytes(database + ending, "left by a crash");
+  const ProgramRun own = Quillmark(export_it, board_);
+  EXPECT_EQ(own.status, 0) << own.err;
+  for (const char* ending : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(database + ending)) << ending;
+}
+
 }  // namespace
 }  // namespace quillmark::e2e
