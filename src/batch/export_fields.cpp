@@ -11,11 +11,14 @@ static_assert(kMostIsoDateBytes <= kMostFormedValueBytes, "a date is formed in a
 
 namespace {
 
-// A date column is text when the stored dates are exported as stored.
+bool IsDateOrTime(ColumnType type) {
+  return type == ColumnType::kDate || type == ColumnType::kDateTime || type == ColumnType::kTime;
+}
+
+// A date or time column is text when the stored dates are exported as stored.
 ColumnType TypeOfLine(const LineLayout& line, DateForm dates) {
   const ColumnType type = line.rule.type;
-  const bool date = type == ColumnType::kDate || type == ColumnType::kDateTime;
-  return date && dates == DateForm::kStored ? ColumnType::kText : type;
+  return IsDateOrTime(type) && dates == DateForm::kStored ? ColumnType::kText : type;
 }
 
 }  // namespace
@@ -121,7 +124,7 @@ void ExportRecordValues::PutValueOfLine(std::size_t column, const StoredRecord& 
   char* const formed = formed_[column].data();
   out = ValueOfLine(line, stored.record, stored.today, formed);
   const ColumnType type = columns_[column].type;
-  if (out.kind != ExportValue::Kind::kText || (type != ColumnType::kDate && type != ColumnType::kDateTime)) return;
+  if (out.kind != ExportValue::Kind::kText || !IsDateOrTime(type)) return;
   const char* end = PutIsoDate(out.text, line.rule.date, today_, formed);
   out = end ? ExportValue::Text(Formed(column, end)) : ExportValue();
 }

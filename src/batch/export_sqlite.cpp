@@ -20,9 +20,12 @@ std::string_view SqlTypeOf(ColumnType type) {
   switch (type) {
     case ColumnType::kInteger: return "INTEGER";
     case ColumnType::kBoolean: return "BOOLEAN";  // 0 or 1
-    case ColumnType::kText:
-    case ColumnType::kDate:
-    case ColumnType::kDateTime: return "TEXT";  // ISO 8601, which SQLite's date functions read
+    case ColumnType::kText: return "TEXT";
+    // The names the readers of declared types know (Python's sqlite3, Datasette); SQLite
+    // keeps the ISO 8601 text as text under them, which its date functions read.
+    case ColumnType::kDate: return "DATE";
+    case ColumnType::kDateTime: return "DATETIME";
+    case ColumnType::kTime: return "TIME";
   }
   return "TEXT";
 }

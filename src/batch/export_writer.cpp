@@ -22,6 +22,7 @@ std::string_view ColumnTypeName(ColumnType type) {
     case ColumnType::kText: return "text";
     case ColumnType::kDate: return "date";
     case ColumnType::kDateTime: return "date-time";
+    case ColumnType::kTime: return "time";
   }
   return "text";
 }

@@ -14,7 +14,7 @@
 
 namespace quillmark {
 
-// "integer", "boolean", "text", "date", "date-time".
+// "integer", "boolean", "text", "date", "date-time", "time".
 std::string_view ColumnTypeName(ColumnType type);
 
 struct ColumnHead {

@@ -53,7 +53,24 @@ std::optional<CalendarDate> DateOfDateText(std::string_view text) {
   return CalendarDate{year, month, day};
 }
 
+namespace {
+
+// "HH:MM" as "HH:MM:00".
+char* PutIsoTime(std::string_view stored, char* at) {
+  const int hour = TwoDigitsAt(stored, 0);
+  const int minute = TwoDigitsAt(stored, 3);
+  if (stored.size() != 5 || stored[2] != ':' || hour < 0 || hour > 23 || minute < 0 || minute > 59) return nullptr;
+  at = PutDigits(hour, 2, at);
+  *at++ = ':';
+  at = PutDigits(minute, 2, at);
+  *at++ = ':';
+  return PutDigits(0, 2, at);
+}
+
+}  // namespace
+
 char* PutIsoDate(std::string_view stored, StoredDateKind kind, const CalendarDate& today, char* at) {
+  if (kind == StoredDateKind::kTimeOfDay) return PutIsoTime(stored, at);
   const bool with_time = kind == StoredDateKind::kPastAndTime;
   const std::size_t length = with_time ? 14 : 8;
   if (stored.size() != length || stored[2] != '-' || stored[5] != '-') return nullptr;

@@ -36,7 +36,7 @@ constexpr std::array<CodeWord, 8> kDayWords = {{
 constexpr std::array<LineLayout, 5> kEventLines = {{
     {"EventDay", "Event Day.................... : ", field::Code16(event::kEventDay, kDayWords)},
     // All six bytes, NULs included: the time is stored without an end mark.
-    {"EventTime", "Event Time................... : ", field::Raw(event::kEventTime, event::kTimeWidth)},
+    {"EventTime", "Event Time................... : ", field::TimeOfDay(field::Raw(event::kEventTime, event::kTimeWidth))},
     {"EventFile", "Event File................... : ", field::Text(event::kEventFile, event::kFileWidth)},
     {"EventSlide", "Event Slide.................. : ", field::YesIfNonzero(event::kEventSlide)},
     {"ExecutedToday", "Event Already Executed Today. : ", field::YesIfNonzero(event::kExecutedToday)},

@@ -236,5 +236,11 @@ constexpr FieldRule DateAhead(FieldRule rule) {
   rule.date = StoredDateKind::kAhead;
   return rule;
 }
+// The same for a stored HH:MM time of day (an event's).
+constexpr FieldRule TimeOfDay(FieldRule rule) {
+  rule.type = ColumnType::kTime;
+  rule.date = StoredDateKind::kTimeOfDay;
+  return rule;
+}
 
 }  // namespace quillmark::field

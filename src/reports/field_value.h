@@ -13,13 +13,16 @@ enum class ColumnType : std::uint8_t {
   kText,
   kDate,      // ISO 8601: 1958-09-02
   kDateTime,  // ISO 8601 with seconds: 1996-06-28T07:42:00
+  kTime,      // ISO 8601 time of day with seconds: 04:00:00
 };
 
-// What a stored MM-DD-YY date is, for the century its two-digit year takes.
+// What a stored MM-DD-YY date is, for the century its two-digit year takes, or a stored
+// time of day.
 enum class StoredDateKind : std::uint8_t {
   kPast,         // MM-DD-YY, no later than today
   kPastAndTime,  // MM-DD-YY HH:MM, its date no later than today
   kAhead,        // MM-DD-YY, no later than 20 years from today
+  kTimeOfDay,    // HH:MM, no date
 };
 
 // One typed value. A text is code page 437 bytes (the record's own, a code table's word or

@@ -104,6 +104,19 @@ TEST(ExportValues, DatesAreIsoWithTheCenturyTheyCanLieIn) {
   });
 }
 
+TEST(ExportValues, TimesOfDayAreIsoWithSeconds) {
+  // The stored time; the ISO form (nullptr: null).
+  const testing::Case<std::string, const char*> cases[] = {
+      {"04:00", "04:00:00"}, {"23:59", "23:59:00"}, {"24:00", nullptr}, {"04:60", nullptr},
+      {"4:00", nullptr},     {"04.00", nullptr},    {"", nullptr},      {"04:00x", nullptr},
+  };
+  testing::ForEachCase(cases, [](const std::string& stored, const char* iso) {
+    char formed[kMostIsoDateBytes];
+    char* end = PutIsoDate(stored, StoredDateKind::kTimeOfDay, {2026, 12, 25}, formed);
+    EXPECT_EQ(end ? std::string(formed, end) : "null", iso ? iso : "null");
+  });
+}
+
 // The report shows the day's counters only when the last call's day of the month is
 // today's; the export gives the stored counts, the same whichever day it is run.
 TEST(ExportValues, TheDayCountersAreTheStoredCountsOnEveryDay) {
