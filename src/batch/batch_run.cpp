@@ -161,10 +161,11 @@ std::vector<ExportColumn> ChosenColumns(const ReportDescription& report, const E
 // One report's records through the writer `open_output` gives once the data file is
 // open: a board that is not there begins no output. The records before a fault stay
 // written, as a report's pages do.
-// No progress line is shown while `to_terminal` says the output is a terminal.
-void ExportReport(const ReportRun& run, const BoardOptions& options, const ExportCommand& command,
-                  const ReportDescription& report, const std::function<ExportWriter&()>& open_output,
-                  const bool& to_terminal) {
+// No progress line is shown while `to_terminal` says the output is a terminal. Returns how
+// many stored dates could not be read.
+std::uint64_t ExportReport(const ReportRun& run, const BoardOptions& options, const ExportCommand& command,
+                           const ReportDescription& report, const std::function<ExportWriter&()>& open_output,
+                           const bool& to_terminal) {
   ExportRecordValues values(ChosenColumns(report, command), command.dates);
   ExportWriter* writer = nullptr;
   ProgressLine progress(STDERR_FILENO, !options.quiet, ProgressName(report));
@@ -183,9 +184,10 @@ void ExportReport(const ReportRun& run, const BoardOptions& options, const Expor
       [&](std::uint64_t done, std::uint64_t count) {
         if (!to_terminal) progress.Update(done, count);
       });
+  return values.UnreadableDates();
 }
 
-void ExportAsText(BatchBoard& board, const BoardOptions& options, const ExportCommand& command) {
+std::uint64_t ExportAsText(BatchBoard& board, const BoardOptions& options, const ExportCommand& command) {
   const ReportRun run = board.RunOf(*command.report);
   std::unique_ptr<OutputSink> sink;
   std::unique_ptr<ExportWriter> writer;
@@ -193,11 +195,13 @@ void ExportAsText(BatchBoard& board, const BoardOptions& options, const ExportCo
   const auto open_output = [&]() -> ExportWriter& {
     sink = OpenExportOutput(run, command.output);
     to_terminal = sink->IsTerminal();
-    writer = MakeTextExportWriter(command.format, *sink, {.csv_header = command.csv_header, .formula_guard = command.formula_guard});
+    writer = MakeTextExportWriter(command.format, *sink,
+                                  {.csv_header = command.csv_header, .formula_guard = command.formula_guard});
     return *writer;
   };
+  std::uint64_t unreadable = 0;
   try {
-    ExportReport(run, options, command, *command.report, open_output, to_terminal);
+    unreadable = ExportReport(run, options, command, *command.report, open_output, to_terminal);
   } catch (const RuntimeFault&) {
     try {
       if (writer) writer->Finish();
@@ -207,20 +211,34 @@ void ExportAsText(BatchBoard& board, const BoardOptions& options, const ExportCo
   }
   writer->Finish();
   sink->Close();
+  return unreadable;
 }
 
-void ExportAsDatabase(BatchBoard& board, const BoardOptions& options, const ExportCommand& command) {
+std::uint64_t ExportAsDatabase(BatchBoard& board, const BoardOptions& options, const ExportCommand& command) {
   const std::string& output = *command.output;  // the command line asks for one
   SqliteExport database(CreateReportReplacement(board.Host(), board.GuardedFiles(), output), output);
+  std::uint64_t unreadable = 0;
   for (const ListedReport& named : ListedReports()) {
     if (command.report && named.report != command.report) continue;
     const std::unique_ptr<ExportWriter> table = database.Table(TableNameOf(*named.report));
     const bool to_terminal = false;  // a database file
-    ExportReport(board.RunOf(*named.report), options, command, *named.report,
-                 [&]() -> ExportWriter& { return *table; }, to_terminal);
+    unreadable += ExportReport(board.RunOf(*named.report), options, command, *named.report,
+                               [&]() -> ExportWriter& { return *table; }, to_terminal);
     table->Finish();
   }
   database.Commit();
+  return unreadable;
+}
+
+// Once, after a whole export, on standard error even with --quiet (which leaves out only
+// the progress line): the sysop's cron mail should show that dates were lost, and how to
+// keep them. The status stays 0: everything the board stored that can be read is written.
+void TellOfUnreadableDates(std::uint64_t count) {
+  if (count == 0) return;
+  std::fprintf(stderr,
+               "quillmark: %llu stored date%s could not be read and %s left empty; --dates stored keeps the "
+               "stored text\n",
+               static_cast<unsigned long long>(count), count == 1 ? "" : "s", count == 1 ? "was" : "were");
 }
 
 // A listing on standard output; a listing that cannot be written whole is a fault.
@@ -239,11 +257,8 @@ int RunExportCommand(const BoardOptions& options, const ExportCommand& command) 
   if (command.list_fields) return WriteListing(ColumnListing(ChosenColumns(*command.report, command)));
   return RunOnBoard(options, [&](BatchBoard& board) {
     board.Settings().RequireHome();  // before anything is written
-    if (command.format == ExportFormat::kSqlite) {
-      ExportAsDatabase(board, options, command);
-    } else {
-      ExportAsText(board, options, command);
-    }
+    TellOfUnreadableDates(command.format == ExportFormat::kSqlite ? ExportAsDatabase(board, options, command)
+                                                                  : ExportAsText(board, options, command));
   });
 }
 

@@ -102,6 +102,7 @@ std::span<const ExportValue> ExportRecordValues::Of(const StoredRecord& stored) 
     today_text_ = stored.today;
     if (const auto today = DateOfDateText(stored.today)) today_ = *today;
   }
+  unreadable_in_record_ = 0;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const ExportColumn& column = columns_[i];
     switch (column.source) {
@@ -116,6 +117,7 @@ std::span<const ExportValue> ExportRecordValues::Of(const StoredRecord& stored) 
         break;
     }
   }
+  unreadable_dates_ += unreadable_in_record_;
   return values_;
 }
 
@@ -126,6 +128,7 @@ void ExportRecordValues::PutValueOfLine(std::size_t column, const StoredRecord& 
   const ColumnType type = columns_[column].type;
   if (out.kind != ExportValue::Kind::kText || !IsDateOrTime(type)) return;
   const char* end = PutIsoDate(out.text, line.rule.date, today_, formed);
+  if (!end && !out.text.empty()) ++unreadable_in_record_;
   out = end ? ExportValue::Text(Formed(column, end)) : ExportValue();
 }
 

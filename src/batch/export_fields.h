@@ -67,6 +67,9 @@ class ExportRecordValues {
   // A record's values; a damaged text field is a DamagedRecord that names it, before any
   // value of the record is used.
   std::span<const ExportValue> Of(const StoredRecord& stored);
+  // How many stored dates (and times) of the records given whole so far held a text that
+  // could not be read as one, and were left null; an empty one is no date, not counted.
+  std::uint64_t UnreadableDates() const { return unreadable_dates_; }
 
  private:
   // Written in place: a value returned and then copied costs a stall per value, as its
@@ -82,6 +85,8 @@ class ExportRecordValues {
   std::vector<std::array<char, kMostFormedValueBytes>> formed_;  // per column: a date, a code's stored value
   std::string today_text_;
   CalendarDate today_ = {1980, 1, 1};
+  std::uint64_t unreadable_dates_ = 0;
+  std::uint64_t unreadable_in_record_ = 0;  // counted once the record is whole
 };
 
 }  // namespace quillmark

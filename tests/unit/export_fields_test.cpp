@@ -104,6 +104,23 @@ TEST(ExportValues, DatesAreIsoWithTheCenturyTheyCanLieIn) {
   });
 }
 
+// What could not be read is counted once its record is whole; an empty date is no date.
+TEST(ExportValues, CountsTheStoredDatesThatCannotBeRead) {
+  namespace uf = user_field;
+  ExportRecordValues values(ExportColumnsOf(kUsersReport), DateForm::kIso);
+  std::string record = UserWith(uf::BirthDate.offset, "13-45-99");
+  record.replace(uf::FirstCallDate.offset, 8, "00-00-00");
+  record.replace(uf::LastCallTime.offset, 14, "06-28-96 07:42");
+  values.Of({.record = record, .at = {1, 1}, .today = "12-25-2026"});
+  EXPECT_EQ(values.UnreadableDates(), 2u);
+  record.replace(uf::Alias.offset, uf::Alias.width, std::string(uf::Alias.width, 'x'));  // damaged: no NUL
+  EXPECT_THROW(values.Of({.record = record, .at = {2, 2}, .today = "12-25-2026"}), DamagedRecord);
+  EXPECT_EQ(values.UnreadableDates(), 2u) << "a damaged record's dates are not counted";
+  ExportRecordValues stored(ExportColumnsOf(kUsersReport, DateForm::kStored), DateForm::kStored);
+  stored.Of({.record = UserWith(uf::BirthDate.offset, "13-45-99"), .at = {1, 1}, .today = "12-25-2026"});
+  EXPECT_EQ(stored.UnreadableDates(), 0u);
+}
+
 TEST(ExportValues, TimesOfDayAreIsoWithSeconds) {
   // The stored time; the ISO form (nullptr: null).
   const testing::Case<std::string, const char*> cases[] = {
