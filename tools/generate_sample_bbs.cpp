@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +14,7 @@
 
 #include "host/board_files.h"
 #include "reports/report_list.h"
+#include "sample_bbs/board_directory.h"
 #include "sample_bbs/board_tables.h"
 #include "sample_bbs/record_fields.h"
 #include "sample_bbs/users.h"
@@ -31,11 +31,12 @@ constexpr std::string_view kUsage =
     "\n"
     "  --seed N     vary the generated users (the same seed gives the same bytes)\n"
     "  --users N    number of users (default 25); written one at a time, so millions are fine\n"
-    "  --force      write over a board that DIR already holds\n"
+    "  --force      replace the files of a board that DIR already holds\n"
     "  -h, --help   print this help and exit\n"
     "\n"
     "A DIR that already holds QUILMARK.CFG or any of the board's data files is refused\n"
-    "without --force, so that a real board named by mistake is left as it is.\n";
+    "without --force, so that a real board named by mistake is left as it is. A DIR that\n"
+    "holds a symbolic link anywhere is refused, so that nothing is written outside DIR.\n";
 
 constexpr std::string_view kUsageHint = "Try 'generate-sample-bbs --help' for more information.\n";
 
@@ -81,27 +82,6 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   return options;
 }
 
-// A binary output file that reports a failed write instead of leaving a short file behind
-// unnoticed.
-class OutputFile {
- public:
-  explicit OutputFile(const fs::path& path) : path_(path), stream_(path, std::ios::binary | std::ios::trunc) {
-    if (!stream_) throw std::runtime_error("cannot create " + path_.string());
-  }
-  void Write(std::string_view bytes) {
-    stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!stream_) throw std::runtime_error("cannot write " + path_.string());
-  }
-  void Close() {
-    stream_.close();
-    if (!stream_) throw std::runtime_error("cannot write " + path_.string());
-  }
-
- private:
-  fs::path path_;
-  std::ofstream stream_;
-};
-
 // Each sample data file is written for the report that reads it, in the report's record
 // length; `data` is the report's.
 struct SampleRun {
@@ -109,14 +89,14 @@ struct SampleRun {
   const Options& options;
 };
 
-void WriteSingleRecord(OutputFile& file, std::size_t length, std::span<const FieldValue> values) {
+void WriteSingleRecord(SampleFile& file, std::size_t length, std::span<const FieldValue> values) {
   std::string record(length, '\0');
   Fill(record, values);
   file.Write(record);
 }
 
 template <typename Row>
-void WriteRows(OutputFile& file, std::size_t length, std::span<const Row> rows, std::span<const Column<Row>> columns) {
+void WriteRows(SampleFile& file, std::size_t length, std::span<const Row> rows, std::span<const Column<Row>> columns) {
   std::string record;
   for (const Row& row : rows) {
     record.assign(length, '\0');
@@ -131,15 +111,15 @@ void WriteRows(OutputFile& file, std::size_t length, std::span<const Row> rows, 
   }
 }
 
-void WriteSystem(OutputFile& file, const SampleRun& run) {
+void WriteSystem(SampleFile& file, const SampleRun& run) {
   WriteSingleRecord(file, run.data.record_length, SystemRecordValues());
 }
 
-void WriteNode(OutputFile& file, const SampleRun& run) {
+void WriteNode(SampleFile& file, const SampleRun& run) {
   WriteSingleRecord(file, run.data.record_length, NodeRecordValues());
 }
 
-void WriteUsers(OutputFile& file, const SampleRun& run) {
+void WriteUsers(SampleFile& file, const SampleRun& run) {
   std::string record;
   for (std::uint64_t number = 1; number <= run.options.user_count; ++number) {
     record.assign(run.data.record_length, '\0');
@@ -148,19 +128,19 @@ void WriteUsers(OutputFile& file, const SampleRun& run) {
   }
 }
 
-void WriteConferences(OutputFile& file, const SampleRun& run) {
+void WriteConferences(SampleFile& file, const SampleRun& run) {
   WriteRows(file, run.data.record_length, Conferences(), ConferenceColumns());
 }
 
-void WriteFileAreas(OutputFile& file, const SampleRun& run) {
+void WriteFileAreas(SampleFile& file, const SampleRun& run) {
   WriteRows(file, run.data.record_length, FileAreas(), FileAreaColumns());
 }
 
-void WriteEvents(OutputFile& file, const SampleRun& run) {
+void WriteEvents(SampleFile& file, const SampleRun& run) {
   WriteRows(file, run.data.record_length, Events(), EventColumns());
 }
 
-void WriteDailyLimits(OutputFile& file, const SampleRun&) {
+void WriteDailyLimits(SampleFile& file, const SampleRun&) {
   for (const DailyLimit& row : DailyLimits()) {
     const std::string line = std::to_string(row.security_level) + "," + std::to_string(row.time_per_day) + "," +
                              std::to_string(row.calls_per_day) + "," + std::to_string(row.time_per_call) + "," +
@@ -174,7 +154,7 @@ void WriteDailyLimits(OutputFile& file, const SampleRun&) {
 // report has its data on the sample board; reports that read the same file share its row.
 struct SampleData {
   const quillmark::ReportDescription* report;
-  void (*write)(OutputFile& file, const SampleRun& run);
+  void (*write)(SampleFile& file, const SampleRun& run);
 };
 
 constexpr SampleData kSampleData[] = {
@@ -196,7 +176,7 @@ fs::path DataFilePath(const fs::path& home, std::string_view relative_path) {
 }
 
 // The data file of each report of the list, once each.
-void WriteDataFiles(const fs::path& home, const Options& options) {
+void WriteDataFiles(const BoardDirectory& board, const Options& options) {
   std::vector<std::string_view> written;
   for (const quillmark::ListedReport& listed : quillmark::ListedReports()) {
     const quillmark::ReportData& data = listed.report->data;
@@ -206,9 +186,7 @@ void WriteDataFiles(const fs::path& home, const Options& options) {
     if (sample == std::end(kSampleData)) {
       throw std::logic_error("the sample board has no data for the " + std::string(listed.name) + " report");
     }
-    const fs::path path = DataFilePath(home, data.relative_path);
-    fs::create_directories(path.parent_path());
-    OutputFile file(path);
+    SampleFile file = board.NewFile(DataFilePath({}, data.relative_path));
     sample->write(file, {data, options});
     file.Close();
     written.push_back(data.relative_path);
@@ -217,10 +195,10 @@ void WriteDataFiles(const fs::path& home, const Options& options) {
 
 // Line 1 the home path, line 2 the printer port. The home path is written without a
 // trailing separator because the data file names are appended to it with a backslash.
-void WriteConfiguration(const fs::path& home) {
+void WriteConfiguration(const BoardDirectory& board, const fs::path& home) {
   std::string home_text = home.string();
   while (home_text.size() > 1 && home_text.back() == '/') home_text.pop_back();
-  OutputFile file(home / "QUILMARK.CFG");
+  SampleFile file = board.NewFile("QUILMARK.CFG");
   file.Write(home_text + "\r\nLPT1\r\n");
   file.Close();
 }
@@ -239,14 +217,16 @@ std::optional<std::string> BoardFileIn(const fs::path& home) {
 void WriteBoard(const Options& options) {
   fs::create_directories(options.directory);
   const fs::path home = fs::canonical(options.directory);
+  const BoardDirectory board(home, options.force);
+  board.RefuseLinks();
   if (!options.force) {
     if (const auto found = BoardFileIn(home)) {
       throw std::runtime_error(home.string() + " already holds a board (" + *found +
                                "); nothing was written. Give --force to write over it.");
     }
   }
-  WriteDataFiles(home, options);
-  WriteConfiguration(home);
+  WriteDataFiles(board, options);
+  WriteConfiguration(board, home);
 }
 
 }  // namespace

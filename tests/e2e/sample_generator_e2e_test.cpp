@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "program_run.h"
@@ -73,6 +75,65 @@ TEST(SampleGenerator, WritesIntoADirectoryWithoutABoard) {
   const ProgramRun run = Generate({(scratch / "board").string(), "--users", "2"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(fs::file_size(scratch / "board" / "MWORK" / "USERS.DAT"), 2u * 256u);
+}
+
+// Every name below the directory the generator would write through, as a link to a place
+// outside it, dangling or not, with and without --force: refused, and nothing appears or
+// changes outside.
+TEST(SampleGenerator, RefusesALinkInTheDirectoryAndWritesNothingOutsideIt) {
+  // The link's name in the board, and whether its target outside already exists.
+  const quillmark::testing::Case<std::tuple<const char*, bool>> cases[] = {
+      {{"QUILMARK.CFG", false}, {}, "a dangling link as the configuration"},
+      {{"MWORK/USERS.DAT", false}, {}, "a dangling link as a data file"},
+      {{"MWORK/USERS.DAT", true}, {}, "a link to a file outside"},
+      {{"MWORK", false}, {}, "a dangling link as a data directory"},
+      {{"MWORK", true}, {}, "a link to a directory outside"},
+      {{"NOTES/ELSEWHERE", true}, {}, "a link the board does not use"},
+  };
+  quillmark::testing::ForEachCase(cases, [](const char* name, bool target_exists) {
+    for (const bool forced : {false, true}) {
+      SCOPED_TRACE(forced ? "--force" : "without --force");
+      ScratchDirectory scratch;
+      const fs::path board = scratch / "board", outside = scratch / "outside";
+      if (forced) ASSERT_EQ(Generate({board.string(), "--users", "1"}).status, 0);
+      fs::create_directories((board / name).parent_path());
+      fs::remove_all(board / name);
+      if (target_exists && std::string_view(name) == "MWORK") {
+        fs::create_directories(outside);
+      } else if (target_exists) {
+        WriteBytes(outside, "outside");
+      }
+      fs::create_symlink(outside, board / name);
+
+      std::vector<std::string> arguments = {board.string(), "--users", "2"};
+      if (forced) arguments.push_back("--force");
+      const ProgramRun run = Generate(arguments);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find((fs::canonical(board) / name).string() + " is a symbolic link; nothing was written."),
+                std::string::npos)
+          << run.err;
+      EXPECT_EQ(fs::exists(outside), target_exists);
+      if (fs::is_regular_file(outside)) EXPECT_EQ(Bytes(outside), "outside");
+      if (fs::is_directory(outside)) EXPECT_TRUE(fs::is_empty(outside));
+    }
+  });
+}
+
+// --force puts new files in place of the old ones: a second name of an old file keeps its
+// bytes.
+TEST(SampleGenerator, ForceReplacesFilesInsteadOfWritingIntoThem) {
+  ScratchDirectory scratch;
+  const fs::path board = scratch / "board";
+  ASSERT_EQ(Generate({board.string(), "--users", "1"}).status, 0);
+  const std::string old_users = Bytes(board / "MWORK" / "USERS.DAT");
+  fs::create_hard_link(board / "MWORK" / "USERS.DAT", scratch / "users-kept");
+
+  const ProgramRun run = Generate({board.string(), "--users", "3", "--force"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(fs::file_size(board / "MWORK" / "USERS.DAT"), 3u * 256u);
+  EXPECT_EQ(Bytes(scratch / "users-kept"), old_users);
+  const auto entries = std::distance(fs::directory_iterator(board / "MWORK"), fs::directory_iterator());
+  EXPECT_EQ(entries, 4) << "no temporary file is left beside the data files";
 }
 
 TEST(SampleGenerator, HelpIsOutputAndAWrongArgumentAUsageError) {
