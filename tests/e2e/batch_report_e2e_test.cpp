@@ -43,24 +43,15 @@ struct BatchReport {
   std::string data_file;       // below the home directory, host separators
   bool decoded_before_prompt;  // System and Node: a damaged record ends them before the prompt
   bool table;                  // the comma-separated table
+  bool damaged_on_a_damaged_board;  // a field of its own layout is damaged there
 };
 
-// Every report of the report list, in its order.
-std::vector<BatchReport> ListedBatchReports() {
-  std::vector<BatchReport> reports;
-  for (const ListedReport& listed : ListedReports()) {
-    const ReportDescription& report = *listed.report;
-    std::string data_file(report.data.relative_path.substr(1));
-    std::replace(data_file.begin(), data_file.end(), '\\', '/');
-    reports.push_back({std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(listed.menu_word.front())))),
-                       std::string(report.report_title), std::string(listed.name), std::string(report.output_file_name),
-                       data_file, report.data.shape == DataShape::kConfigurationRecord,
-                       report.data.shape == DataShape::kCommaTable});
-  }
-  return reports;
+// A data file below the home directory with host separators: "MWORK/USERS.DAT".
+std::string HostDataFile(std::string_view relative_path) {
+  std::string path(relative_path.substr(1));
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
 }
-
-const std::vector<BatchReport> kBatchReports = ListedBatchReports();
 
 // A text field to damage in each report's data file (of its second record where there are
 // several): the offset of a field, its width.
@@ -86,16 +77,32 @@ const LineLayout* DamageableLine(const ReportData& data) {
 
 std::vector<DataFile> DamageableRecordFiles() {
   std::vector<DataFile> files;
-  for (std::size_t n = 0; n < ListedReports().size(); ++n) {
-    const ReportData& data = ListedReports()[n].report->data;
+  for (const ListedReport& listed : ListedReports()) {
+    const ReportData& data = listed.report->data;
     const LineLayout* line = data.shape == DataShape::kCommaTable ? nullptr : DamageableLine(data);
     if (!line) continue;
     const std::size_t record = data.shape == DataShape::kRecords ? data.record_length : 0;
-    files.push_back({kBatchReports[n].data_file, record + line->rule.offset, line->rule.width});
+    files.push_back({HostDataFile(data.relative_path), record + line->rule.offset, line->rule.width});
   }
   return files;
 }
 const std::vector<DataFile> kRecordFiles = DamageableRecordFiles();
+
+// Every report of the report list, in its order.
+std::vector<BatchReport> ListedBatchReports() {
+  std::vector<BatchReport> reports;
+  for (const ListedReport& listed : ListedReports()) {
+    const ReportDescription& report = *listed.report;
+    const bool table = report.data.shape == DataShape::kCommaTable;
+    reports.push_back({std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(listed.menu_word.front())))),
+                       std::string(report.report_title), std::string(listed.name), std::string(report.output_file_name),
+                       HostDataFile(report.data.relative_path), report.data.shape == DataShape::kConfigurationRecord, table,
+                       table || DamageableLine(report.data) != nullptr});
+  }
+  return reports;
+}
+
+const std::vector<BatchReport> kBatchReports = ListedBatchReports();
 
 enum class BoardKind { kSample, kDamaged, kEmpty };
 
@@ -161,7 +168,7 @@ class BatchReportEndToEnd : public ReportEndToEnd, public ::testing::WithParamIn
     session_.SendKeys({"M-p"});
     ASSERT_TRUE(session_.WaitForText(kAboutRow, 3, "About Quillmark"));
     session_.SendKeys({report.hot_letter});
-    const bool fails = GetParam() == BoardKind::kDamaged;
+    const bool fails = GetParam() == BoardKind::kDamaged && report.damaged_on_a_damaged_board;
     if (!(fails && report.decoded_before_prompt)) {
       ASSERT_TRUE(WaitForPrompt(report.title));
       session_.SendKeys({"f"});
