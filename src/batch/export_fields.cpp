@@ -1,11 +1,13 @@
 #include "batch/export_fields.h"
 
 #include <algorithm>
-#include <charconv>
+#include <new>
 #include <numeric>
-
+#include <type_traits>
 
 namespace quillmark {
+
+static_assert(std::is_trivially_destructible_v<ExportValue>, "a value is made in place over the one before");
 
 static_assert(kMostIsoDateBytes <= kMostFormedValueBytes, "a date is formed in a value's room");
 
@@ -124,7 +126,9 @@ std::span<const ExportValue> ExportRecordValues::Of(const StoredRecord& stored) 
 void ExportRecordValues::PutValueOfLine(std::size_t column, const StoredRecord& stored, ExportValue& out) {
   const LineLayout& line = *columns_[column].line;
   char* const formed = formed_[column].data();
-  out = ValueOfLine(line, stored.record, stored.today, formed);
+  // Made in place (a value is trivially destroyed): a value formed elsewhere and copied in
+  // stalls on reading back as a whole what was stored in parts.
+  ::new (&out) ExportValue(ValueOfLine(line, stored.record, stored.today, formed));
   const ColumnType type = columns_[column].type;
   if (out.kind != ExportValue::Kind::kText || !IsDateOrTime(type)) return;
   const char* end = PutIsoDate(out.text, line.rule.date, today_, formed);
