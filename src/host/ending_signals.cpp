@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -21,6 +22,9 @@ struct EndingState {
   // 0: no report file waits; 1: put it in place; 2: remove it.
   std::atomic<int> replacement{0};
   int replacement_directory = -1;
+  int replacement_file = -1;
+  mode_t replacement_mode = 0600;
+  char unnamed_file_path[64]{};  // /proc/self/fd/N of an unnamed one, else empty
   char temporary_name[256]{};
   char target_name[256]{};
   std::atomic<int> line_fd{-1};
@@ -59,9 +63,14 @@ void KillTheChild() {
 
 void SettleTheReplacement() {
   const int what = ending_state.replacement.exchange(0);
-  if (what == 1) ::renameat(ending_state.replacement_directory, ending_state.temporary_name,
-                            ending_state.replacement_directory, ending_state.target_name);
-  if (what == 2) ::unlinkat(ending_state.replacement_directory, ending_state.temporary_name, 0);
+  const int directory = ending_state.replacement_directory;
+  const bool unnamed = ending_state.unnamed_file_path[0] != '\0';
+  if (what == 1) {
+    ::fchmod(ending_state.replacement_file, ending_state.replacement_mode);
+    if (unnamed) ::linkat(AT_FDCWD, ending_state.unnamed_file_path, directory, ending_state.temporary_name, AT_SYMLINK_FOLLOW);
+    ::renameat(directory, ending_state.temporary_name, directory, ending_state.target_name);
+  }
+  if (what == 2 && !unnamed) ::unlinkat(directory, ending_state.temporary_name, 0);
 }
 
 bool CopyName(const std::string& name, char (&to)[256]) {
@@ -126,12 +135,21 @@ ChildKilledAtSignalEnd::~ChildKilledAtSignalEnd() {
   ending_state.child_fd.store(-1);
 }
 
-void RegisterReplacementAtSignalEnd(int directory_fd, const std::string& temporary, const std::string& target,
-                                    bool put_in_place) {
+void RegisterReplacementAtSignalEnd(const ReplacementAtSignalEnd& replacement) {
   ending_state.replacement.store(0);
-  if (!CopyName(temporary, ending_state.temporary_name) || !CopyName(target, ending_state.target_name)) return;
-  ending_state.replacement_directory = directory_fd;
-  ending_state.replacement.store(put_in_place ? 1 : 2);
+  if (!CopyName(replacement.temporary, ending_state.temporary_name) ||
+      !CopyName(replacement.target, ending_state.target_name)) {
+    return;
+  }
+  ending_state.unnamed_file_path[0] = '\0';
+  if (replacement.unnamed) {
+    std::snprintf(ending_state.unnamed_file_path, sizeof ending_state.unnamed_file_path, "/proc/self/fd/%d",
+                  replacement.file_fd);
+  }
+  ending_state.replacement_directory = replacement.directory_fd;
+  ending_state.replacement_file = replacement.file_fd;
+  ending_state.replacement_mode = replacement.mode;
+  ending_state.replacement.store(replacement.put_in_place ? 1 : 2);
 }
 
 void ForgetReplacementAtSignalEnd() { ending_state.replacement.store(0); }

@@ -47,12 +47,21 @@ class ChildKilledAtSignalEnd {
   ChildKilledAtSignalEnd& operator=(const ChildKilledAtSignalEnd&) = delete;
 };
 
-// A report file written whole that is not in its place yet: the temporary `temporary` beside
-// `target` in `directory_fd`. Until forgotten the ending actions put it in place
-// (`put_in_place`: what was written stays, as the File choice keeps it after a fault) or
-// remove it (a batch run leaves the old file as it was). One at a time.
-void RegisterReplacementAtSignalEnd(int directory_fd, const std::string& temporary, const std::string& target,
-                                    bool put_in_place);
+// A report file written whole that is not in its place yet: the new file `file_fd`, named
+// `temporary` beside `target` in `directory_fd` (or unnamed, to be linked in under that name).
+// Until forgotten the ending actions put it in place with `mode` (`put_in_place`: what was
+// written stays, as the File choice keeps it after a fault) or remove it (a batch run leaves
+// the old file as it was; an unnamed one goes by itself). One at a time.
+struct ReplacementAtSignalEnd {
+  int directory_fd = -1;
+  int file_fd = -1;
+  bool unnamed = false;
+  mode_t mode = 0600;
+  const std::string& temporary;
+  const std::string& target;
+  bool put_in_place = false;
+};
+void RegisterReplacementAtSignalEnd(const ReplacementAtSignalEnd& replacement);
 void ForgetReplacementAtSignalEnd();
 
 // A line of `length` characters on the terminal `fd`, written over with blanks by the

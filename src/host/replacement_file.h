@@ -1,7 +1,11 @@
 #pragma once
-// A report file written whole and then put in its target's place: a new file made with
-// O_EXCL beside the target (in the same directory, so the rename is one step), renamed over
-// the target by Commit. The target's old file is never opened, so no link, no rename by
+// A report file written whole and then put in its target's place: a new file beside the
+// target (in the same directory, so the rename is one step), renamed over the target by
+// Commit. Where it can be, the new file has no name at all (O_TMPFILE) until Commit links it
+// in under a fresh one, so a run that is killed leaves nothing; a named one (for SQLite,
+// which opens by name, or on a filesystem without unnamed files) is made with O_EXCL, and a
+// later run removes those that ended runs left. Either is 0600 until Commit gives it its
+// final permissions. The target's old file is never opened, so no link, no rename by
 // the BBS meanwhile and no wrong configuration can send a report into a board file; a run
 // that fails removes the new file and leaves the old one byte for byte.
 //
@@ -26,6 +30,9 @@ class ReplacementFile {
   // What a signal that ends the program does with the new file: removes it (a batch run)
   // or puts it in place as Commit would (the File choice, which keeps what was written).
   enum class AtSignalEnd { kRemoved, kPutInPlace };
+  // Whether the new file may be unnamed (a writer through its descriptor) or must have a
+  // name (a writer that opens it by TemporaryPath).
+  enum class Naming { kUnnamedWherePossible, kNamed };
 
   // The new file for the target `name` in `directory` (a descriptor; it is duplicated, so
   // the caller's may close). `directory_path` names that directory for TemporaryPath (empty:
@@ -38,7 +45,8 @@ class ReplacementFile {
   // (`old_mode` its permissions, 0 for none).
   static ReplacementFile CreateJudged(int directory, const std::filesystem::path& directory_path,
                                       const std::string& name, const std::string& shown_name, mode_t old_mode,
-                                      AtSignalEnd at_signal_end = AtSignalEnd::kRemoved);
+                                      AtSignalEnd at_signal_end = AtSignalEnd::kRemoved,
+                                      Naming naming = Naming::kNamed);
   // The same for a host path (relative to the current directory).
   static ReplacementFile Create(const std::filesystem::path& host_path, const std::string& shown_name,
                                 std::span<const GuardedFile> guarded = {},
@@ -55,7 +63,7 @@ class ReplacementFile {
   // The directory it goes in, and the name it takes there.
   int DirectoryDescriptor() const { return directory_.Get(); }
   const std::string& TargetName() const { return target_name_; }
-  // Its path, for writers that open a file by its name (SQLite).
+  // Its path, for writers that open a file by its name (SQLite; a named one only).
   const std::filesystem::path& TemporaryPath() const { return temporary_path_; }
   // What a signal that ends the program does with it from now on.
   void SetAtSignalEnd(AtSignalEnd at_signal_end);
@@ -65,7 +73,9 @@ class ReplacementFile {
 
  private:
   ReplacementFile(UniqueFd directory, std::string temporary_name, std::string target_name,
-                  std::filesystem::path temporary_path, std::string shown_name, UniqueFd fd, AtSignalEnd at_signal_end);
+                  std::filesystem::path temporary_path, std::string shown_name, UniqueFd fd, UniqueFd held, mode_t mode,
+                  bool unnamed, AtSignalEnd at_signal_end);
+  void LinkIn();
 
   UniqueFd directory_;
   std::string temporary_name_;
@@ -73,6 +83,9 @@ class ReplacementFile {
   std::filesystem::path temporary_path_;
   std::string shown_name_;
   UniqueFd fd_;
+  UniqueFd held_;  // the new file, kept open to the end (for its mode, and to link an unnamed one)
+  mode_t mode_;    // what it is given when it takes its place
+  bool unnamed_;   // not linked in yet
   bool settled_ = false;  // renamed into place, or moved from; the signal end forgets it then
 };
 

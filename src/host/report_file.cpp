@@ -76,7 +76,9 @@ std::unique_ptr<OutputSink> CreateReportFileIn(int directory_fd, const std::file
   if (judged.kind == OutputKind::kWrittenInto) {
     return std::make_unique<DescriptorSink>(std::move(judged.fd), shown + " could not be written");
   }
-  ReplacementFile file = ReplacementFile::CreateJudged(directory_fd, directory_path, name, shown, judged.old_mode);
+  ReplacementFile file = ReplacementFile::CreateJudged(directory_fd, directory_path, name, shown, judged.old_mode,
+                                                       ReplacementFile::AtSignalEnd::kRemoved,
+                                                       ReplacementFile::Naming::kUnnamedWherePossible);
   return std::make_unique<ReplacementSink>(std::move(file), shown, end);
 }
 

@@ -8,9 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -191,6 +194,77 @@ TEST(BatchSignalEnd, TermBlanksTheProgressLine) {
   const std::string blanks = shown.substr(blanks_start + 1, shown.size() - blanks_start - 2);
   EXPECT_FALSE(blanks.empty());
   EXPECT_EQ(blanks.find_first_not_of(' '), std::string::npos) << shown;
+}
+
+// ---- SIGKILL, which no handler sees -------------------------------------------------------------
+
+// What one of the process's own descriptors (3 and up) leads to, as the kernel names it.
+using DescriptorCheck = std::function<bool(const std::string& leads_to)>;
+
+bool HasDescriptor(pid_t pid, const DescriptorCheck& check) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    if (std::stoi(entry.path().filename().string()) < 3) continue;
+    std::error_code unreadable;
+    if (check(fs::read_symlink(entry.path(), unreadable).string())) return true;
+  }
+  return false;
+}
+
+// Runs `arguments` (after the program's path) in `board` and kills it with SIGKILL as soon
+// as it has a descriptor that `output` recognises, in the middle of the report; false when
+// it ended before.
+bool KillMidReport(const fs::path& board, const std::string& arguments, const DescriptorCheck& output,
+                   const std::optional<fs::path>& bin = {}) {
+  const fs::path pid_file = board.parent_path() / "program.pid";
+  fs::remove(pid_file);
+  ProgramRun run;
+  std::thread running([&] {
+    run = RunWithoutTerminal(
+        {"/bin/sh", "-c", "echo $$ > '" + pid_file.string() + "'; exec \"$0\" " + arguments, QUILLMARK_BINARY},
+        InBoard(board, bin));
+  });
+  const std::optional<pid_t> program = WaitForPidIn(pid_file);
+  bool killed = false;
+  if (program) {
+    for (int wait = 0; wait < 50000 && !HasDescriptor(*program, output); ++wait) std::this_thread::sleep_for(100us);
+    killed = ::kill(*program, SIGKILL) == 0;
+  }
+  running.join();
+  return killed && run.status == 128 + SIGKILL;
+}
+
+std::vector<std::string> NamesIn(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A report or export killed midway leaves the directory as it was: no new version of the
+// file, named or not, and yesterday's file byte for byte.
+TEST(KilledRun, AReportOrExportKilledMidwayLeavesNothingBehind) {
+  ScratchDirectory work;
+  const fs::path board = work / "board";
+  ASSERT_TRUE(RunGenerator(work.Path(), board.string(), 20000));
+  for (const char* output : {"USERS.TXT", "users.csv"}) {
+    std::ofstream(board / output, std::ios::binary) << "yesterday\r\n";
+  }
+  const std::vector<std::string> before = NamesIn(board);
+  for (const char* arguments : {"report users", "export users --format csv --output users.csv"}) {
+    // The new version of the output, named beside it or unnamed there.
+    const auto new_version = [&](const std::string& leads_to) {
+      const fs::path path = leads_to;
+      const std::string name = path.filename().string();
+      return path.parent_path() == fs::canonical(board) && (name.starts_with(".") || name.starts_with("#"));
+    };
+    ASSERT_TRUE(KillMidReport(board, arguments, new_version)) << arguments << ": the run ended before the kill";
+    EXPECT_EQ(NamesIn(board), before) << arguments;
+  }
+  for (const char* output : {"USERS.TXT", "users.csv"}) {
+    std::ifstream in(board / output, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "yesterday\r\n") << output;
+  }
 }
 
 // ---- A file past the size limit ---------------------------------------------------------------

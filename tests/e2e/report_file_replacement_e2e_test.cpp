@@ -7,6 +7,8 @@
 #include <grp.h>
 #include <signal.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -388,6 +390,70 @@ TEST_F(SharedDirectoryEndToEnd, SqliteSidecarsOfAnotherUserRefuseTheExportAndThe
   const ProgramRun own = Quillmark(export_it, board_);
   EXPECT_EQ(own.status, 0) << own.err;
   for (const char* ending : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(database + ending)) << ending;
+}
+
+// Another user watches the shared directory and opens every file made in it at once: a
+// private report (0600) is never theirs to open while it is written.
+TEST_F(SharedDirectoryEndToEnd, AnotherUserCannotOpenAPrivateReportWhileItIsWritten) {
+  Share(01777);
+  const fs::path report = shared_ / "USERS.TXT";
+  WriteBytes(report, "yesterday's private list\r\n");
+  ASSERT_EQ(::chmod(report.c_str(), 0600), 0);
+  int opened[2];
+  ASSERT_EQ(::pipe2(opened, O_CLOEXEC | O_NONBLOCK), 0);
+  int watch = -1;
+  const pid_t spy = LoopAsAnotherUser([&] {
+    if (watch < 0) {
+      watch = ::inotify_init1(IN_CLOEXEC);
+      ::inotify_add_watch(watch, shared_.c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = ::read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      const int fd = event->len > 0 ? ::open((shared_ / event->name).c_str(), O_RDONLY | O_NONBLOCK) : -1;
+      if (fd >= 0) {
+        [[maybe_unused]] const ssize_t told = ::write(opened[1], "!", 1);
+        ::close(fd);
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  });
+  ASSERT_GT(spy, 0);
+  std::this_thread::sleep_for(100ms);  // the watch is set
+  for (int run = 0; run < 100; ++run) {
+    const ProgramRun written = Quillmark({"report", "users", "--output", report.string()}, board_);
+    ASSERT_EQ(written.status, 0) << written.err;
+  }
+  Stop(spy);
+  char told[256];
+  const ssize_t times = ::read(opened[0], told, sizeof told);
+  ::close(opened[0]);
+  ::close(opened[1]);
+  EXPECT_LE(times, 0) << "another user opened a new report file " << times << " times";
+  struct stat info {};
+  ASSERT_EQ(::stat(report.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// A database export's new file has a name (SQLite opens it by name): one that a killed run
+// left is removed by the next run, which says so; one another process holds open, another
+// user's, or a name that is not the program's are kept.
+TEST_F(ReportFileReplacement, AKilledRunsNamedDatabaseCopyIsRemovedByTheNextRun) {
+  const fs::path stale = board_ / ".board.db.quillmark-k1lled";
+  const fs::path held = board_ / ".board.db.quillmark-inuse0";
+  const fs::path other = board_ / ".board.db.backup";
+  for (const fs::path& file : {stale, held, other}) WriteBytes(file, "a copy");
+  const int holding = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holding, 0);
+  const ProgramRun run = Quillmark({"export", "users", "--format", "sqlite", "--output", "board.db"}, board_);
+  ::close(holding);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "quillmark: .board.db.quillmark-k1lled was removed: an unfinished copy of board.db that a run "
+                     "which ended left\n");
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(held));
+  EXPECT_TRUE(fs::exists(other));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the old file's permissions; and a signal that ends the program puts it in place or
 // removes it, as the run asked.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +72,38 @@ TEST(ReplacementFile, ASignalsEndPutsItInPlaceOrRemovesIt) {
     EXPECT_EQ(ReadFile(dir / "USERS.TXT"), in_place ? "what was written" : "yesterday");
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"USERS.TXT"});
   }
+}
+
+// Whether the filesystem of `directory` makes unnamed files.
+bool HasUnnamedFiles(const fs::path& directory) {
+  const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// A report file has no name while it is written; it takes the old file's permissions as
+// it takes its place. A database's new file has a name, private until then.
+TEST(ReplacementFile, IsUnnamedOrPrivateUntilItTakesItsPlace) {
+  TempDir dir;
+  if (!HasUnnamedFiles(dir.Path())) GTEST_SKIP() << "this filesystem makes no unnamed files";
+  WriteFile(dir / "USERS.TXT", "yesterday");
+  ASSERT_EQ(::chmod((dir / "USERS.TXT").c_str(), 0644), 0);
+  std::unique_ptr<OutputSink> sink = CreateReportFile(dir / "USERS.TXT", {}, {}, ReportFileEnd::kKeptOnlyWhenWhole);
+  sink->Write("today");
+  EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"USERS.TXT"});
+  sink->Close();
+  EXPECT_EQ(ReadFile(dir / "USERS.TXT"), "today");
+  struct stat info {};
+  ASSERT_EQ(::stat((dir / "USERS.TXT").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+
+  ReplacementFile database = ReplacementFile::Create(dir / "USERS.TXT", "USERS.TXT");
+  ASSERT_EQ(::stat(database.TemporaryPath().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  database.Commit();
+  ASSERT_EQ(::stat((dir / "USERS.TXT").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
 // The sinks the reports use: the File choice keeps what it wrote when it is given up after
