@@ -28,6 +28,17 @@ std::string_view ColumnTypeName(ColumnType type) {
 }
 
 bool LooksLikeAFormula(std::string_view utf8) {
+  // A spreadsheet that trims blanks (and no-break spaces) looks at what follows them.
+  constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+  while (!utf8.empty()) {
+    if (utf8.front() == ' ') {
+      utf8.remove_prefix(1);
+    } else if (utf8.starts_with(kNoBreakSpace)) {
+      utf8.remove_prefix(kNoBreakSpace.size());
+    } else {
+      break;
+    }
+  }
   if (utf8.empty()) return false;
   const char first = utf8.front();
   return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r';
@@ -94,10 +105,13 @@ std::size_t MostRowBytes(std::span<const ExportValue> values) {
 
 // Bytes 32 to 126 are the same in code page 437 and UTF-8; the rest become glyphs (a tab
 // and a CR too), none of which a spreadsheet reads as the start of a formula: of the
-// characters LooksLikeAFormula names, only these four can begin the UTF-8.
+// characters LooksLikeAFormula names, only these four can begin the UTF-8, after the
+// blanks and no-break spaces (byte 255) that it passes over.
 bool StartsLikeAFormula(std::string_view cp437) {
-  if (cp437.empty()) return false;
-  const char first = cp437.front();
+  constexpr std::string_view kBlankOrNoBreakSpace = " \xFF";
+  const std::size_t first_ink = cp437.find_first_not_of(kBlankOrNoBreakSpace);
+  if (first_ink == std::string_view::npos) return false;
+  const char first = cp437[first_ink];
   return first == '=' || first == '+' || first == '-' || first == '@';
 }
 

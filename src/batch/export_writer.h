@@ -52,7 +52,8 @@ std::unique_ptr<ExportWriter> MakeTextExportWriter(ExportFormat format, OutputSi
                                                    TextExportOptions options = {});
 
 // A text that a spreadsheet would take for a formula (it begins with =, +, -, @, a tab or a
-// carriage return) is written in CSV with a leading ' so it shows as the text it is.
+// carriage return, after any blanks and no-break spaces, which a spreadsheet may trim) is
+// written in CSV with a leading ' so it shows as the text it is.
 bool LooksLikeAFormula(std::string_view utf8);
 
 // One CSV text field from code page 437 bytes: as UTF-8, with a leading ' where it would

@@ -67,6 +67,14 @@ TEST(CsvText, QuotesWhatMustBeQuotedAndGuardsWhatLooksLikeAFormula) {
       {"@SUM(A1)", "'@SUM(A1)"},
       {"\t=1", "\xE2\x97\x8B=1"},  // a tab byte is the glyph ○, which no spreadsheet runs
       {"a=b", "a=b"},
+      // Blanks and no-break spaces (byte 255) are trimmed by some spreadsheets: the guard
+      // goes before them.
+      {" =1+1", "' =1+1"},
+      {"\xFF=1+1", "'\xC2\xA0=1+1"},
+      {" \xFF  @SUM(A1)", "' \xC2\xA0  @SUM(A1)"},
+      {"   ", "   "},
+      {" a=b", " a=b"},
+      {"\xFF\t=1", "\xC2\xA0\xE2\x97\x8B=1"},
   };
   ForEachCase(cases, [](const std::string& text, const std::string& field) {
     std::string line;
@@ -85,7 +93,9 @@ TEST(CsvText, QuotesWhatMustBeQuotedAndGuardsWhatLooksLikeAFormula) {
     EXPECT_EQ(line, field);
   });
   for (const std::string_view utf8 : {"=", "+", "-", "@", "\t", "\r"}) EXPECT_TRUE(LooksLikeAFormula(utf8)) << utf8;
+  for (const std::string_view utf8 : {" =1", "\xC2\xA0+1", " \xC2\xA0 -1"}) EXPECT_TRUE(LooksLikeAFormula(utf8)) << utf8;
   EXPECT_FALSE(LooksLikeAFormula("1-2"));
+  EXPECT_FALSE(LooksLikeAFormula(" 1-2"));
 }
 
 const std::vector<ColumnHead> kColumns = {
