@@ -257,8 +257,18 @@ int RunExportCommand(const BoardOptions& options, const ExportCommand& command) 
   if (command.list_fields) return WriteListing(ColumnListing(ChosenColumns(*command.report, command)));
   return RunOnBoard(options, [&](BatchBoard& board) {
     board.Settings().RequireHome();  // before anything is written
-    TellOfUnreadableDates(command.format == ExportFormat::kSqlite ? ExportAsDatabase(board, options, command)
-                                                                  : ExportAsText(board, options, command));
+    std::uint64_t unreadable_dates = 0;
+    switch (command.format) {
+      case ExportFormat::kCsv:
+      case ExportFormat::kJsonLines:
+      case ExportFormat::kJson:
+        unreadable_dates = ExportAsText(board, options, command);
+        break;
+      case ExportFormat::kSqlite:
+        unreadable_dates = ExportAsDatabase(board, options, command);
+        break;
+    }
+    TellOfUnreadableDates(unreadable_dates);
   });
 }
 

@@ -2,10 +2,7 @@
 // The batch commands: a report written to its file (or standard output, or the printer)
 // and an export of a report's records, with no terminal at all. They read QUILMARK.CFG as
 // the full-screen program does and write exactly what its Printer and File choices write.
-//
-// Exit statuses: 0 when everything was written, 1 after a run-time fault (one line on
-// standard error says what failed and why; a report or export file is left as it was, what
-// went to standard output or the printer stays).
+// Each returns its exit status (base/exit_status.h says what each means to each command).
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -320,8 +321,17 @@ void AppendCsvText(std::string& line, std::string_view cp437, bool formula_guard
 }
 
 std::unique_ptr<ExportWriter> MakeTextExportWriter(ExportFormat format, OutputSink& sink, TextExportOptions options) {
-  if (format == ExportFormat::kCsv) return std::make_unique<CsvWriter>(sink, options);
-  return std::make_unique<JsonWriter>(sink, format == ExportFormat::kJson);
+  switch (format) {
+    case ExportFormat::kCsv:
+      return std::make_unique<CsvWriter>(sink, options);
+    case ExportFormat::kJsonLines:
+      return std::make_unique<JsonWriter>(sink, false);
+    case ExportFormat::kJson:
+      return std::make_unique<JsonWriter>(sink, true);
+    case ExportFormat::kSqlite:
+      break;
+  }
+  throw std::invalid_argument("a SQLite database is not written as text");
 }
 
 }  // namespace quillmark

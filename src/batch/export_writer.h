@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/export_format.h"
 #include "host/output_sink.h"
 #include "reports/field_value.h"
 
@@ -26,8 +27,6 @@ struct ColumnHead {
 // One value of an exported record: a field's typed value (reports/field_value.h), the
 // record's number or a table's value. Every writer hands a text on as UTF-8.
 using ExportValue = FieldValue;
-
-enum class ExportFormat { kCsv, kJsonLines, kJson, kSqlite };
 
 class ExportWriter {
  public:
@@ -47,7 +46,8 @@ struct TextExportOptions {
   bool formula_guard = true;  // false: CSV texts as they are, for programs (see AppendCsvText)
 };
 
-// Writes CSV, JSON Lines or JSON to `sink`, which must outlive the writer.
+// Writes CSV, JSON Lines or JSON to `sink`, which must outlive the writer; SQLite, which is
+// no text, is a fault of the program here (batch/export_sqlite.h writes it).
 std::unique_ptr<ExportWriter> MakeTextExportWriter(ExportFormat format, OutputSink& sink,
                                                    TextExportOptions options = {});
 

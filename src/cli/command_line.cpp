@@ -6,8 +6,10 @@
 
 #include "base/rights_notice.h"
 #include "base/write_error.h"
+#include "cli/exit_status_help.h"
 #include "cli/help_format.h"
 #include "cli/usage_error.h"
+#include "host/configuration_file.h"
 
 namespace quillmark {
 
@@ -17,8 +19,10 @@ constexpr const char* kDescription =
     "Quillmark shows, prints or saves the configuration and data files of a Velbox\n"
     "BBS on an 80x25 full-screen text desktop. It only reads the board's files.\n";
 
-constexpr const char* kFooter =
-    "Run it in a directory that holds QUILMARK.CFG, two lines ended by CR LF:\n"
+// The footer after "Run it in a directory that holds QUILMARK.CFG" and before the exit
+// statuses.
+constexpr const char* kFooterStart =
+    ", two lines ended by CR LF:\n"
     "  line 1  the BBS home directory, the DOS way (C:\\VELBOX) or as a Linux path\n"
     "  line 2  the printer: LPT1, LPT2, LPT3 (or PRN), or the path of a file or FIFO\n"
     "Report files (SYSTEM.TXT, USERS.TXT, ...) are saved in that directory.\n"
@@ -35,17 +39,19 @@ constexpr const char* kFooter =
     "  Ctrl+G, /, F3    go to a record, find a text, find it again\n"
     "  any other key    the next page or record\n"
     "  F10, Esc, Esc 0  leave the view at once\n"
-    "\n"
-    "Exit status:\n"
-    "  0      left with Alt+X or Alt+E; --help and --version\n"
-    "  1      the terminal's input ended, or a report or export failed\n"
-    "  2      a usage error, no terminal, or no readable current directory\n"
-    "  128+N  ended by signal N (the terminal is restored first)\n"
+    "\n";
+
+constexpr const char* kFooterEnd =
     "\n"
     "The report and export commands run without the terminal, for scripts and the\n"
     "board's scheduled events: quillmark report --help, quillmark export --help.\n"
     "\n"
     "See quillmark(1) for more.\n";
+
+std::string ProgramFooter() {
+  return "Run it in a directory that holds " + std::string(kConfigurationFileName) + kFooterStart +
+         ExitStatusLines() + kFooterEnd;
+}
 
 }  // namespace
 
@@ -55,14 +61,15 @@ std::string VersionText() {
 }
 
 void AddBoardChoiceOptions(CLI::App& command, BoardChoice& board) {
-  command.add_option("--config", board.config, "Read PATH in place of ./QUILMARK.CFG")->type_name("PATH");
+  command.add_option("--config", board.config, "Read PATH in place of ./" + std::string(kConfigurationFileName))
+      ->type_name("PATH");
   command.add_option("--home", board.home, "The BBS home directory, in place of line 1")->type_name("DIR");
 }
 
 CommandLine::CommandLine() : app_(kDescription, "quillmark") {
   // Set before any subcommand is added: each takes the formatter of the program.
   app_.formatter(GnuHelpFormatter());
-  app_.footer(kFooter);
+  app_.footer(ProgramFooter());
   app_.set_help_flag("-h,--help", "Print this help and exit");
   app_.set_version_flag("--version", VersionText(), "Print the version and exit");
   AddBoardChoiceOptions(app_, full_screen_board_);

@@ -91,14 +91,13 @@ class GnuFormatter : public CLI::Formatter {
 
 std::shared_ptr<CLI::Formatter> GnuHelpFormatter() { return std::make_shared<GnuFormatter>(); }
 
-std::string FilledLines(std::string_view text) {
-  constexpr std::size_t kHelpWidth = 79;
+std::string FilledLines(std::string_view text, std::size_t width) {
   std::string lines;
   std::size_t line_start = 0;
   for (std::size_t start = text.find_first_not_of(' '); start != std::string_view::npos;) {
     const std::size_t end = std::min(text.find(' ', start), text.size());
     const std::string_view word = text.substr(start, end - start);
-    if (lines.size() > line_start && lines.size() - line_start + 1 + word.size() > kHelpWidth) {
+    if (lines.size() > line_start && lines.size() - line_start + 1 + word.size() > width) {
       lines += '\n';
       line_start = lines.size();
     } else if (lines.size() > line_start) {

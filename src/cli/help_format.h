@@ -12,6 +12,7 @@
 //
 // An option shows its names and its value's name, nothing of how it is checked (no
 // REQUIRED, no Excludes:, no list of allowed values: the description says them).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,9 +23,11 @@ namespace quillmark {
 
 std::shared_ptr<CLI::Formatter> GnuHelpFormatter();
 
-// The words of `text` (split at blanks) in lines of at most 79 characters, the width of
-// every line of the help, each line ended by a line end: for a part of a footer that is
-// made from a list.
-std::string FilledLines(std::string_view text);
+// The width of every line of the help.
+inline constexpr std::size_t kHelpWidth = 79;
+
+// The words of `text` (split at blanks) in lines of at most `width` characters, each line
+// ended by a line end: for a part of a footer that is made from a list.
+std::string FilledLines(std::string_view text, std::size_t width = kHelpWidth);
 
 }  // namespace quillmark

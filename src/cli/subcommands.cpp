@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/export_format.h"
 #include "batch/export_fields.h"
 #include "batch/report_names.h"
 #include "cli/command_line.h"
+#include "cli/exit_status_help.h"
 #include "cli/help_format.h"
+#include "cli/usage_error.h"
 
 namespace quillmark {
 
@@ -54,11 +57,6 @@ constexpr const char* kReportAbout =
     "--printer, what its Printer choice prints), with no terminal at all; --utf8\n"
     "writes the same text in UTF-8, each letter as itself and a NUL as a blank.\n";
 
-constexpr const char* kReportExitStatus =
-    "Exit status: 0 written whole (with --skip-damaged, all but the pages it left\n"
-    "out); 1 a run-time fault, said on standard error (the report file is left as\n"
-    "it was; what went to standard output or the printer stays); 2 a usage error.\n";
-
 constexpr const char* kExportAbout =
     "The records of the report's data file, typed: csv has a header row and a row a\n"
     "record (UTF-8; a text that begins with = + - @ gets a leading ' so that no\n"
@@ -74,15 +72,10 @@ constexpr const char* kExportAbout =
     "--no-formula-guard writes the texts as they are, for programs; a spreadsheet\n"
     "would then run a text such as =HYPERLINK(...) as a formula.\n";
 
-constexpr const char* kExportExitStatus =
-    "Exit status: 0 written whole; 1 a run-time fault or a damaged record, said on\n"
-    "standard error (an output file is left as it was; what went to standard\n"
-    "output stays); 2 a usage error.\n";
-
 // The footers name the reports as the report list has them.
 std::string ReportFooter() {
   return kReportAbout + FilledLines("NAME: " + NamedReportChoice()) +
-         "(letters in either case; a prefix of only one name will do).\n" + kReportExitStatus;
+         "(letters in either case; a prefix of only one name will do).\n" + ExitStatusParagraph(&ExitStatusMeaning::report);
 }
 
 std::string ExportFooter() {
@@ -90,7 +83,7 @@ std::string ExportFooter() {
   if (const std::string aliases = ReportFileAliasList(); !aliases.empty()) {
     footer += FilledLines("(or the report files' names: " + aliases + ").");
   }
-  return footer + kExportExitStatus;
+  return footer + ExitStatusParagraph(&ExitStatusMeaning::exporter);
 }
 
 void AddReport(CommandLine& command_line) {
@@ -118,11 +111,7 @@ void AddReport(CommandLine& command_line) {
 // The checks of the export's options against each other, once all are read.
 void CheckExportArguments(ExportArguments& arguments) {
   ExportCommand& command = arguments.command;
-  const std::string format = CLI::detail::to_lower(arguments.format);
-  command.format = format == "jsonl"    ? ExportFormat::kJsonLines
-                   : format == "json"   ? ExportFormat::kJson
-                   : format == "sqlite" ? ExportFormat::kSqlite
-                                        : ExportFormat::kCsv;
+  command.format = ExportFormatNamed(CLI::detail::to_lower(arguments.format)).value_or(ExportFormat::kCsv);
   command.dates = CLI::detail::to_lower(arguments.dates) == "stored" ? DateForm::kStored : DateForm::kIso;
   command.csv_header = !arguments.no_header;
   command.formula_guard = !arguments.no_formula_guard;
@@ -162,9 +151,11 @@ void AddExport(CommandLine& command_line) {
       ->type_name("")
       ->required()
       ->check(ReportNameCheck(true));
-  exporter->add_option("-f,--format", arguments->format, "csv, jsonl, json or sqlite")
+  std::vector<std::string> format_names;
+  for (const NamedExportFormat& named : kExportFormats) format_names.emplace_back(named.name);
+  exporter->add_option("-f,--format", arguments->format, AlternativesText(format_names))
       ->type_name("FORMAT")
-      ->check(CLI::IsMember({"csv", "jsonl", "json", "sqlite"}, CLI::ignore_case));
+      ->check(CLI::IsMember(format_names, CLI::ignore_case));
   AddBoardOptions(*exporter, arguments->board);
   exporter->add_option("-o,--output", arguments->command.output, "Write FILE in place of standard output")
       ->type_name("FILE");

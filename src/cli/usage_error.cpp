@@ -72,12 +72,7 @@ std::string Alternatives(std::string_view list) {
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? " or " : ", ";
-    text += items[i];
-  }
-  return text;
+  return AlternativesText(items);
 }
 
 std::string ErrorMessage(const std::vector<const CLI::App*>& path, const CLI::ParseError& error) {
@@ -125,6 +120,15 @@ std::string ErrorMessage(const std::vector<const CLI::App*>& path, const CLI::Pa
 }
 
 }  // namespace
+
+std::string AlternativesText(const std::vector<std::string>& values) {
+  std::string text;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text += i + 1 == values.size() ? " or " : ", ";
+    text += values[i];
+  }
+  return text;
+}
 
 std::string UsageErrorText(const CLI::App& program, const CLI::ParseError& error) {
   const std::vector<const CLI::App*> path = CommandPath(program);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "host/configuration_file.h"
 #include "host/dos_path.h"
 
 namespace quillmark {
@@ -34,7 +35,8 @@ std::vector<GuardedFile> BoardFiles(std::string_view home_path, const std::files
                                     std::span<const std::string_view> data_paths,
                                     const std::filesystem::path& configuration) {
   std::vector<GuardedFile> files;
-  AddGuarded(files, ResolveDosPath("QUILMARK.CFG", current_directory), "the program's own QUILMARK.CFG");
+  AddGuarded(files, ResolveDosPath(kConfigurationFileName, current_directory),
+             "the program's own " + std::string(kConfigurationFileName));
   if (!configuration.empty()) {
     AddGuarded(files, current_directory / configuration,
                "the configuration the program read (" + configuration.filename().string() + ")");

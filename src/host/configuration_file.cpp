@@ -1,7 +1,5 @@
 #include "host/configuration_file.h"
 
-#include <string_view>
-
 #include "base/runtime_fault.h"
 #include "host/buffered_reader.h"
 #include "host/record_file.h"
@@ -16,7 +14,7 @@ constexpr std::size_t kBufferBytes = 4096;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 RuntimeFault UnusableLine(std::size_t number, std::string reason) {
-  return RuntimeFault("QUILMARK.CFG could not be used", "line " + std::to_string(number) + " " + std::move(reason));
+  return RuntimeFault(std::string(kConfigurationFileName) + " could not be used", "line " + std::to_string(number) + " " + std::move(reason));
 }
 
 // False at the end of the file.
@@ -48,7 +46,8 @@ bool ReadLine(BufferedReader& file, std::size_t number, std::string& line) {
 }  // namespace
 
 std::vector<std::string> ReadConfigurationLines(const std::filesystem::path& path, std::size_t max_lines) {
-  BufferedReader file(OpenDataFileForReading(path, MissingFile::kReadFault, "QUILMARK.CFG"), kBufferBytes, "QUILMARK.CFG", path);
+  BufferedReader file(OpenDataFileForReading(path, MissingFile::kReadFault, kConfigurationFileName), kBufferBytes,
+                      std::string(kConfigurationFileName), path);
   std::vector<std::string> lines;
   std::string line;
   while (lines.size() < max_lines && ReadLine(file, lines.size() + 1, line)) lines.push_back(line);

@@ -7,6 +7,7 @@
 
 #include "base/ascii_text.h"
 #include "base/runtime_fault.h"
+#include "host/configuration_file.h"
 #include "host/dos_path.h"
 #include "host/host_error.h"
 #include "host/report_file.h"
@@ -100,7 +101,7 @@ std::unique_ptr<OutputSink> HostPrinter::Open(const std::string& device, std::sp
     throw RuntimeFault(could_not, reason);
   }
   const std::string name = WithoutColon(device);
-  if (name.empty()) throw RuntimeFault(could_not, "QUILMARK.CFG names no printer on its line 2");
+  if (name.empty()) throw RuntimeFault(could_not, std::string(kConfigurationFileName) + " names no printer on its line 2");
   const auto host_path = ResolveDosPath(name, settings_.current_directory);
   std::error_code error;
   if (!std::filesystem::exists(host_path, error)) {

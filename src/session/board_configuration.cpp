@@ -18,18 +18,20 @@ void BoardSettings::RequireHome() const {
 }
 
 void ReadConfigurationIn(BoardSettings& board, const std::filesystem::path& current_directory) {
-  ReadConfiguration(board, ResolveDosPath("QUILMARK.CFG", current_directory));
+  ReadConfiguration(board, ResolveDosPath(kConfigurationFileName, current_directory));
 }
 
 void ReadConfiguration(BoardSettings& board, const std::filesystem::path& path) {
   board.configuration_path = path;
   const std::vector<std::string> lines = ReadConfigurationLines(path, 2);
   if (lines.empty()) {
-    throw RuntimeFault("QUILMARK.CFG is empty", "line 1 names the BBS home directory, line 2 the printer port");
+    throw RuntimeFault(std::string(kConfigurationFileName) + " is empty",
+                       "line 1 names the BBS home directory, line 2 the printer port");
   }
   board.home_path = lines[0];
   if (lines.size() < 2) {
-    throw RuntimeFault("QUILMARK.CFG has no printer line", "line 2 names the printer port, such as LPT1");
+    throw RuntimeFault(std::string(kConfigurationFileName) + " has no printer line",
+                       "line 2 names the printer port, such as LPT1");
   }
   board.home_path = HomePathOfLine(lines[0]);
   board.printer_device = PrinterDeviceOfLine(lines[1]);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/exit_status.h"
 #include "host/ending_signals.h"
 
 namespace quillmark {
@@ -56,7 +57,7 @@ void Wake(char reason) {
 void OnEndingSignal(int signal_number) {
   RunEndingActions();
   LeaveFullScreen();
-  ::_exit(128 + signal_number);
+  ::_exit(kExitSignalBase + signal_number);
 }
 
 // The terminal back, then the signal's own default action: the process ends by the signal
