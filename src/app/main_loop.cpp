@@ -33,13 +33,14 @@ static_assert(HotLettersAreDistinct(kMenuWords),
 
 std::span<const std::string_view> ProgramMenuItems() { return kMenuWords; }
 
+namespace {
+
+// Clears the screen to light grey on black (a report being left has given its output up).
 void ExitProgram(ProgramState& state) {
   state.screen.SetColour(colour::kGreyOnBlack);
   state.screen.Clear();
   state.platform.console.Show(state.screen);
 }
-
-namespace {
 
 // The report chosen from the menu, in a run of its own over the board as loaded. A fault
 // of the run, or Alt+X where the run could not show the menu, gives its output up before

@@ -16,7 +16,4 @@ int RunQuillmark(ProgramState& state, const BoardChoice& board = {});
 // then About.
 std::span<const std::string_view> ProgramMenuItems();
 
-// Clears the screen to light grey on black (a report being left has given its output up).
-void ExitProgram(ProgramState& state);
-
 }  // namespace quillmark

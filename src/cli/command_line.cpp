@@ -6,6 +6,7 @@
 
 #include "base/rights_notice.h"
 #include "base/write_error.h"
+#include "cli/command_line_parser.h"
 #include "cli/exit_status_help.h"
 #include "cli/help_format.h"
 #include "cli/usage_error.h"
@@ -53,12 +54,13 @@ std::string ProgramFooter() {
          ExitStatusLines() + kFooterEnd;
 }
 
-}  // namespace
-
+// What --version prints: the version line and the rights notice.
 std::string VersionText() {
   return "quillmark " QUILLMARK_VERSION "\n" + std::string(kCopyrightLine) + "\n" + std::string(kLicenceLine) +
          ": you are free to change and redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.";
 }
+
+}  // namespace
 
 void AddBoardChoiceOptions(CLI::App& command, BoardChoice& board) {
   command.add_option("--config", board.config, "Read PATH in place of ./" + std::string(kConfigurationFileName))
@@ -66,7 +68,7 @@ void AddBoardChoiceOptions(CLI::App& command, BoardChoice& board) {
   command.add_option("--home", board.home, "The BBS home directory, in place of line 1")->type_name("DIR");
 }
 
-CommandLine::CommandLine() : app_(kDescription, "quillmark") {
+CommandLine::Parser::Parser() : app_(kDescription, "quillmark") {
   // Set before any subcommand is added: each takes the formatter of the program.
   app_.formatter(GnuHelpFormatter());
   app_.footer(ProgramFooter());
@@ -77,7 +79,7 @@ CommandLine::CommandLine() : app_(kDescription, "quillmark") {
   app_.require_subcommand(0, 1);
 }
 
-std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+std::optional<int> CommandLine::Parser::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   try {
     app_.parse(argc, argv);
   } catch (const CLI::CallForHelp& asked) {
@@ -104,7 +106,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
   return std::nullopt;
 }
 
-int CommandLine::Answer(const CLI::ParseError& asked, std::ostream& out, std::ostream& err) {
+int CommandLine::Parser::Answer(const CLI::ParseError& asked, std::ostream& out, std::ostream& err) {
   errno = 0;
   app_.exit(asked, out, err);
   out.flush();
@@ -113,5 +115,16 @@ int CommandLine::Answer(const CLI::ParseError& asked, std::ostream& out, std::os
   err << WriteErrorLine(error) << std::flush;
   return kExitFault;
 }
+
+CommandLine::CommandLine() : parser_(std::make_unique<Parser>()) {}
+CommandLine::~CommandLine() = default;
+
+std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  return parser_->Parse(argc, argv, out, err);
+}
+
+bool CommandLine::HasSubcommand() const { return static_cast<bool>(parser_->Chosen()); }
+int CommandLine::RunSubcommand() const { return parser_->Chosen()(); }
+const BoardChoice& CommandLine::FullScreenBoard() const { return parser_->FullScreenBoard(); }
 
 }  // namespace quillmark

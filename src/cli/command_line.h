@@ -3,32 +3,28 @@
 // terminal, so that none of it can change the terminal's modes.
 //
 //   CommandLine command_line;
+//   AddSubcommands(command_line);
 //   if (const auto status = command_line.Parse(argc, argv, std::cout, std::cerr)) return *status;
 //   if (command_line.HasSubcommand()) return command_line.RunSubcommand();
 //   ... run the full-screen program on command_line.FullScreenBoard() ...
 //
-// A subcommand is added in AddSubcommands (subcommands.cpp): it defines its options on
-// App() and, from its CLI11 callback, hands Choose() the work to do once parsing is over.
-// Its help and its usage errors take the program's form by themselves (help_format.h,
-// usage_error.h).
-#include <functional>
+// The parser behind it (CLI11) is command_line_parser.h's, for the subcommands'
+// definitions; nothing of it shows here.
 #include <iosfwd>
+#include <memory>
 #include <optional>
-#include <string>
 
-#include <CLI/CLI.hpp>
-
-#include "base/exit_status.h"
 #include "session/board_configuration.h"
 
 namespace quillmark {
 
-// The work of a chosen subcommand; returns the exit status.
-using SubcommandAction = std::function<int()>;
-
 class CommandLine {
  public:
+  // The parser and the work its callbacks chose (cli/command_line_parser.h).
+  class Parser;
+
   CommandLine();
+  ~CommandLine();
   CommandLine(const CommandLine&) = delete;
   CommandLine& operator=(const CommandLine&) = delete;
 
@@ -39,31 +35,17 @@ class CommandLine {
   std::optional<int> Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
   // After Parse: true when a subcommand was chosen, false for the full-screen program.
-  bool HasSubcommand() const { return static_cast<bool>(chosen_); }
-  int RunSubcommand() const { return chosen_(); }
+  bool HasSubcommand() const;
+  int RunSubcommand() const;
   // After Parse, without a subcommand: the board its --config and --home name.
-  const BoardChoice& FullScreenBoard() const { return full_screen_board_; }
+  const BoardChoice& FullScreenBoard() const;
 
   // For the subcommands' definitions.
-  CLI::App& App() { return app_; }
-  void Choose(SubcommandAction action) { chosen_ = std::move(action); }
+  Parser& GetParser() { return *parser_; }
 
  private:
-  // Writes the text --help or --version asked for; the status: 0, or 1 when `out` could
-  // not take it.
-  int Answer(const CLI::ParseError& asked, std::ostream& out, std::ostream& err);
-
-  CLI::App app_;
-  SubcommandAction chosen_;
-  BoardChoice full_screen_board_;
+  std::unique_ptr<Parser> parser_;
 };
-
-// What --version prints: the version line and the rights notice.
-std::string VersionText();
-
-// The options that name the board (--config PATH, --home DIR), for the full-screen
-// program and every batch command alike.
-void AddBoardChoiceOptions(CLI::App& command, BoardChoice& board);
 
 // Defines every subcommand on the command line.
 void AddSubcommands(CommandLine& command_line);

@@ -8,6 +8,7 @@
 #include "batch/export_fields.h"
 #include "batch/report_names.h"
 #include "cli/command_line.h"
+#include "cli/command_line_parser.h"
 #include "cli/exit_status_help.h"
 #include "cli/help_format.h"
 #include "cli/usage_error.h"
@@ -86,7 +87,7 @@ std::string ExportFooter() {
   return footer + ExitStatusParagraph(&ExitStatusMeaning::exporter);
 }
 
-void AddReport(CommandLine& command_line) {
+void AddReport(CommandLine::Parser& command_line) {
   CLI::App* report = command_line.App().add_subcommand(
       "report", "Save a report's file without the terminal");
   report->footer(ReportFooter());
@@ -142,7 +143,7 @@ void CheckExportArguments(ExportArguments& arguments) {
   }
 }
 
-void AddExport(CommandLine& command_line) {
+void AddExport(CommandLine::Parser& command_line) {
   CLI::App* exporter = command_line.App().add_subcommand(
       "export", "Write a report's records as CSV, JSON or SQLite");
   exporter->footer(ExportFooter());
@@ -181,7 +182,7 @@ void AddExport(CommandLine& command_line) {
 // --list-reports, left out of the help: the reports' names, one a line in the menu's order,
 // each with its report file, its data file and its menu item, for the bash completion and
 // the checks of the sample board.
-void AddReportListing(CommandLine& command_line) {
+void AddReportListing(CommandLine::Parser& command_line) {
   auto asked = std::make_shared<bool>(false);
   command_line.App().add_flag("--list-reports", *asked)->group("");
   command_line.App().callback([&command_line, asked] {
@@ -192,9 +193,10 @@ void AddReportListing(CommandLine& command_line) {
 }  // namespace
 
 void AddSubcommands(CommandLine& command_line) {
-  AddReport(command_line);
-  AddExport(command_line);
-  AddReportListing(command_line);
+  CommandLine::Parser& parser = command_line.GetParser();
+  AddReport(parser);
+  AddExport(parser);
+  AddReportListing(parser);
 }
 
 }  // namespace quillmark

@@ -82,6 +82,4 @@ constexpr std::array<LineLayout, kUserLineCount> kUserFieldLayouts = {{
 // would leave an empty line at the end.
 static_assert(kUserFieldLayouts.back().field_name.size() > 0, "every line of the Users layout is a row of its table");
 
-std::string_view UserLineLabel(std::size_t index) { return kUserFieldLayouts[index].label; }
-
 }  // namespace quillmark

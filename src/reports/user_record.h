@@ -63,10 +63,6 @@ inline constexpr FieldPlace QwkArchiveCode{237, 2};       // int16, 0 to 4
 
 inline constexpr std::size_t kUserLineCount = 35;
 
-// The label printed before line `index` (0 to 34): 27 characters ending ": " before a
-// text, 26 ending ":" before a number, whose own blank follows the colon.
-std::string_view UserLineLabel(std::size_t index);
-
 // The record layout of the lines, in their order: field names, labels and field rules.
 extern const std::array<LineLayout, kUserLineCount> kUserFieldLayouts;
 

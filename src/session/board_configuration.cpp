@@ -11,6 +11,15 @@
 
 namespace quillmark {
 
+namespace {
+
+// The home path that line 1 of QUILMARK.CFG gives, blanks around it dropped. Kept as
+// written: the paths are matched in DOS's upper case (ResolveDosPath), and a fault shows a
+// folder that is missing as QUILMARK.CFG spells it.
+std::string HomePathOfLine(const std::string& line) { return std::string(TrimmedBlanks(line)); }
+
+}  // namespace
+
 void BoardSettings::RequireHome() const {
   if (!home_path.empty()) return;
   if (configuration_fault) throw *configuration_fault;
@@ -36,10 +45,6 @@ void ReadConfiguration(BoardSettings& board, const std::filesystem::path& path) 
   board.home_path = HomePathOfLine(lines[0]);
   board.printer_device = PrinterDeviceOfLine(lines[1]);
 }
-
-// Kept as written: the paths are matched in DOS's upper case (ResolveDosPath), and a
-// fault shows a folder that is missing as QUILMARK.CFG spells it.
-std::string HomePathOfLine(const std::string& line) { return std::string(TrimmedBlanks(line)); }
 
 BoardSettings LoadBoard(const BoardChoice& choice, const std::filesystem::path& current_directory) {
   BoardSettings board;

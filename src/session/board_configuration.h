@@ -31,8 +31,6 @@ struct BoardSettings {
 void ReadConfigurationIn(BoardSettings& board, const std::filesystem::path& current_directory);
 // The same from another configuration file, a host path.
 void ReadConfiguration(BoardSettings& board, const std::filesystem::path& path);
-// The home path that line 1 of QUILMARK.CFG gives: blanks around it dropped, upper-cased.
-std::string HomePathOfLine(const std::string& line);
 
 // The board as the command line names it (--config, --home), for both front ends.
 struct BoardChoice {

@@ -8,8 +8,10 @@
 #include <tuple>
 #include <vector>
 
+#include "base/exit_status.h"
 #include "batch/report_names.h"
 #include "cli/command_line.h"
+#include "cli/command_line_parser.h"
 #include "cli/help_format.h"
 #include "table_case.h"
 
@@ -34,7 +36,8 @@ Parsed ParseWith(CommandLine& command_line, std::vector<const char*> arguments) 
 
 // A subcommand as the real ones are defined: options bound to its own state, its work
 // handed to Choose from its callback.
-void AddGreeting(CommandLine& command_line, std::string& greeted) {
+void AddGreeting(CommandLine& program, std::string& greeted) {
+  CommandLine::Parser& command_line = program.GetParser();
   CLI::App* greet = command_line.App().add_subcommand("greet", "Greets NAME");
   auto name = std::make_shared<std::string>();
   greet->add_option("NAME", *name)->required();
