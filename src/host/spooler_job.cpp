@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -50,14 +51,61 @@ std::string FirstLineOf(std::string_view said) {
   return line;
 }
 
+// The spooler's command line and start, made ready before the report so that a missing
+// /dev/null or a full table of files is seen early; started only on the whole report.
+class SpoolerStart {
+ public:
+  SpoolerStart(const std::string& command, const std::vector<std::string>& arguments) : words_{command} {
+    words_.insert(words_.end(), arguments.begin(), arguments.end());
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawnattr_init(&attributes_);
+    // The child starts as any program started from a shell would: every signal at its
+    // default action (the program ignores SIGPIPE, the terminal's job signals may be
+    // ignored) and none blocked.
+    sigset_t all_signals;
+    sigset_t no_signals;
+    sigfillset(&all_signals);
+    sigemptyset(&no_signals);
+    posix_spawnattr_setsigdefault(&attributes_, &all_signals);
+    posix_spawnattr_setsigmask(&attributes_, &no_signals);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~SpoolerStart() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawnattr_destroy(&attributes_);
+  }
+  SpoolerStart(const SpoolerStart&) = delete;
+  SpoolerStart& operator=(const SpoolerStart&) = delete;
+
+  // Starts the spooler reading `input` from its start, its standard error into `errors`;
+  // 0 or the error number of the start.
+  int Start(int input, int errors, pid_t& child) {
+    ::lseek(input, 0, SEEK_SET);
+    posix_spawn_file_actions_adddup2(&actions_, input, STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions_, errors, STDERR_FILENO);
+    std::vector<char*> argument_vector;
+    for (std::string& word : words_) argument_vector.push_back(word.data());
+    argument_vector.push_back(nullptr);
+    return ::posix_spawnp(&child, words_[0].c_str(), &actions_, &attributes_, argument_vector.data(), environ);
+  }
+
+ private:
+  std::vector<std::string> words_;
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
+
+// The report is spooled whole into an unnamed file first, and the spooler started on it only
+// once the report has ended: a program that dies before, by any signal, submits nothing.
 class SpoolerSink : public DescriptorSink {
  public:
-  SpoolerSink(UniqueFd pipe_input, pid_t child, const std::string& command, UniqueFd errors)
-      : DescriptorSink(std::move(pipe_input), "Printing through " + SpoolerName(command) + " failed"),
-        child_(child),
+  SpoolerSink(UniqueFd spool, UniqueFd job, const std::string& command, const std::vector<std::string>& arguments,
+              UniqueFd errors)
+      : DescriptorSink(std::move(spool), "Printing through " + SpoolerName(command) + " failed"),
+        job_(std::move(job)),
         name_(SpoolerName(command)),
-        process_(static_cast<int>(::syscall(SYS_pidfd_open, child, 0))),
-        killed_at_signal_end_(std::in_place, child, process_.Get()),
+        start_(command, arguments),
         errors_(std::move(errors)) {}
   ~SpoolerSink() override {
     SetWatcher(nullptr);
@@ -69,13 +117,10 @@ class SpoolerSink : public DescriptorSink {
   }
 
  protected:
-  void AfterClose(bool) override {
-    if (child_ <= 0) return;
-    if (Failed()) {
-      // The report was given up: the spooler must not submit half a job, nor linger.
-      Reap(true);
-      return;
-    }
+  void AfterClose(bool closed) override {
+    // A report given up after a failed write is no job at all.
+    if (Failed() || !closed) return;
+    StartTheSpooler();
     WaitForTheSpooler();
     int status = 0;
     if (!Reap(false, &status)) throw RuntimeFault(WriteFailedText(), "its process could not be waited for");
@@ -84,23 +129,26 @@ class SpoolerSink : public DescriptorSink {
     throw RuntimeFault(WriteFailedText(), said.empty() ? EndText(status) : said);
   }
 
-  // A spooler that stops reading has usually ended: its end says more than the pipe does.
-  std::string ReasonOfWriteError(int error) override {
-    if (error != EPIPE || child_ <= 0) return ErrorText(error);
-    // It closed its input on its way out, most likely: give it a moment to be done.
-    if (process_.Valid()) {
-      pollfd ended = {process_.Get(), POLLIN, 0};
-      ::poll(&ended, 1, 200);
+ private:
+  // A signal that ends the program between the start and the registration of the child
+  // would leave the spooler running: the signals wait until then.
+  void StartTheSpooler() {
+    sigset_t all_signals;
+    sigfillset(&all_signals);
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &all_signals, &before);
+    pid_t child = -1;
+    const int spawned = start_.Start(job_.Get(), errors_.Get(), child);
+    if (spawned == 0) {
+      child_ = child;
+      process_ = UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
+      killed_at_signal_end_.emplace(child, process_.Get());
     }
-    int status = 0;
-    if (::waitpid(child_, &status, WNOHANG) != child_) return name_ + " stopped reading the report";
-    finished_ = true;
-    finished_status_ = status;
-    const std::string said = WhatItSaid(status);
-    return said.empty() ? EndText(status) + " before it took the whole report" : said;
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    job_.Reset();
+    if (spawned != 0) throw RuntimeFault("The print spooler " + name_ + " could not be started", ErrorText(spawned));
   }
 
- private:
   // The first line of the spooler's standard error, for a spooler that ended with a
   // status other than 0; empty when it said nothing.
   std::string WhatItSaid(int status) const {
@@ -164,8 +212,10 @@ class SpoolerSink : public DescriptorSink {
     return true;
   }
 
-  pid_t child_;
+  UniqueFd job_;  // the spooled report, read by the spooler from its start
   std::string name_;
+  SpoolerStart start_;
+  pid_t child_ = -1;
   // The spooler's process descriptor: it waits for the spooler's end, and a signal that
   // ends the program kills through it, which can never reach another process.
   UniqueFd process_;
@@ -186,60 +236,30 @@ UniqueFd SpoolerErrorFile(const std::string& could_not) {
   return errors;
 }
 
+// The unnamed file the report is spooled into, in $TMPDIR or /tmp: where the filesystem
+// makes no unnamed files, a private named one removed at once.
+UniqueFd SpoolFile(const std::string& could_not) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string directory = tmpdir && tmpdir[0] == '/' ? tmpdir : "/tmp";
+  UniqueFd spool(::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (spool.Valid()) return spool;
+  std::string name = directory + "/.quillmark-print-XXXXXX";
+  spool = UniqueFd(::mkostemp(name.data(), O_CLOEXEC));
+  if (!spool.Valid()) throw RuntimeFault(could_not, ErrorText(errno));
+  ::unlink(name.c_str());
+  return spool;
+}
+
 }  // namespace
 
 std::unique_ptr<OutputSink> StartSpoolerJob(const std::string& spooler_command,
                                             const std::vector<std::string>& arguments) {
-  const std::string name = SpoolerName(spooler_command);
-  const std::string could_not = "The print spooler " + name + " could not be started";
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw RuntimeFault(could_not, ErrorText(errno));
-  UniqueFd read_end(ends[0]);
-  UniqueFd write_end(ends[1]);
-  UniqueFd errors = SpoolerErrorFile(could_not);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, read_end.Get(), STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, errors.Get(), STDERR_FILENO);
-  // The child starts as any program started from a shell would: every signal at its
-  // default action (the program ignores SIGPIPE, the terminal's job signals may be
-  // ignored) and none blocked.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t all_signals;
-  sigset_t no_signals;
-  sigfillset(&all_signals);
-  sigemptyset(&no_signals);
-  posix_spawnattr_setsigdefault(&attributes, &all_signals);
-  posix_spawnattr_setsigmask(&attributes, &no_signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  std::vector<std::string> words = {spooler_command};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argument_vector;
-  for (std::string& word : words) argument_vector.push_back(word.data());
-  argument_vector.push_back(nullptr);
-  // A signal that ends the program between the start and the sink's registration of the
-  // child would leave the spooler to submit what it got: the signals wait until then.
-  struct SignalsHeld {
-    explicit SignalsHeld(const sigset_t& held) { ::pthread_sigmask(SIG_BLOCK, &held, &before); }
-    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before, nullptr); }
-    sigset_t before;
-  };
-  std::unique_ptr<OutputSink> sink;
-  int spawned = 0;
-  {
-    const SignalsHeld held(all_signals);
-    pid_t child = -1;
-    spawned = ::posix_spawnp(&child, words[0].c_str(), &actions, &attributes, argument_vector.data(), environ);
-    if (spawned == 0) sink = std::make_unique<SpoolerSink>(std::move(write_end), child, spooler_command, std::move(errors));
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) throw RuntimeFault(could_not, ErrorText(spawned));
-  read_end.Reset();
-  return sink;
+  const std::string could_not = "The print spooler " + SpoolerName(spooler_command) + " could not be started";
+  UniqueFd spool = SpoolFile(could_not);
+  UniqueFd job(::fcntl(spool.Get(), F_DUPFD_CLOEXEC, 0));
+  if (!job.Valid()) throw RuntimeFault(could_not, ErrorText(errno));
+  return std::make_unique<SpoolerSink>(std::move(spool), std::move(job), spooler_command, arguments,
+                                       SpoolerErrorFile(could_not));
 }
 
 }  // namespace quillmark

@@ -1,6 +1,7 @@
 #pragma once
-// The print spooler (`lp`) as an output: a child process that reads the report on its
-// input and submits it as a job when that input closes.
+// The print spooler (`lp`) as an output: the report is spooled whole into an unnamed file
+// ($TMPDIR or /tmp) and a child process started on it once the report has ended, which
+// submits it as a job; a program that dies before submits nothing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,10 +10,10 @@
 
 namespace quillmark {
 
-// Starts the spooler command with `arguments` (no shell, default signal actions, no signal
-// blocked) with the text on its input; the job is submitted when the sink closes, and a
-// spooler that fails is a fault then, whose reason is the first line the spooler wrote
-// on its standard error (when it wrote one).
+// A job for the spooler command with `arguments`, started when the sink closes (no shell,
+// default signal actions, no signal blocked) with the whole text as its input; a spooler
+// that cannot be started or fails is a fault then, whose reason is the first line the
+// spooler wrote on its standard error (when it wrote one).
 std::unique_ptr<OutputSink> StartSpoolerJob(const std::string& spooler_command,
                                             const std::vector<std::string>& arguments = {});
 

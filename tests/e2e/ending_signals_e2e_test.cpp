@@ -212,9 +212,9 @@ bool HasDescriptor(pid_t pid, const DescriptorCheck& check) {
 }
 
 // Runs `arguments` (after the program's path) in `board` and kills it with SIGKILL as soon
-// as it has a descriptor that `output` recognises, in the middle of the report; false when
-// it ended before.
-bool KillMidReport(const fs::path& board, const std::string& arguments, const DescriptorCheck& output,
+// as `under_way` says its output has begun, in the middle of the report; false when it
+// ended before.
+bool KillMidReport(const fs::path& board, const std::string& arguments, const std::function<bool(pid_t)>& under_way,
                    const std::optional<fs::path>& bin = {}) {
   const fs::path pid_file = board.parent_path() / "program.pid";
   fs::remove(pid_file);
@@ -227,7 +227,7 @@ bool KillMidReport(const fs::path& board, const std::string& arguments, const De
   const std::optional<pid_t> program = WaitForPidIn(pid_file);
   bool killed = false;
   if (program) {
-    for (int wait = 0; wait < 50000 && !HasDescriptor(*program, output); ++wait) std::this_thread::sleep_for(100us);
+    for (int wait = 0; wait < 50000 && !under_way(*program); ++wait) std::this_thread::sleep_for(100us);
     killed = ::kill(*program, SIGKILL) == 0;
   }
   running.join();
@@ -253,10 +253,12 @@ TEST(KilledRun, AReportOrExportKilledMidwayLeavesNothingBehind) {
   const std::vector<std::string> before = NamesIn(board);
   for (const char* arguments : {"report users", "export users --format csv --output users.csv"}) {
     // The new version of the output, named beside it or unnamed there.
-    const auto new_version = [&](const std::string& leads_to) {
-      const fs::path path = leads_to;
-      const std::string name = path.filename().string();
-      return path.parent_path() == fs::canonical(board) && (name.starts_with(".") || name.starts_with("#"));
+    const auto new_version = [&](pid_t program) {
+      return HasDescriptor(program, [&](const std::string& leads_to) {
+        const fs::path path = leads_to;
+        const std::string name = path.filename().string();
+        return path.parent_path() == fs::canonical(board) && (name.starts_with(".") || name.starts_with("#"));
+      });
     };
     ASSERT_TRUE(KillMidReport(board, arguments, new_version)) << arguments << ": the run ended before the kill";
     EXPECT_EQ(NamesIn(board), before) << arguments;
@@ -265,6 +267,26 @@ TEST(KilledRun, AReportOrExportKilledMidwayLeavesNothingBehind) {
     std::ifstream in(board / output, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "yesterday\r\n") << output;
   }
+}
+
+// A print killed midway submits nothing: the fake lp logs every job whose input ended.
+TEST(KilledRun, APrintKilledMidwaySubmitsNoJob) {
+  if (HostHasPrinterPort()) GTEST_SKIP() << "this host has a printer port, so lp would not be used";
+  ScratchDirectory work;
+  const fs::path board = work / "board";
+  const fs::path bin = work / "bin";
+  ASSERT_TRUE(RunGenerator(work.Path(), board.string(), 20000));
+  WriteFakeCommand(bin, "lp", "echo $$ > '" + (work / "lp.pid").string() + "'\ncat > '" + (work / "job").string() +
+                                  "'\necho submitted >> '" + (work / "lp.log").string() + "'");
+  // The job under way: lp started and reading it, or a spool file that has no name.
+  const auto job = [&](pid_t program) {
+    return fs::exists(work / "lp.pid") || HasDescriptor(program, [](const std::string& leads_to) {
+             return leads_to.ends_with("(deleted)") && !leads_to.starts_with("/memfd:");
+           });
+  };
+  ASSERT_TRUE(KillMidReport(board, "report users --printer", job, bin)) << "the print ended before the kill";
+  std::this_thread::sleep_for(500ms);  // a spooler that got the end of its input logs by then
+  EXPECT_FALSE(fs::exists(work / "lp.log")) << "lp submitted part of the report";
 }
 
 // ---- A file past the size limit ---------------------------------------------------------------

@@ -358,11 +358,11 @@ TEST_F(SpoolerEndToEnd, SpoolerStartsWithoutTheProgramsDescriptorsOrSignalSettin
     const auto name_start = line.rfind(' ', arrow - 1) + 1;
     descriptors.push_back(line.substr(name_start, arrow - name_start) + " " + line.substr(arrow + 4));
   }
-  // 0 is the job's pipe, 1 the listing itself, 2 the file in memory that keeps what the
+  // 0 is the job, spooled whole into a file with no name, 1 the listing itself, 2 the file in memory that keeps what the
   // spooler says, 3 the directory ls reads; nothing of the program (its terminal, its
   // self-pipe, its directory).
   ASSERT_EQ(descriptors.size(), 4u) << ReadWhole(fds);
-  EXPECT_EQ(descriptors[0].rfind("0 pipe:", 0), 0u) << descriptors[0];
+  EXPECT_TRUE(descriptors[0].starts_with("0 /") && descriptors[0].ends_with(" (deleted)")) << descriptors[0];
   EXPECT_EQ(descriptors[1], "1 " + fds.string());
   EXPECT_EQ(descriptors[2].rfind("2 /memfd:spooler-errors", 0), 0u) << descriptors[2];
   EXPECT_EQ(descriptors[3].rfind("3 /proc/", 0), 0u) << descriptors[3];
