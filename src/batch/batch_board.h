@@ -24,7 +24,8 @@ class BatchBoard {
   BatchBoard& operator=(const BatchBoard&) = delete;
 
   // A run of `report` over this board. Runs from scripts create and change nothing in the
-  // board, so a missing data file is a fault; a stalled output is told on standard error.
+  // board, so a missing data file is a fault; a stalled output is reported on standard
+  // error.
   ReportRun RunOf(const ReportDescription& report);
   const HostServices& Host() const { return host_; }
   const BoardSettings& Settings() const { return settings_; }

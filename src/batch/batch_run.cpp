@@ -66,7 +66,7 @@ void OpenReportOutput(ReportRun& run, const ReportCommand& command) {
 std::unique_ptr<OutputSink> OpenExportOutput(const ReportRun& run, const std::optional<std::string>& output) {
   if (!output || *output == kStandardOutput) return OpenStandardOutputForAPipeline();
   std::unique_ptr<OutputSink> sink = CreateReportOutput(run, std::filesystem::path(*output));
-  // A FIFO that stalls is told of on standard error, as a report's output is.
+  // A FIFO that stalls is reported on standard error, as a report's output is.
   run.output_watch.Begin(*output, false);
   sink->SetWatcher(&run.output_watch);
   return sink;
@@ -85,7 +85,7 @@ std::string TableNameOf(const ReportDescription& report) {
 
 std::string ProgressName(const ReportDescription& report) { return std::string(DosFileName(report.data.relative_path)); }
 
-// Reads the board's configuration and does the work on it. A run-time fault is told on
+// Reads the board's configuration and does the work on it. A run-time fault is reported on
 // standard error once the work has given its output up.
 template <typename Work>
 int RunOnBoard(const BoardOptions& options, Work&& work) {

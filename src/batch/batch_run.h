@@ -15,7 +15,7 @@
 
 namespace quillmark {
 
-// What every batch command may be told about the board.
+// The options about the board that every batch command takes.
 struct BoardOptions : BoardChoice {
   bool quiet = false;  // no progress line
 };

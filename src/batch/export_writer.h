@@ -34,7 +34,7 @@ class ExportWriter {
   // Once, before the first record: the columns in the order every record gives them.
   virtual void Begin(std::span<const ColumnHead> columns) = 0;
   // One record, a value for each column given to Begin; another count of values is a
-  // fault of the program, told before anything of the row is written.
+  // fault of the program, thrown before anything of the row is written.
   virtual void Write(std::span<const ExportValue> values) = 0;
   // Hands on what is still held; before the output is closed. Lines are held and written
   // in large blocks, as a million one-line writes would cost more than the rest.

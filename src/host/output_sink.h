@@ -23,9 +23,9 @@ class OutputSink {
   // bytes.
   virtual bool IsTerminal() const { return false; }
 
-  // Who is told before each write and waits when the output takes nothing; without one
-  // the output is simply waited for. A sink that hands its text on to another passes the
-  // watcher on.
+  // The watcher called before each write, which waits when the output takes nothing;
+  // without one the output is simply waited for. A sink that hands its text on to another
+  // passes the watcher on.
   virtual void SetWatcher(OutputWatcher* watcher) { watcher_ = watcher; }
 
  protected:

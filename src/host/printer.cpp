@@ -89,8 +89,9 @@ std::unique_ptr<OutputSink> HostPrinter::Open(const std::string& device, std::sp
         refused += candidate.string() + ": " + fault.Reason();
       }
     }
-    // The spooler reads text as UTF-8 and, told nothing, types a report holding NUL bytes
-    // as data it cannot convert; a port's printer takes the page's bytes as they are.
+    // The spooler reads text as UTF-8 and, given no document format, types a report
+    // holding NUL bytes as data it cannot convert; a port's printer takes the page's bytes
+    // as they are.
     if (CommandExists(settings_.spooler_command)) {
       return AsUtf8PrintJob(StartSpoolerJob(settings_.spooler_command, {"-o", "document-format=text/plain"}));
     }

@@ -43,7 +43,7 @@ bool LettersAndDigits(std::string_view text) {
 // A run still writing that file holds it open from its creation to its rename.
 bool HeldOpenByAnyProcess(const struct stat& file) {
   const DirectoryStream processes = OpenDirectoryStream(AT_FDCWD, "/proc");
-  if (!processes) return true;  // nothing can be told: kept
+  if (!processes) return true;  // no way to know: kept
   const int proc_fd = ::dirfd(processes.get());
   while (const dirent* process = ::readdir(processes.get())) {
     if (!AllDigits(process->d_name)) continue;

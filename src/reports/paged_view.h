@@ -20,7 +20,7 @@ struct ViewPlace {
   friend constexpr bool operator==(ViewPlace, ViewPlace) = default;
 };
 
-// Told after every few records a search has read, with the record it came to: false stops
+// Called after every few records a search has read, with the record it came to: false stops
 // the search there.
 using SearchProgress = std::function<bool(std::uint64_t record)>;
 

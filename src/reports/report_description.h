@@ -1,5 +1,5 @@
 #pragma once
-// What a report is, as data: its names, how it opens its data (file number 1), how one
+// What a report is, as data: its names, how it opens its data file, how one
 // record becomes its display texts, its screen pages, its printed lines and two optional
 // hooks. Each report is one ReportDescription, in its own file and named by the report
 // list (report_list.h); the frame (report_frame.h) runs them all, and the printed lines

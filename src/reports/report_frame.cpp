@@ -31,7 +31,7 @@ RecordTexts DecodeRecordTexts(const ReportData& data, std::string_view record, R
 
 namespace {
 
-// Runs `work`; a damaged field it finds is said of record `number` of the data file.
+// Runs `work`; a damaged field it finds is named as record `number` of the data file.
 template <typename Work>
 auto NamedDamage(std::string_view relative_path, std::uint64_t number, Work&& work) {
   try {
@@ -41,9 +41,9 @@ auto NamedDamage(std::string_view relative_path, std::uint64_t number, Work&& wo
   }
 }
 
-// File number 1 as the frame walks it: the records of a record file or the rows of the
-// table, one at a time, in one walk that the view, the printed output and the exports all
-// take. It stays open until the report returns, however it ends.
+// The report's data file as the frame walks it: the records of a record file or the rows
+// of the table, one at a time, in one walk that the view, the printed output and the
+// exports all take. It stays open until the report returns, however it ends.
 class ReportDataFile {
  public:
   // How the walk reads: record by record, when each record is read only when its turn
@@ -191,7 +191,7 @@ class ReportDataFile {
     return true;
   }
 
-  // A damaged field of record `number` said of this file and record.
+  // Runs `work`; a damaged field it finds is named as record `number` of this file.
   template <typename Work>
   auto Named(std::uint64_t number, Work&& work) const {
     return NamedDamage(data_.relative_path, number, work);

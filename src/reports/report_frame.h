@@ -40,25 +40,25 @@ RecordTexts DecodeRecordTexts(const ReportData& data, std::string_view record, R
 // The whole report in the full-screen program, from its prompt to its last line.
 void RunReport(ProgramState& state, ReportRun& run, const ReportDescription& report);
 
-// For runs without a terminal. Told after each record or row: how many are done, of how
+// For runs without a terminal. Called after each record or row: how many are done, of how
 // many (0 for the table, whose length in rows is not known before its end).
 using RecordProgress = std::function<void(std::uint64_t done, std::uint64_t count)>;
 
-// Told of a damaged record; it throws to end the run, or returns to go on with the next.
+// Called with a damaged record; it throws to end the run, or returns to go on with the next.
 using DamagedRecordHandler = std::function<void(const DamagedRecord&)>;
 
 // The printed lines alone, exactly as the Printer and File choices write them, with no
 // prompt and no screen: `open_channel` opens the run's channel at the point
 // where AskDestination would have (after the configuration record is decoded, before any
 // other data file is opened). Without `damaged`, a damaged record ends the report as
-// there; with it, its page is left out (nothing of it is written) and `damaged` is told.
+// there; with it, its page is left out (nothing of it is written) and `damaged` is called.
 void PrintReport(ReportRun& run, const ReportDescription& report, const std::function<void()>& open_channel,
                  const RecordProgress& progress = {}, const DamagedRecordHandler& damaged = {});
 
 // Every record (or row) in turn, first to last, as stored, read as the printed output
 // reads them (by windows, waiting for no key); `opened` runs once the data file is open,
 // before the first, so no output is begun for a board that is not there. A damaged field
-// that `each` finds, or that the configuration record holds, goes to `damaged` said of
+// that `each` finds, or that the configuration record holds, goes to `damaged` with
 // its file and record; it throws to stop or returns to go on with the next record.
 void ForEachRecord(const ReportRun& run, const ReportDescription& report, const std::function<void()>& opened,
                    const std::function<void(const StoredRecord&)>& each,

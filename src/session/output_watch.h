@@ -12,15 +12,15 @@
 
 namespace quillmark {
 
-// What watches a report's output, told as the output opens which one it watches.
+// What watches a report's output; Begin names the output as it opens.
 class ReportOutputWatcher : public OutputWatcher {
  public:
-  // How long an output may take nothing before the wait for it is told of.
+  // How long an output may take nothing before the wait for it is reported.
   static constexpr std::chrono::milliseconds kPatience{3000};
 
-  // Names the output for what is told of it ("Printer LPT1", "USERS.TXT"), and starts the
-  // count of its silence now. A regular file never makes the program wait; a printer, a
-  // FIFO or a device may.
+  // Names the output for its stall notice or line ("Printer LPT1", "USERS.TXT"), and
+  // starts the count of its silence now. A regular file never makes the program wait; a
+  // printer, a FIFO or a device may.
   virtual void Begin(std::string output_name, bool is_printer) = 0;
 };
 

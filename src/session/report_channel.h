@@ -1,5 +1,5 @@
 #pragma once
-// File number 2: the report's text on its way to the printer or the report file.
+// The report channel: the report's text on its way to the printer or the report file.
 #include <algorithm>
 #include <cstddef>
 #include <exception>

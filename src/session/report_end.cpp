@@ -21,7 +21,8 @@ void EndReport(ReportRun& run) {
 }
 
 void RecoverToMenu(ReportRun& run) {
-  // The output already failed, or the report did: a second fault of the output is not told.
+  // The output already failed, or the report did: a second fault of the output is not
+  // reported.
   if (run.channel) TakeChannel(run).Abandon();
 }
 

@@ -27,15 +27,15 @@ struct ReportRun {
   // What opening the report's data file does when it is not there: the full-screen
   // program makes it empty; runs from scripts create and change nothing in the board.
   MissingFile missing_data;
-  // Told of the output as it delivers the text: the full-screen program's stall notice,
+  // Watches the output as it delivers the text: the full-screen program's stall notice,
   // or a batch command's line on standard error.
   ReportOutputWatcher& output_watch;
   // The report file's name in the directory the program started in ("USERS.TXT"), and the
   // title on the status line.
   std::string_view output_file_name;
   std::string_view title;
-  // File number 2, once the output is open. File number 1, the data file, lives in the
-  // frame's own scope, so it is closed however the report ends.
+  // The report's output, once it is open. Its data file lives in the frame's own scope,
+  // so it is closed however the report ends.
   std::optional<ReportChannel> channel = std::nullopt;
 
   // The board's own files as they are when this is asked (as the output opens, so a data

@@ -95,7 +95,7 @@ class EnvironmentOverride {
 
 // Curses on the terminal: its two streams and its screen, ended in the reverse order.
 // Curses draws nothing after its start: it needs the window's rows only to leave the cursor
-// on the last of them when the program ends, so it is told at most so many rows and
+// on the last of them when the program ends, so it is given at most so many rows and
 // columns, and its copies of the screen stay small whatever the window's size.
 class CursesScreen {
  public:
