@@ -84,6 +84,11 @@ void AppendCp437AsUtf8(std::string& text, std::string_view bytes) {
 
 void Cp437TextForm::Append(std::string& text, std::string_view bytes) {
   if (bytes.empty()) return;
+  if (mark_waits_) {
+    mark_waits_ = false;
+    AppendCp437AsUtf8(text, bytes.substr(0, 1));
+    bytes.remove_prefix(1);
+  }
   if (carriage_return_waits_) {
     carriage_return_waits_ = false;
     if (bytes.front() == '\n') {
@@ -93,12 +98,20 @@ void Cp437TextForm::Append(std::string& text, std::string_view bytes) {
       AppendCp437AsUtf8(text, "\r");
     }
   }
+  constexpr char kControls[] = {'\r', '\f', kValueByteMark};
   while (!bytes.empty()) {
-    const std::size_t control = bytes.find_first_of("\r\f");
+    const std::size_t control = bytes.find_first_of(std::string_view(kControls, sizeof kControls));
     AppendCp437AsUtf8(text, bytes.substr(0, control));
     if (control == std::string_view::npos) return;
     bytes.remove_prefix(control);
-    if (bytes.front() == '\f') {
+    if (bytes.front() == kValueByteMark) {
+      if (bytes.size() == 1) {
+        mark_waits_ = true;
+        return;
+      }
+      AppendCp437AsUtf8(text, bytes.substr(1, 1));
+      bytes.remove_prefix(2);
+    } else if (bytes.front() == '\f') {
       text += '\f';
       bytes.remove_prefix(1);
     } else if (bytes.size() == 1) {
@@ -116,7 +129,9 @@ void Cp437TextForm::Append(std::string& text, std::string_view bytes) {
 
 void Cp437TextForm::Finish(std::string& text) {
   if (carriage_return_waits_) AppendCp437AsUtf8(text, "\r");
+  if (mark_waits_) AppendCp437AsUtf8(text, std::string_view(&kValueByteMark, 1));
   carriage_return_waits_ = false;
+  mark_waits_ = false;
 }
 
 char* PutCp437AsUtf8(std::string_view bytes, char* at) {

@@ -19,19 +19,25 @@ std::string_view Cp437GlyphAsUtf8(std::uint8_t byte);
 // The same UTF-8 written at `at`, which has room for three bytes a byte; returns its end.
 char* PutCp437AsUtf8(std::string_view bytes, char* at);
 
+// In report text for the form below, the byte after this one (DLE) is a byte of a record's
+// value and always a glyph: the report channel puts it before each CR, FF and DLE of a
+// value, so that a name holding CR LF or FF cannot end a line or a page of the report.
+inline constexpr char kValueByteMark = '\x10';
+
 // Report text for readers that take UTF-8 (a print spooler, a pager, a terminal): every
 // byte as its glyph, as above, but a CR LF pair stays a line end and a form feed a page
-// break, so the pages come out as on a printer port. Lone CRs and LFs, and every other
-// control byte, are glyphs. The text may come in pieces: a CR at the end of one waits
-// for the next to see whether an LF follows.
+// break, so the pages come out as on a printer port. Lone CRs and LFs, every other control
+// byte and every byte after a kValueByteMark are glyphs. The text may come in pieces: a CR
+// at the end of one waits for the next to see whether an LF follows, a mark for its byte.
 class Cp437TextForm {
  public:
   void Append(std::string& text, std::string_view bytes);
-  // The end of the text: a CR still waiting is a glyph.
+  // The end of the text: a CR or a mark still waiting is a glyph.
   void Finish(std::string& text);
 
  private:
   bool carriage_return_waits_ = false;
+  bool mark_waits_ = false;
 };
 
 }  // namespace quillmark

@@ -24,6 +24,7 @@
 #include "host/dos_path.h"
 #include "host/descriptor_sink.h"
 #include "host/output_sink.h"
+#include "host/utf8_text_sink.h"
 #include "session/board_configuration.h"
 #include "session/report_end.h"
 #include "session/report_outputs.h"
@@ -195,6 +196,7 @@ std::uint64_t ExportAsText(BatchBoard& board, const BoardOptions& options, const
   const auto open_output = [&]() -> ExportWriter& {
     sink = OpenExportOutput(run, command.output);
     to_terminal = sink->IsTerminal();
+    if (to_terminal) sink = AsTerminalUtf8(std::move(sink));
     writer = MakeTextExportWriter(command.format, *sink,
                                   {.csv_header = command.csv_header, .formula_guard = command.formula_guard});
     return *writer;

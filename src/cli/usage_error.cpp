@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/visible_text.h"
+
 namespace quillmark {
 
 namespace {
@@ -134,7 +136,9 @@ std::string UsageErrorText(const CLI::App& program, const CLI::ParseError& error
   const std::vector<const CLI::App*> path = CommandPath(program);
   std::string command;
   for (const CLI::App* part : path) command += (command.empty() ? "" : " ") + part->get_name();
-  return command + ": " + ErrorMessage(path, error) + "\nTry " + Quoted(command + " --help") +
+  // What was typed may hold control bytes, which must not reach the terminal that shows
+  // standard error: they are written out as run-time faults write them.
+  return command + ": " + VisibleText(ErrorMessage(path, error)) + "\nTry " + Quoted(command + " --help") +
          " for more information.\n";
 }
 

@@ -22,6 +22,9 @@ class OutputSink {
   // Whether the text goes to a terminal, which must get glyphs, never the board's control
   // bytes.
   virtual bool IsTerminal() const { return false; }
+  // Whether the output reads the report channel's text in Cp437TextForm (base/cp437.h),
+  // where the CR, FF and DLE bytes of a record's value come after a kValueByteMark.
+  virtual bool TakesMarkedValues() const { return false; }
 
   // The watcher called before each write, which waits when the output takes nothing;
   // without one the output is simply waited for. A sink that hands its text on to another

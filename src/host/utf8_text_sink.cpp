@@ -1,5 +1,8 @@
 #include "host/utf8_text_sink.h"
 
+#include <langinfo.h>
+
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,6 +37,7 @@ class Utf8TextSink : public OutputSink {
   // A report file given up is removed whole: nothing held back matters then.
   void Abandon() override { output_->Abandon(); }
   bool IsTerminal() const override { return output_->IsTerminal(); }
+  bool TakesMarkedValues() const override { return true; }
 
  private:
   // The form hands on a line end whole (it keeps a carriage return until it sees what
@@ -61,7 +65,48 @@ class Utf8TextSink : public OutputSink {
   bool after_form_feed_ = false;  // the last text handed on ends with a form feed
 };
 
+// UTF-8 text with every character past ASCII as '?'. A character's lead byte becomes the
+// '?' and its other bytes go, so a character split between writes needs nothing kept.
+class AsciiOnlySink : public OutputSink {
+ public:
+  explicit AsciiOnlySink(std::unique_ptr<OutputSink> output) : output_(std::move(output)) {}
+
+  void SetWatcher(OutputWatcher* watcher) override { output_->SetWatcher(watcher); }
+
+  void Write(std::string_view text) override {
+    ascii_.clear();
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80) {
+        ascii_ += c;
+      } else if (byte >= 0xC0) {
+        ascii_ += '?';
+      }
+    }
+    output_->Write(ascii_);
+  }
+
+  void Close() override { output_->Close(); }
+  void Abandon() override { output_->Abandon(); }
+  bool IsTerminal() const override { return output_->IsTerminal(); }
+
+ private:
+  std::unique_ptr<OutputSink> output_;
+  std::string ascii_;  // one write's text, its room kept for the next
+};
+
 }  // namespace
+
+bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+std::unique_ptr<OutputSink> AsTerminalText(std::unique_ptr<OutputSink> output) {
+  return AsUtf8Text(AsTerminalUtf8(std::move(output)));
+}
+
+std::unique_ptr<OutputSink> AsTerminalUtf8(std::unique_ptr<OutputSink> output) {
+  if (LocaleIsUtf8()) return output;
+  return std::make_unique<AsciiOnlySink>(std::move(output));
+}
 
 std::unique_ptr<OutputSink> AsUtf8Text(std::unique_ptr<OutputSink> output) {
   return std::make_unique<Utf8TextSink>(std::move(output), false);

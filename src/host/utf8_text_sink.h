@@ -16,4 +16,13 @@ std::unique_ptr<OutputSink> AsUtf8Text(std::unique_ptr<OutputSink> output);
 // printer port only feeds the paper a line there).
 std::unique_ptr<OutputSink> AsUtf8PrintJob(std::unique_ptr<OutputSink> output);
 
+// Whether the locale's character set, the one a terminal is taken to use, is UTF-8.
+bool LocaleIsUtf8();
+// Report text for a terminal, in its character set as the screen draws it: UTF-8 glyphs
+// (AsUtf8Text) in a UTF-8 locale; outside one, ASCII only, every other glyph as '?'.
+std::unique_ptr<OutputSink> AsTerminalText(std::unique_ptr<OutputSink> output);
+// UTF-8 text (an export) for a terminal: as it is in a UTF-8 locale; outside one, ASCII
+// only, every other character as '?'.
+std::unique_ptr<OutputSink> AsTerminalUtf8(std::unique_ptr<OutputSink> output);
+
 }  // namespace quillmark

@@ -79,7 +79,7 @@ void PrintedPagePlan::AddLine(const PrintedLine& line) {
         pieces_.push_back({.op = Op::kRowValue, .index = i});
       }
       break;
-    case Kind::kFormFeed: pieces_.push_back({Op::kText, 1, "\f"}); break;
+    case Kind::kFormFeed: pieces_.push_back({Op::kFormFeed}); break;
   }
   pieces_.push_back({Op::kEndLine});
 }
@@ -111,6 +111,10 @@ void PrintedPagePlan::JoinRuns() {
         AddRun(kLineEnd);
         column = 1;
         column_known = true;
+        break;
+      case Op::kFormFeed:
+        AddRun("\f");
+        ++column;
         break;
       case Op::kToday:
       case Op::kHeading:
@@ -162,6 +166,7 @@ void PrintedPagePlan::PutPieces(ReportChannel& channel, const PrintSource& sourc
       case Op::kMoveTo: channel.MoveToColumn(piece.column); break;
       case Op::kText: channel.WriteText(piece.text); break;
       case Op::kEndLine: channel.EndLine(); break;
+      case Op::kFormFeed: channel.FormFeed(); break;
       case Op::kToday: channel.WriteText(source.today); break;
       case Op::kHeading:
       case Op::kLine:
@@ -174,7 +179,7 @@ void PrintedPagePlan::PutPieces(ReportChannel& channel, const PrintSource& sourc
 }
 
 void PrintedPagePlan::Print(ReportChannel& channel, const PrintSource& source) const {
-  if (joined_ && !channel.HasLineWidth() && channel.Column() == 1) {
+  if (joined_ && !channel.HasLineWidth() && !channel.MarksValues() && channel.Column() == 1) {
     const std::size_t most = most_bytes_ + date_items_ * source.today.size() + kPiece;
     channel.WriteFormedLines(most, [&](char* at) { return PutJoined(source, at); });
     return;

@@ -45,6 +45,7 @@ class PrintedPagePlan {
     kMoveTo,    // blanks up to `column`, on a new line when the line is past it
     kText,      // the constant `text`
     kEndLine,
+    kFormFeed,  // the report's own page break
     kToday,     // the current date text
     kHeading,   // heading number `index`
     kLine,      // the value of `line`, line number `index` of the layout

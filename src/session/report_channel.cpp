@@ -4,13 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "base/cp437.h"
 #include "base/number_text.h"
 #include "base/runtime_fault.h"
 
 namespace quillmark {
 
 ReportChannel::ReportChannel(std::unique_ptr<OutputSink> sink, int line_width)
-    : sink_(std::move(sink)), line_width_(line_width) {}
+    : sink_(std::move(sink)), line_width_(line_width), marks_values_(sink_ && sink_->TakesMarkedValues()) {}
 
 ReportChannel::~ReportChannel() {
   try {
@@ -41,6 +42,19 @@ void ReportChannel::Append(std::string_view text) {
   }
 }
 
+void ReportChannel::AppendItem(std::string_view text) {
+  if (!marks_values_) return Append(text);
+  constexpr char kMarked[] = {'\r', '\f', kValueByteMark};
+  for (;;) {
+    const std::size_t marked = text.find_first_of(std::string_view(kMarked, sizeof kMarked));
+    Append(text.substr(0, marked));
+    if (marked == std::string_view::npos) return;
+    const char pair[] = {kValueByteMark, text[marked]};
+    Append(std::string_view(pair, 2));
+    text.remove_prefix(marked + 1);
+  }
+}
+
 void ReportChannel::AppendBlanksTo(int column) {
   while (column_ < column) {
     const auto count = std::min<std::size_t>(static_cast<std::size_t>(column - column_), 256);
@@ -56,24 +70,25 @@ void ReportChannel::WriteText(std::string_view item) {
     const int room = line_width_ - column_ + 1;
     if (static_cast<int>(item.size()) > room && column_ > 1) EndLine();
     while (item.size() > width) {
-      Append(item.substr(0, width));
+      AppendItem(item.substr(0, width));
       column_ += line_width_;
       EndLine();
       item.remove_prefix(width);
     }
   }
-  Append(item);
+  AppendItem(item);
   column_ += static_cast<int>(item.size());
 }
 
 void ReportChannel::TakeFormedItem(char* at, char* end) {
   const auto length = static_cast<std::size_t>(end - at);
-  if (line_width_ <= 0 || static_cast<int>(length) <= line_width_ - column_ + 1) {
+  if (!marks_values_ && (line_width_ <= 0 || static_cast<int>(length) <= line_width_ - column_ + 1)) {
     held_.Add(length);
     column_ += static_cast<int>(length);
     return;
   }
-  // The printer ports' line rules, which only these short lines meet: as a text item.
+  // The printer ports' line rules, which only these short lines meet, or the marks: as a
+  // text item.
   const std::string item(at, end);
   WriteText(item);
 }
@@ -81,6 +96,11 @@ void ReportChannel::TakeFormedItem(char* at, char* end) {
 void ReportChannel::EndLine() {
   Append("\r\n");
   column_ = 1;
+}
+
+void ReportChannel::FormFeed() {
+  Append("\f");
+  ++column_;
 }
 
 void ReportChannel::MoveToColumn(int column) {

@@ -34,6 +34,8 @@ class ReportChannel {
   void WriteText(std::string_view item);
   // Carriage return and line feed.
   void EndLine();
+  // The report's own page break, one column wide.
+  void FormFeed();
   // Blanks up to column n; when the line is already past it, a new line first.
   void MoveToColumn(int column);
   // A whole line: MoveToColumn(column), each item as by WriteText, then EndLine.
@@ -58,6 +60,9 @@ class ReportChannel {
   }
   // Whether the lines of this channel have a width (the printer ports' 80 characters).
   bool HasLineWidth() const { return line_width_ > 0; }
+  // Whether text items go out marked (OutputSink::TakesMarkedValues): then no whole lines
+  // are formed in place, as their values would not be marked.
+  bool MarksValues() const { return marks_values_; }
 
   // While a page is open nothing of it reaches the output; a page left by a fault (a
   // damaged field found halfway) is taken back whole, so the output keeps only whole pages.
@@ -91,12 +96,15 @@ class ReportChannel {
   // Room for `bytes` more in the buffer, flushing first when it lacks them.
   char* RoomFor(std::size_t bytes);
   void Append(std::string_view text);
+  // A text item's bytes: as they are, or marked where the output takes marked values.
+  void AppendItem(std::string_view text);
   // Blanks up to the column on the current line (the caller has ended a longer line).
   void AppendBlanksTo(int column);
   void TakeFormedItem(char* at, char* end);
 
   std::unique_ptr<OutputSink> sink_;
   int line_width_;
+  bool marks_values_;
   int column_ = 1;  // where the next character falls
   HeldText held_;
   std::size_t page_start_ = kNoPage;  // where the open page begins in the buffer

@@ -41,9 +41,10 @@ ReplacementFile CreateReportReplacement(const HostServices& host, std::span<cons
 }
 
 std::unique_ptr<OutputSink> InTextForm(std::unique_ptr<OutputSink> output, ReportText text) {
-  // A terminal would take the board's control bytes as its own commands: it gets glyphs.
-  const bool as_glyphs = text == ReportText::kUtf8 || output->IsTerminal();
-  return as_glyphs ? AsUtf8Text(std::move(output)) : std::move(output);
+  // A terminal would take the board's control bytes as its own commands, and UTF-8 as
+  // C1 controls outside a UTF-8 locale: it gets glyphs in its own character set.
+  if (output->IsTerminal()) return AsTerminalText(std::move(output));
+  return text == ReportText::kUtf8 ? AsUtf8Text(std::move(output)) : std::move(output);
 }
 
 void OpenReportFileChannel(ReportRun& run, const std::optional<std::filesystem::path>& host_path, ReportText text,

@@ -6,6 +6,7 @@
 
 #include "host/output_sink.h"
 #include "host/report_file.h"
+#include "host/utf8_text_sink.h"
 #include "base/number_text.h"
 #include "base/runtime_fault.h"
 #include "session/report_channel.h"
@@ -51,6 +52,39 @@ TEST(ReportChannel, TextsLineEndsColumnsAndNumbers) {
   channel.WriteText("");
   channel.EndLine();
   EXPECT_EQ(out.Text(), "ab\r\n         x\r\n     1234 -7  0 \r\n\r\n");
+}
+
+// Over an output of UTF-8 glyphs, a value's CR, LF and FF (and DLE, the mark) reach it as
+// glyphs, whether written, formed in place or broken over printer lines; only the
+// channel's own line ends and form feeds stay controls. Over any other output the bytes
+// are as they were.
+TEST(ReportChannel, ValueControlsAreGlyphsOverAGlyphOutput) {
+  const std::string value = "Ann\f\r\nBob\x10";
+  const auto write_report = [&](ReportChannel& channel) {
+    channel.WriteText(value);
+    channel.EndLine();
+    channel.WriteFormed(value.size(), [&](char* at) { return std::copy(value.begin(), value.end(), at); });
+    channel.FormFeed();
+    channel.EndLine();
+  };
+  for (const int line_width : {0, 80, 5}) {
+    SCOPED_TRACE(line_width);
+    std::vector<std::string> writes;
+    ReportChannel glyphs(AsUtf8Text(std::make_unique<WriteRecorder>(writes)), line_width);
+    EXPECT_TRUE(glyphs.MarksValues());
+    write_report(glyphs);
+    glyphs.Close();
+    const std::string text = Joined(writes);
+    if (line_width == 5) {
+      EXPECT_EQ(text, "Ann♀♪\r\n◙Bob►\r\nAnn♀♪\r\n◙Bob►\f\r\n");
+    } else {
+      EXPECT_EQ(text, "Ann♀♪◙Bob►\r\nAnn♀♪◙Bob►\f\r\n");
+    }
+  }
+  Channel bytes(0);
+  EXPECT_FALSE(bytes.channel.MarksValues());
+  write_report(bytes.channel);
+  EXPECT_EQ(bytes.Text(), value + "\r\n" + value + "\f\r\n");
 }
 
 TEST(ReportChannel, PrinterLinesHoldEightyCharacters) {

@@ -35,6 +35,10 @@ TEST(Cp437TextForm, KeepsLineEndsAndFormFeedsAndGivesEveryOtherByteItsGlyph) {
       {{"line\r", "\nnext\r", "", "\n"}, "line\r\nnext\r\n", "a line end split between pieces"},
       {{"line\r", "x"}, "line♪x"},
       {{"\r", "\r", "\n"}, "♪\r\n"},
+      // A value's bytes after the channel's mark (DLE) are glyphs, whatever they are.
+      {{"Ann\x10\f\x10\r\nBob\x10\x10\f\r\n"}, "Ann♀♪◙Bob►\f\r\n", "marked value bytes"},
+      {{"Ann\x10", "\r", "\n"}, "Ann♪◙", "a mark split from its byte"},
+      {{"Ann\x10"}, "Ann►", "a mark at the end is a glyph itself"},
       {{}, ""},
   };
   testing::ForEachCase(cases, [](const std::vector<std::string>& pieces, const std::string& text) {
