@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The batch commands of the real binary, measured in one run against `cp`.
 
-  - `quillmark report users` and `quillmark export users` as csv, jsonl and sqlite on a
+  - `quillmark report users` and `quillmark export users` as csv, jsonl, sqlite and html on a
     board of 100,000 users against `cp` of the file each wrote: fifteen whole processes of
     each, the command and cp taken in turns, the ratio of the medians (the best beside it)
     and the machine's load before and after;
@@ -94,7 +94,8 @@ def main():
     quillmark, generator, peak_memory = (os.path.realpath(path) for path in sys.argv[1:4])
     # The speed targets, as ratios to cp (a direct hand-written exporter, measured earlier,
     # reached 0.31 for CSV and 0.57 for JSON Lines).
-    targets = {"export users --format csv": 0.25, "export users --format jsonl": 0.45}
+    targets = {"export users --format csv": 0.25, "export users --format jsonl": 0.45,
+               "export users --format html": 0.3}
     commands = [
         ("report users", "USERS.TXT", ["report", "users", "--quiet", "--output", "USERS.TXT"]),
         ("export users --format csv", "users.csv",
@@ -103,6 +104,8 @@ def main():
          ["export", "users", "--format", "jsonl", "--quiet", "--output", "users.jsonl"]),
         ("export users --format sqlite", "users.db",
          ["export", "users", "--format", "sqlite", "--quiet", "--output", "users.db"]),
+        ("export users --format html", "users.html",
+         ["export", "users", "--format", "html", "--quiet", "--output", "users.html"]),
     ]
     rows = []
     with tempfile.TemporaryDirectory() as scratch:

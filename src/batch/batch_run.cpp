@@ -3,8 +3,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "base/write_error.h"
 #include "batch/batch_board.h"
 #include "batch/export_fields.h"
+#include "batch/export_html.h"
 #include "batch/export_sqlite.h"
 #include "batch/report_names.h"
 #include "batch/progress_line.h"
@@ -153,9 +157,15 @@ int RunReportCommand(const BoardOptions& options, const ReportCommand& command) 
 namespace {
 
 // The columns of one report's export, as the command chose them.
+// A web page is public: without --fields it shows only the report's public columns.
 std::vector<ExportColumn> ChosenColumns(const ReportDescription& report, const ExportCommand& command) {
   std::vector<ExportColumn> columns = ExportColumnsOf(report, command.dates);
-  if (!command.fields.empty()) ChooseColumns(columns, command.fields);  // checked by the command line
+  if (!command.fields.empty()) {
+    ChooseColumns(columns, command.fields);  // checked by the command line
+  } else if (command.format == ExportFormat::kHtml && !command.list_fields) {
+    const std::span<const std::string_view> shown = PublicColumnNames(report);
+    if (!shown.empty()) ChooseColumns(columns, std::vector<std::string>(shown.begin(), shown.end()));
+  }
   return columns;
 }
 
@@ -188,7 +198,12 @@ std::uint64_t ExportReport(const ReportRun& run, const BoardOptions& options, co
   return values.UnreadableDates();
 }
 
-std::uint64_t ExportAsText(BatchBoard& board, const BoardOptions& options, const ExportCommand& command) {
+// Makes the writer of one output once it is open.
+using WriterMaker = std::function<std::unique_ptr<ExportWriter>(OutputSink&)>;
+
+// One report into one file or standard output, written by the writer `make_writer` gives.
+std::uint64_t ExportAsText(BatchBoard& board, const BoardOptions& options, const ExportCommand& command,
+                           const WriterMaker& make_writer) {
   const ReportRun run = board.RunOf(*command.report);
   std::unique_ptr<OutputSink> sink;
   std::unique_ptr<ExportWriter> writer;
@@ -197,8 +212,7 @@ std::uint64_t ExportAsText(BatchBoard& board, const BoardOptions& options, const
     sink = OpenExportOutput(run, command.output);
     to_terminal = sink->IsTerminal();
     if (to_terminal) sink = AsTerminalUtf8(std::move(sink));
-    writer = MakeTextExportWriter(command.format, *sink,
-                                  {.csv_header = command.csv_header, .formula_guard = command.formula_guard});
+    writer = make_writer(*sink);
     return *writer;
   };
   std::uint64_t unreadable = 0;
@@ -230,6 +244,88 @@ std::uint64_t ExportAsDatabase(BatchBoard& board, const BoardOptions& options, c
   }
   database.Commit();
   return unreadable;
+}
+
+// The board's name and its sysop's, from its System record: a web page says which board
+// it is of.
+struct BoardNames {
+  std::string board;
+  std::string sysop;
+};
+
+BoardNames ReadBoardNames(BatchBoard& board) {
+  ExportCommand names_only;
+  names_only.fields = {"BoardName", "SysopName"};
+  ExportRecordValues values(ChosenColumns(kSystemReport, names_only), DateForm::kIso);
+  BoardNames names;
+  ForEachRecord(
+      board.RunOf(kSystemReport), kSystemReport, [] {},
+      [&](const StoredRecord& stored) {
+        const std::span<const ExportValue> read = values.Of(stored);
+        names = {std::string(read[0].text), std::string(read[1].text)};
+      },
+      [](const DamagedRecord& fault) { throw fault; });
+  return names;
+}
+
+// A report's page: its title, the board's name, when, and each column's heading.
+HtmlPageText PageTextOf(const ReportDescription& report, const ExportCommand& command, const BoardNames& names,
+                        const std::string& made_at, bool in_a_site) {
+  HtmlPageText text = {.title = std::string(report.report_title), .board_name = names.board, .made_at = made_at};
+  for (const ExportColumn& column : ChosenColumns(report, command)) text.headings.push_back(ColumnHeading(column));
+  text.links_to_index = in_a_site;
+  return text;
+}
+
+std::uint64_t ExportAsWebPage(BatchBoard& board, const BoardOptions& options, const ExportCommand& command) {
+  const BoardNames names = ReadBoardNames(board);
+  HtmlPageText text = PageTextOf(*command.report, command, names, board.Host().clock.CurrentDateTimeIso(), false);
+  return ExportAsText(board, options, command,
+                      [&](OutputSink& sink) { return MakeHtmlPageWriter(sink, std::move(text)); });
+}
+
+// The site's directory, made when it is not there yet (its parent must be).
+void MakeSiteDirectory(const BatchBoard& board, const std::string& directory) {
+  const std::filesystem::path path = board.Host().current_directory / directory;
+  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+    const int error = errno;
+    throw RuntimeFault(directory + " could not be created", WhyPathFailed(path, error));
+  }
+}
+
+// One page a report and the index, each made whole beside its old one; all of them take
+// the old ones' places only once every page is written, so a run that fails leaves the
+// site as it was.
+std::uint64_t ExportAsWebSite(BatchBoard& board, const BoardOptions& options, const ExportCommand& command) {
+  const BoardNames names = ReadBoardNames(board);
+  const std::string made_at = board.Host().clock.CurrentDateTimeIso();
+  const std::filesystem::path directory = *command.output;  // the command line asks for one
+  MakeSiteDirectory(board, *command.output);
+  HtmlIndexText index = {.board_name = names.board, .sysop_name = names.sysop, .made_at = made_at};
+  std::vector<std::unique_ptr<OutputSink>> pages;
+  std::uint64_t unreadable = 0;
+  for (const ListedReport& listed : ListedReports()) {
+    const std::string file = std::string(listed.name) + ".html";
+    const ReportRun run = board.RunOf(*listed.report);
+    std::unique_ptr<HtmlPageWriter> writer;
+    const auto open_output = [&]() -> ExportWriter& {
+      pages.push_back(OpenExportOutput(run, (directory / file).string()));
+      writer = MakeHtmlPageWriter(*pages.back(), PageTextOf(*listed.report, command, names, made_at, true));
+      return *writer;
+    };
+    const bool to_terminal = false;  // a file of the site
+    unreadable += ExportReport(run, options, command, *listed.report, open_output, to_terminal);
+    writer->Finish();
+    index.entries.push_back({std::string(listed.menu_word), file, writer->RecordsWritten()});
+  }
+  pages.push_back(OpenExportOutput(board.RunOf(kSystemReport), (directory / "index.html").string()));
+  WriteHtmlIndex(*pages.back(), index);
+  for (const std::unique_ptr<OutputSink>& page : pages) page->Close();
+  return unreadable;
+}
+
+std::uint64_t ExportAsWebPages(BatchBoard& board, const BoardOptions& options, const ExportCommand& command) {
+  return command.report ? ExportAsWebPage(board, options, command) : ExportAsWebSite(board, options, command);
 }
 
 // Once, after a whole export, on standard error even with --quiet (which leaves out only
@@ -264,10 +360,16 @@ int RunExportCommand(const BoardOptions& options, const ExportCommand& command) 
       case ExportFormat::kCsv:
       case ExportFormat::kJsonLines:
       case ExportFormat::kJson:
-        unreadable_dates = ExportAsText(board, options, command);
+        unreadable_dates = ExportAsText(board, options, command, [&](OutputSink& sink) {
+          return MakeTextExportWriter(command.format, sink,
+                                      {.csv_header = command.csv_header, .formula_guard = command.formula_guard});
+        });
         break;
       case ExportFormat::kSqlite:
         unreadable_dates = ExportAsDatabase(board, options, command);
+        break;
+      case ExportFormat::kHtml:
+        unreadable_dates = ExportAsWebPages(board, options, command);
         break;
     }
     TellOfUnreadableDates(unreadable_dates);

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <type_traits>
 
+#include "reports/report_list.h"
+
 namespace quillmark {
 
 static_assert(std::is_trivially_destructible_v<ExportValue>, "a value is made in place over the one before");
@@ -23,6 +25,27 @@ ColumnType TypeOfLine(const LineLayout& line, DateForm dates) {
   return IsDateOrTime(type) && dates == DateForm::kStored ? ColumnType::kText : type;
 }
 
+// A line's label without its leader dots and colon: "Birth Date".
+std::string LabelOf(const LineLayout& line) {
+  const std::string_view label = line.label;
+  const auto end = label.find_last_not_of(".: ");
+  return std::string(label.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+// "TimePerDay" as "Time Per Day".
+std::string InWords(std::string_view name) {
+  std::string words;
+  for (const char c : name) {
+    if (c >= 'A' && c <= 'Z' && !words.empty()) words += ' ';
+    words += c;
+  }
+  return words;
+}
+
+// Of the Users report, what a caller did on the board and the names he goes by.
+constexpr std::string_view kPublicUserColumns[] = {"Record",        "UserName",       "Alias",
+                                                   "LastCallTime",  "TotalCalls",     "MessagesPosted",
+                                                   "FilesUploaded", "FilesDownloaded"};
 }  // namespace
 
 std::string ColumnSource(const ExportColumn& column) {
@@ -30,12 +53,23 @@ std::string ColumnSource(const ExportColumn& column) {
     if (column.source == ExportColumn::Source::kRecordNumber) return "the record's number, counted from 1";
     return "column " + std::to_string(column.table_value + 1) + " of the table";
   }
-  const std::string_view label = column.line->label;
-  const auto end = label.find_last_not_of(".: ");
-  std::string source(label.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  std::string source = LabelOf(*column.line);
   if (column.type == ColumnType::kBoolean) source += " (true: " + std::string(column.line->rule.true_word) + ")";
   if (!column.line->rule.value_note.empty()) source += " (" + std::string(column.line->rule.value_note) + ")";
   return source;
+}
+
+std::string ColumnHeading(const ExportColumn& column) {
+  if (!column.line) return InWords(column.name);
+  std::string heading = LabelOf(*column.line);
+  const std::string_view true_word = column.line->rule.true_word;
+  if (column.type == ColumnType::kBoolean && true_word != "Yes") heading += ": " + std::string(true_word);
+  return heading;
+}
+
+std::span<const std::string_view> PublicColumnNames(const ReportDescription& report) {
+  if (&report == &kUsersReport) return kPublicUserColumns;
+  return {};
 }
 
 std::string ColumnListing(std::span<const ExportColumn> columns) {

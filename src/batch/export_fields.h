@@ -40,6 +40,18 @@ struct ExportColumn {
 // DL Today (as stored)").
 std::string ColumnSource(const ExportColumn& column);
 
+// A column's heading on a web page: its report line's label without the leader dots ("Time
+// of Last Call"), and for a boolean whose true is not the line's Yes the word its line
+// shows for true ("MultiNode Chat Status: Unavailable"); Record and the table's columns
+// by their names in words ("Time Per Day").
+std::string ColumnHeading(const ExportColumn& column);
+
+// The columns a public page shows of a report unless --fields names others: of the Users
+// report the name, the alias and what the caller did on the board, nothing that tells
+// more of the person (telephone, birth date, city, security level); of every other report
+// all of them (none named here).
+std::span<const std::string_view> PublicColumnNames(const ReportDescription& report);
+
 // The columns one a line: name, type and the report line it comes from, in columns
 // ("BirthDate                date      Birth Date"), for --list-fields and the manual page.
 std::string ColumnListing(std::span<const ExportColumn> columns);

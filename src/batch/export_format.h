@@ -6,7 +6,7 @@
 
 namespace quillmark {
 
-enum class ExportFormat { kCsv, kJsonLines, kJson, kSqlite };
+enum class ExportFormat { kCsv, kJsonLines, kJson, kSqlite, kHtml };
 
 struct NamedExportFormat {
   std::string_view name;
@@ -18,6 +18,7 @@ inline constexpr std::array kExportFormats = {
     NamedExportFormat{"jsonl", ExportFormat::kJsonLines},
     NamedExportFormat{"json", ExportFormat::kJson},
     NamedExportFormat{"sqlite", ExportFormat::kSqlite},
+    NamedExportFormat{"html", ExportFormat::kHtml},
 };
 
 // The format of that name (in lower case), if there is one.

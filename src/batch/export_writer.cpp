@@ -12,7 +12,7 @@
 #include "base/byte_words.h"
 #include "base/cp437.h"
 #include "base/runtime_fault.h"
-#include "host/held_text.h"
+#include "batch/export_text.h"
 
 namespace quillmark {
 
@@ -143,34 +143,6 @@ char* PutCsvText(std::string_view cp437, bool formula_guard, char* at) {
 
 char* PutNumber(long long value, char* at) { return std::to_chars(at, at + 21, value).ptr; }
 char* PutWord(std::string_view word, char* at) { return std::copy(word.begin(), word.end(), at); }
-
-// The text of an export on its way to the sink, in blocks of about HeldText's size, with
-// room beyond it for the row that fills one.
-class ExportText {
- public:
-  explicit ExportText(OutputSink& sink) : sink_(sink), held_(HeldText::kBlockBytes + kRoomBytes) {}
-
-  // Room for `bytes` more at the place returned; Used() says where the writing ended.
-  char* Room(std::size_t bytes) {
-    if (!held_.HasRoomFor(bytes)) {
-      Flush();
-      held_.GrowTo(bytes);
-    }
-    return held_.End();
-  }
-  void Used(const char* end) { held_.EndAt(end); }
-  void Append(std::string_view text) { Used(std::copy(text.begin(), text.end(), Room(text.size()))); }
-  // After each line: a full block goes out.
-  void LineDone() {
-    if (held_.Used() >= HeldText::kBlockBytes) Flush();
-  }
-  void Flush() { held_.Deliver(sink_, held_.Used()); }
-
- private:
-  static constexpr std::size_t kRoomBytes = 64 * 1024;
-  OutputSink& sink_;
-  HeldText held_;
-};
 
 class CsvWriter : public ExportWriter {
  public:
@@ -329,9 +301,10 @@ std::unique_ptr<ExportWriter> MakeTextExportWriter(ExportFormat format, OutputSi
     case ExportFormat::kJson:
       return std::make_unique<JsonWriter>(sink, true);
     case ExportFormat::kSqlite:
+    case ExportFormat::kHtml:
       break;
   }
-  throw std::invalid_argument("a SQLite database is not written as text");
+  throw std::invalid_argument("SQLite and HTML have writers of their own");
 }
 
 }  // namespace quillmark

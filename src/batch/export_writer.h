@@ -46,8 +46,9 @@ struct TextExportOptions {
   bool formula_guard = true;  // false: CSV texts as they are, for programs (see AppendCsvText)
 };
 
-// Writes CSV, JSON Lines or JSON to `sink`, which must outlive the writer; SQLite, which is
-// no text, is a fault of the program here (batch/export_sqlite.h writes it).
+// Writes CSV, JSON Lines or JSON to `sink`, which must outlive the writer. SQLite and HTML,
+// whose writers need more than a sink (batch/export_sqlite.h, batch/export_html.h), are a
+// fault of the program here.
 std::unique_ptr<ExportWriter> MakeTextExportWriter(ExportFormat format, OutputSink& sink,
                                                    TextExportOptions options = {});
 

@@ -63,11 +63,16 @@ constexpr const char* kExportAbout =
     "record (UTF-8; a text that begins with = + - @ gets a leading ' so that no\n"
     "spreadsheet takes it for a formula), jsonl an object a line, json one array,\n"
     "sqlite a table a report in the database FILE (NAME all: every report), made\n"
-    "whole and then put in FILE's place. Record comes first, then the fields in\n"
-    "record order; dates are ISO 8601, empty or null when none can be read (their\n"
-    "count is told on standard error at the end, even with --quiet; --dates stored\n"
-    "keeps the stored text). No password is ever exported. --list-fields shows\n"
-    "every column with its type.\n"
+    "whole and then put in FILE's place; html one web page (a table of the\n"
+    "records), with NAME all and --output DIR a site: index.html and a page a\n"
+    "report, each made whole and put in place once all are written. Record comes\n"
+    "first, then the fields in record order; dates are ISO 8601, empty or null\n"
+    "when none can be read (their count is told on standard error at the end,\n"
+    "even with --quiet; --dates stored keeps the stored text). No password is\n"
+    "ever exported. A web page is public: its Users page shows only Record,\n"
+    "UserName, Alias, LastCallTime, TotalCalls, MessagesPosted, FilesUploaded and\n"
+    "FilesDownloaded unless --fields names others. --list-fields shows every\n"
+    "column with its type.\n"
     "The ' guards a spreadsheet, but a program that reads the CSV keeps it as part\n"
     "of the text (+44 2079460 becomes '+44 2079460, unlike in json and sqlite):\n"
     "--no-formula-guard writes the texts as they are, for programs; a spreadsheet\n"
@@ -118,12 +123,18 @@ void CheckExportArguments(ExportArguments& arguments) {
   command.formula_guard = !arguments.no_formula_guard;
   command.report = IsAll(arguments.name) ? nullptr : FindNamedReport(arguments.name)->report;
   if (!command.list_fields && arguments.format.empty()) throw CLI::RequiredError("--format");
-  if (!command.report && (command.list_fields || command.format != ExportFormat::kSqlite)) {
-    throw CLI::ValidationError("NAME", "all is for --format sqlite, which writes every report into one database");
+  const bool every_report = command.format == ExportFormat::kSqlite || command.format == ExportFormat::kHtml;
+  if (!command.report && (command.list_fields || !every_report)) {
+    throw CLI::ValidationError("NAME",
+                               "all is for --format sqlite, which writes every report into one database, and for "
+                               "--format html, which writes a page of each into a directory");
   }
-  if (command.format == ExportFormat::kSqlite && !command.list_fields &&
-      (!command.output || *command.output == kStandardOutput)) {
+  const bool to_standard_output = !command.output || *command.output == kStandardOutput;
+  if (command.format == ExportFormat::kSqlite && !command.list_fields && to_standard_output) {
     throw CLI::RequiredError("--output FILE (the database)");
+  }
+  if (!command.report && command.format == ExportFormat::kHtml && to_standard_output) {
+    throw CLI::RequiredError("--output DIR (the site's directory)");
   }
   if (!command.fields.empty()) {
     if (!command.report) throw CLI::ValidationError("--fields", "names the columns of one report, not of all");
@@ -145,10 +156,10 @@ void CheckExportArguments(ExportArguments& arguments) {
 
 void AddExport(CommandLine::Parser& command_line) {
   CLI::App* exporter = command_line.App().add_subcommand(
-      "export", "Write a report's records as CSV, JSON or SQLite");
+      "export", "Write a report's records: CSV, JSON, SQLite, HTML");
   exporter->footer(ExportFooter());
   auto arguments = std::make_shared<ExportArguments>();
-  exporter->add_option("NAME", arguments->name, "The report, or all (sqlite)")
+  exporter->add_option("NAME", arguments->name, "The report, or all (sqlite, html)")
       ->type_name("")
       ->required()
       ->check(ReportNameCheck(true));
@@ -158,7 +169,7 @@ void AddExport(CommandLine::Parser& command_line) {
       ->type_name("FORMAT")
       ->check(CLI::IsMember(format_names, CLI::ignore_case));
   AddBoardOptions(*exporter, arguments->board);
-  exporter->add_option("-o,--output", arguments->command.output, "Write FILE in place of standard output")
+  exporter->add_option("-o,--output", arguments->command.output, "Write FILE, not standard output (html all: a DIR)")
       ->type_name("FILE");
   exporter->add_flag("--skip-damaged", arguments->command.skip_damaged,
                      "Tell of each damaged record and go on");

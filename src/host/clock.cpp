@@ -19,6 +19,21 @@ std::int64_t Clock::SteadyMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
 }
 
+std::string Clock::CurrentDateTimeIso() {
+  const std::string date = CurrentDateText();  // MM-DD-YYYY
+  if (date.size() != 10) return date;
+  return date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
+}
+
+std::string HostClock::CurrentDateTimeIso() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[24];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M", &local);
+  return text;
+}
+
 std::int64_t HostClock::CurrentSecond() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 const std::string& DateTextEverySecond::Text() {

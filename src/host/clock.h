@@ -16,12 +16,16 @@ class Clock {
   // A count of milliseconds that only goes forward, for how long something takes: the
   // host's steady clock unless a clock says otherwise.
   virtual std::int64_t SteadyMilliseconds();
+  // Now in ISO 8601, to the minute where the clock knows the time (2026-01-04T17:30), else
+  // the date alone: for what says when it was made.
+  virtual std::string CurrentDateTimeIso();
 };
 
 class HostClock : public Clock {
  public:
   std::string CurrentDateText() override;
   std::int64_t CurrentSecond() override;
+  std::string CurrentDateTimeIso() override;
 };
 
 // The date text for printed pages, asked of the clock at most once a second: a long

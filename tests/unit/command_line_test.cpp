@@ -104,7 +104,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndNameTheCommandsHelp) {
       {{"export", "users", "-f", "csv", "-f", "jsonl"},
        {"option '--format' may be given only once", "quillmark export"}},
       {{"export", "users", "-f", "xml"},
-       {"invalid argument 'xml' for '--format' (csv, jsonl, json or sqlite)", "quillmark export"}},
+       {"invalid argument 'xml' for '--format' (csv, jsonl, json, sqlite or html)", "quillmark export"}},
       {{"export", "usr", "-f", "csv"},
        {"unknown report 'usr'; the reports are " + NamedReportList() + ", or all", "quillmark export"}},
       {{"export", "users", "-f", "jsonl", "--fields", "UserName,Record,UserName"},
