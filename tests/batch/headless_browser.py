@@ -97,11 +97,12 @@ class Browser:
         # The browser's ends above 4, so that putting them at 3 and 4 overwrites neither.
         to_browser_read, from_browser_write = (above_four(fd) for fd in (to_browser_read, from_browser_write))
 
-        # The browser reads its commands on descriptor 3 and writes its answers on 4.
+        # The browser reads its commands on descriptor 3 and writes its answers on 4; bash,
+        # unlike dash, moves descriptors above 9.
         as_devtools_pipe = f'exec "$@" 3<&{to_browser_read} 4>&{from_browser_write} ' \
                            f'{to_browser_read}<&- {from_browser_write}>&-'
         self._process = subprocess.Popen(
-            ["sh", "-c", as_devtools_pipe, "sh", *chromium_arguments(program),
+            ["bash", "-c", as_devtools_pipe, "bash", *chromium_arguments(program),
              f"--user-data-dir={self._profile.name}", "--remote-debugging-pipe", "about:blank"],
             env=quiet_environment(self._profile.name), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=self._log, pass_fds=(to_browser_read, from_browser_write), start_new_session=True)
