@@ -146,7 +146,14 @@ TEST_F(WindowSizeEndToEnd, LinesAndColumnsFromTheEnvironmentAreNotTheSize) {
   EXPECT_TRUE(session_.Capture().HasRun(1, 3, "P", 4, 7));
   const std::optional<pid_t> pid = session_.ProgramPid();
   ASSERT_TRUE(pid);
-  EXPECT_LT(PeakMemoryKb(*pid), 32 * 1024);
+  // A screen of 5000 by 5000 cells would take hundreds of MiB; the sanitizers' shadow
+  // memory alone puts the program near 32 MiB, so the bound is wider there.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kBoundKb = 64 * 1024;
+#else
+  constexpr long kBoundKb = 32 * 1024;
+#endif
+  EXPECT_LT(PeakMemoryKb(*pid), kBoundKb);
 }
 
 // Sets the size of the pane's terminal itself, past what tmux allows a window (10000): the
