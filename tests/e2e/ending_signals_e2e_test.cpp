@@ -175,9 +175,10 @@ TEST(BatchSignalEnd, TermBlanksTheProgressLine) {
                               InBoard(board));
   });
   const std::optional<pid_t> program = WaitForPidIn(board / "program.pid");
-  // The progress line shows once the run has taken a second: hold it that long, then let
-  // it get on well into the report.
-  std::this_thread::sleep_for(1500ms);
+  // The progress line shows once the run has taken a second: hold it well past that (a
+  // start under the sanitizers on a busy machine takes part of it), then let it get on
+  // well into the report.
+  std::this_thread::sleep_for(3000ms);
   EXPECT_TRUE(held.ReadUntil("User 1500 of 3000: "));
   std::this_thread::sleep_for(300ms);
   if (program) ::kill(*program, SIGTERM);
