@@ -5,14 +5,19 @@
 
 namespace quillmark {
 
-std::string HostClock::CurrentDateText() {
+namespace {
+// The host's local time now, in a strftime form.
+std::string LocalTimeText(const char* form) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  char text[24];
+  std::strftime(text, sizeof text, form, &local);
   return text;
 }
+}  // namespace
+
+std::string HostClock::CurrentDateText() { return LocalTimeText("%m-%d-%Y"); }
 
 std::int64_t Clock::SteadyMilliseconds() {
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
@@ -25,14 +30,7 @@ std::string Clock::CurrentDateTimeIso() {
   return date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
 }
 
-std::string HostClock::CurrentDateTimeIso() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[24];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M", &local);
-  return text;
-}
+std::string HostClock::CurrentDateTimeIso() { return LocalTimeText("%Y-%m-%dT%H:%M"); }
 
 std::int64_t HostClock::CurrentSecond() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
