@@ -2,14 +2,17 @@
 """The batch commands of the real binary, measured in one run against `cp`.
 
   - `quillmark report users` and `quillmark export users` as csv, jsonl, sqlite and html on a
-    board of 100,000 users against `cp` of the file each wrote: fifteen whole processes of
-    each, the command and cp taken in turns, the ratio of the medians (the best beside it)
-    and the machine's load before and after;
+    board of 100,000 users against `cp` of a clean copy of the file each wrote (on the disk,
+    not dirty in the page cache, which would slow the copy and flatter the ratio): fifteen
+    whole processes of each, the command and cp taken in turns, the ratio of the medians
+    (the best beside it) and the machine's load before and after;
+  - csv, jsonl and sqlite against the direct exporters of bench/ that write the same bytes
+    (the same database), in the same turns: the peer's median time over the export's;
   - the SQLite export against `sqlite3`'s own `.import` of the same rows from the CSV
     export into the same typed table, in turns the same way;
   - peak memory of every command on 1,000,000 users against 10 users.
 
-Usage: batch_bench.py QUILLMARK_BINARY SAMPLE_GENERATOR PEAK_MEMORY
+Usage: batch_bench.py QUILLMARK_BINARY SAMPLE_GENERATOR PEAK_MEMORY DIRECT_TEXT_EXPORT DIRECT_SQLITE_EXPORT
 """
 import os
 import shutil
@@ -40,13 +43,31 @@ def load_averages():
         return " ".join(averages.read().split()[:3])
 
 
-def in_turns(command, copy, cwd):
-    """RUNS runs of `command` and of `copy`, one after the other: their times."""
-    command_times, copy_times = [], []
+def in_turns(commands, cwd):
+    """RUNS runs of each command, one after the other in turns: each one's times."""
+    times = [[] for _ in commands]
     for _ in range(RUNS):
-        command_times.append(seconds_of(command, cwd))
-        copy_times.append(seconds_of(copy, cwd))
-    return command_times, copy_times
+        for command, its_times in zip(commands, times):
+            its_times.append(seconds_of(command, cwd))
+    return times
+
+
+def clean_reference(board, output):
+    """A copy of the output written through to the disk, for cp to copy as a clean file."""
+    reference = "reference-" + output
+    shutil.copyfile(os.path.join(board, output), os.path.join(board, reference))
+    with open(os.path.join(board, reference), "rb+") as written:
+        os.fsync(written.fileno())
+    return reference
+
+
+def peer_row(title, times, peer_times, load_before, load_after):
+    seconds, peer_seconds = statistics.median(times), statistics.median(peer_times)
+    return (f"`quillmark {title}` against the direct exporter writing the same bytes (100,000 users)",
+            f"median {seconds:.3f} s against {peer_seconds:.3f} s: ratio {peer_seconds / seconds:.2f}; best "
+            f"{min(times):.3f} s against {min(peer_times):.3f} s: {min(peer_times) / min(times):.2f}; "
+            f"load {load_before} before, {load_after} after",
+            "ratio ≥ 1", "yes" if peer_seconds >= seconds else "no")
 
 
 def against_sqlite_import(quillmark, board):
@@ -91,11 +112,14 @@ def peak_bytes(peak_memory, argv, cwd):
 
 
 def main():
-    quillmark, generator, peak_memory = (os.path.realpath(path) for path in sys.argv[1:4])
-    # The speed targets, as ratios to cp (a direct hand-written exporter, measured earlier,
-    # reached 0.31 for CSV and 0.57 for JSON Lines).
-    targets = {"export users --format csv": 0.25, "export users --format jsonl": 0.45,
-               "export users --format html": 0.3}
+    quillmark, generator, peak_memory, direct_text, direct_sqlite = (
+        os.path.realpath(path) for path in sys.argv[1:6])
+    # The speed targets as ratios to cp, where no peer sets one.
+    targets = {"export users --format html": 0.3}
+    # The direct exporter of each form that has one, run in the board's directory.
+    peers = {"export users --format csv": [direct_text, ".", "csv", "peer.csv"],
+             "export users --format jsonl": [direct_text, ".", "jsonl", "peer.jsonl"],
+             "export users --format sqlite": [direct_sqlite, ".", "peer.db"]}
     commands = [
         ("report users", "USERS.TXT", ["report", "users", "--quiet", "--output", "USERS.TXT"]),
         ("export users --format csv", "users.csv",
@@ -112,8 +136,13 @@ def main():
         board = os.path.join(scratch, "speed")
         make_board(generator, board, SPEED_USERS)
         for title, output, arguments in commands:
+            subprocess.run([quillmark, *arguments], cwd=board, check=True, stdout=subprocess.DEVNULL)
+            reference = clean_reference(board, output)
+            turns = [[quillmark, *arguments], ["cp", reference, "copy-of-" + output]]
+            if title in peers:
+                turns.append(peers[title])
             load_before = load_averages()
-            times, cp_times = in_turns([quillmark, *arguments], ["cp", output, "copy-of-" + output], board)
+            times, cp_times, *peer_times = in_turns(turns, board)
             load_after = load_averages()
             size = os.path.getsize(os.path.join(board, output))
             os.remove(os.path.join(board, "copy-of-" + output))
@@ -125,6 +154,8 @@ def main():
                          f"{min(cp_times):.3f} s: {min(cp_times) / min(times):.2f}; "
                          f"load {load_before} before, {load_after} after",
                          *target_columns(targets.get(title), speed / cp_speed)))
+            if peer_times:
+                rows.append(peer_row(title, times, peer_times[0], load_before, load_after))
         rows.append(against_sqlite_import(quillmark, board))
         shutil.rmtree(board)
 
