@@ -158,6 +158,19 @@ char* PutCp437AsUtf8(std::string_view bytes, char* at) {
   return at;
 }
 
+bool IsSameInUtf8(std::string_view bytes) {
+  const char* from = bytes.data();
+  const char* const end = from + bytes.size();
+  for (; end - from >= 8; from += 8) {
+    if (!IsPrintableAscii(WordAt(from))) return false;
+  }
+  for (; from != end; ++from) {
+    const auto byte = static_cast<std::uint8_t>(*from);
+    if (byte < 32 || byte >= 127) return false;
+  }
+  return true;
+}
+
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());

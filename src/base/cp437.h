@@ -14,6 +14,8 @@ int UnicodeToCp437(char32_t character);
 // exports, never the terminal, which draws the cells itself).
 std::string Cp437ToUtf8(std::string_view bytes);
 void AppendCp437AsUtf8(std::string& text, std::string_view bytes);
+// Whether every byte is 32 to 126: printable ASCII, the same bytes in UTF-8.
+bool IsSameInUtf8(std::string_view bytes);
 // The glyph of one byte as UTF-8 (one to three bytes), as the terminal is sent it.
 std::string_view Cp437GlyphAsUtf8(std::uint8_t byte);
 // The same UTF-8 written at `at`, which has room for three bytes a byte; returns its end.
