@@ -19,8 +19,8 @@ class ExportText {
   // Room for `bytes` more at the place returned; Used() says where the writing ended.
   char* Room(std::size_t bytes) {
     if (!held_.HasRoomFor(bytes)) {
-      Flush();
-      held_.GrowTo(bytes);
+      held_.Deliver(sink_, held_.Used(), Delivery::kBlockFull);
+      held_.GrowTo(held_.Used() + bytes);
     }
     return held_.End();
   }
@@ -28,9 +28,10 @@ class ExportText {
   void Append(std::string_view text) { Used(std::copy(text.begin(), text.end(), Room(text.size()))); }
   // After each line: a full block goes out.
   void LineDone() {
-    if (held_.Used() >= HeldText::kBlockBytes) Flush();
+    if (held_.Used() >= HeldText::kBlockBytes) held_.Deliver(sink_, held_.Used(), Delivery::kBlockFull);
   }
-  void Flush() { held_.Deliver(sink_, held_.Used()); }
+  // Everything, written before it returns.
+  void Flush() { held_.Deliver(sink_, held_.Used(), Delivery::kWhole); }
 
  private:
   static constexpr std::size_t kRoomBytes = 64 * 1024;

@@ -2,18 +2,39 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "base/runtime_fault.h"
+#include "host/held_text.h"
 #include "host/host_error.h"
 
 namespace quillmark {
 
+namespace {
+
+// Writes that start and end on page boundaries of the file copy whole pages into the page
+// cache.
+constexpr std::size_t kWritePageBytes = 4096;
+
+// A regular file takes its text at the speed of the disk, never waiting for a reader, so a
+// thread of its own can write it. Not when standard error goes to the same file: its
+// lines stay where they fall among the report's.
+bool WrittenInTheBackground(int fd) {
+  struct stat output {};
+  if (::fstat(fd, &output) != 0 || !S_ISREG(output.st_mode)) return false;
+  struct stat errors {};
+  return ::fstat(STDERR_FILENO, &errors) != 0 || errors.st_dev != output.st_dev || errors.st_ino != output.st_ino;
+}
+
+}  // namespace
+
 DescriptorSink::DescriptorSink(UniqueFd fd, std::string write_failed, bool shared)
     : fd_(std::move(fd)), write_failed_(std::move(write_failed)) {
   if (!shared) ::fcntl(fd_.Get(), F_SETFL, ::fcntl(fd_.Get(), F_GETFL) | O_NONBLOCK);
+  if (fd_.Valid() && WrittenInTheBackground(fd_.Get())) writer_ = std::make_unique<BlockWriter>(fd_.Get());
 }
 
 DescriptorSink::~DescriptorSink() {
@@ -25,12 +46,46 @@ DescriptorSink::~DescriptorSink() {
   }
 }
 
-void DescriptorSink::Write(std::string_view text) {
+bool DescriptorSink::ReadyFor(std::size_t bytes) {
   if (!fd_.Valid() || failed_) throw RuntimeFault(write_failed_, "the output is already closed");
-  if (text.empty()) return;
+  if (bytes == 0) return false;
+  BeforeText();
   try {
     // The one place before output that may block: the screen is shown first.
     Watcher().BeforeOutput();
+  } catch (...) {
+    failed_ = true;
+    throw;
+  }
+  return true;
+}
+
+void DescriptorSink::Write(std::string_view text) {
+  if (!ReadyFor(text.size())) return;
+  if (!writer_) return WriteHere(text);
+  Check(writer_->HandOverCopy(text));
+  Check(writer_->WaitUntilWritten());
+  Watcher().OutputMoved();
+}
+
+void DescriptorSink::WriteInBackground(std::string_view text) {
+  if (!writer_) return Write(text);
+  if (!ReadyFor(text.size())) return;
+  Check(writer_->HandOverCopy(text));
+  Watcher().OutputMoved();
+}
+
+void DescriptorSink::TakeHeld(HeldText& held, std::size_t ready, Delivery delivery) {
+  if (!writer_) return OutputSink::TakeHeld(held, ready, delivery);
+  if (!ReadyFor(ready)) return;
+  const bool full = delivery == Delivery::kBlockFull && ready > kWritePageBytes;
+  Check(writer_->HandOver(held, full ? ready - ready % kWritePageBytes : ready));
+  if (delivery == Delivery::kWhole) Check(writer_->WaitUntilWritten());
+  Watcher().OutputMoved();
+}
+
+void DescriptorSink::WriteHere(std::string_view text) {
+  try {
     while (!text.empty()) {
       const ssize_t wrote = ::write(fd_.Get(), text.data(), text.size());
       if (wrote < 0) {
@@ -51,12 +106,32 @@ void DescriptorSink::Write(std::string_view text) {
   }
 }
 
+void DescriptorSink::Check(int write_error) {
+  if (write_error == 0) return;
+  failed_ = true;
+  throw RuntimeFault(write_failed_, ReasonOfWriteError(write_error));
+}
+
 bool DescriptorSink::IsTerminal() const { return fd_.Valid() && ::isatty(fd_.Get()) == 1; }
 
 void DescriptorSink::Close() {
   if (!fd_.Valid()) return;
+  int write_error = 0;
+  if (writer_) {
+    write_error = writer_->WaitUntilWritten();
+    writer_.reset();
+    failed_ = failed_ || write_error != 0;
+  }
   const bool closed = fd_.Reset();
   const int error = errno;
+  if (write_error != 0) {
+    // The write's fault is the one that counts, as when it had failed before the close.
+    try {
+      AfterClose(closed);
+    } catch (const RuntimeFault&) {
+    }
+    throw RuntimeFault(write_failed_, ReasonOfWriteError(write_error));
+  }
   AfterClose(closed);
   if (!closed) throw RuntimeFault(write_failed_, ErrorText(error));
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "host/output_sink.h"
 
@@ -20,6 +21,8 @@ class HeldText {
       : capacity_(capacity), bytes_(std::make_unique_for_overwrite<char[]>(capacity)) {}
 
   std::size_t Capacity() const { return capacity_; }
+  char* Data() { return bytes_.get(); }
+  const char* Data() const { return bytes_.get(); }
   std::size_t Used() const { return used_; }
   bool HasRoomFor(std::size_t bytes) const { return capacity_ - used_ >= bytes; }
   // Where the next byte goes.
@@ -40,13 +43,23 @@ class HeldText {
     capacity_ = capacity;
   }
 
-  // Hands the first `ready` bytes to `sink`; what follows them moves to the front. When
-  // the write fails, what is held stays as it was, for the caller to decide.
-  void Deliver(OutputSink& sink, std::size_t ready) {
+  // Hands the first `ready` bytes to `sink` (OutputSink::TakeHeld); what follows them
+  // moves to the front. When the write fails, what is held stays as it was, for the
+  // caller to decide.
+  void Deliver(OutputSink& sink, std::size_t ready, Delivery delivery = Delivery::kWhole) {
     if (ready == 0) return;
-    sink.Write(std::string_view(bytes_.get(), ready));
-    std::memmove(bytes_.get(), bytes_.get() + ready, used_ - ready);
-    used_ -= ready;
+    sink.TakeHeld(*this, ready, delivery);
+  }
+  // Drops the first `count` bytes; what follows them moves to the front.
+  void DropFront(std::size_t count) {
+    std::memmove(bytes_.get(), bytes_.get() + count, used_ - count);
+    used_ -= count;
+  }
+  // Trades blocks (and what they hold) with `other`, copying nothing.
+  void Swap(HeldText& other) noexcept {
+    std::swap(capacity_, other.capacity_);
+    std::swap(bytes_, other.bytes_);
+    std::swap(used_, other.used_);
   }
 
  private:

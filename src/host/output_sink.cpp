@@ -1,8 +1,19 @@
 #include "host/output_sink.h"
 
 #include "base/runtime_fault.h"
+#include "host/held_text.h"
 
 namespace quillmark {
+
+void OutputSink::TakeHeld(HeldText& held, std::size_t ready, Delivery delivery) {
+  const std::string_view text(held.Data(), ready);
+  if (delivery == Delivery::kBlockFull) {
+    WriteInBackground(text);
+  } else {
+    Write(text);
+  }
+  held.DropFront(ready);
+}
 
 void OutputSink::Abandon() {
   try {

@@ -1,10 +1,23 @@
 #pragma once
 // Where the report channel's text goes: a report file, a printer device, the print spooler.
+#include <cstddef>
 #include <string_view>
 
 #include "host/output_watcher.h"
 
 namespace quillmark {
+
+class HeldText;
+
+// How held text is handed to an output (OutputSink::TakeHeld).
+enum class Delivery {
+  // The block is full and more text follows: an output that writes in the background may
+  // take only a part of a whole number of memory pages, and may still be writing it when
+  // the call returns.
+  kBlockFull,
+  // Everything ready, written (or failed) before the call returns.
+  kWhole,
+};
 
 class OutputSink {
  public:
@@ -12,6 +25,13 @@ class OutputSink {
   // Both throw RuntimeFault when the text cannot be delivered. The report channel buffers,
   // so Write hands the whole text on before it returns.
   virtual void Write(std::string_view text) = 0;
+  // The same for text that more text follows: an output that writes in the background may
+  // still be writing it when this returns, and tells of its fault at a later call.
+  virtual void WriteInBackground(std::string_view text) { Write(text); }
+  // Takes the first `ready` bytes of `held`, which keeps what follows them at its front
+  // (and, with Delivery::kBlockFull, before them what the output left). A failed write
+  // leaves `held` as it was. By default as Write or WriteInBackground.
+  virtual void TakeHeld(HeldText& held, std::size_t ready, Delivery delivery);
   // Closes (the spooler's job is submitted then, a report file put in its place). Closing
   // twice is harmless.
   virtual void Close() = 0;

@@ -27,13 +27,6 @@ class ReplacementSink : public DescriptorSink {
     Abandon();
   }
 
-  void Write(std::string_view text) override {
-    if (!text.empty() && !wrote_any_ && end_ == ReportFileEnd::kKeptHoweverItEnds) {
-      file_.SetAtSignalEnd(ReplacementFile::AtSignalEnd::kPutInPlace);
-    }
-    wrote_any_ = wrote_any_ || !text.empty();
-    DescriptorSink::Write(text);
-  }
 
   void Abandon() override {
     removed_ = end_ == ReportFileEnd::kKeptOnlyWhenWhole || !wrote_any_;
@@ -41,6 +34,12 @@ class ReplacementSink : public DescriptorSink {
   }
 
  protected:
+  void BeforeText() override {
+    if (!wrote_any_ && end_ == ReportFileEnd::kKeptHoweverItEnds) {
+      file_.SetAtSignalEnd(ReplacementFile::AtSignalEnd::kPutInPlace);
+    }
+    wrote_any_ = true;
+  }
   void AfterClose(bool) override {
     if (!removed_) {
       file_.Commit();

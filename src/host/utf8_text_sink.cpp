@@ -19,12 +19,8 @@ class Utf8TextSink : public OutputSink {
 
   void SetWatcher(OutputWatcher* watcher) override { output_->SetWatcher(watcher); }
 
-  void Write(std::string_view text) override {
-    converted_.clear();
-    form_.Append(converted_, text);
-    if (drops_line_ends_after_form_feeds_) DropLineEndsAfterFormFeeds(converted_);
-    output_->Write(converted_);
-  }
+  void Write(std::string_view text) override { output_->Write(Converted(text)); }
+  void WriteInBackground(std::string_view text) override { output_->WriteInBackground(Converted(text)); }
 
   void Close() override {
     std::string end;
@@ -40,6 +36,13 @@ class Utf8TextSink : public OutputSink {
   bool TakesMarkedValues() const override { return true; }
 
  private:
+  const std::string& Converted(std::string_view text) {
+    converted_.clear();
+    form_.Append(converted_, text);
+    if (drops_line_ends_after_form_feeds_) DropLineEndsAfterFormFeeds(converted_);
+    return converted_;
+  }
+
   // The form hands on a line end whole (it keeps a carriage return until it sees what
   // follows), so a form feed's line end is in the same text or starts the next one.
   void DropLineEndsAfterFormFeeds(std::string& text) {
@@ -73,7 +76,15 @@ class AsciiOnlySink : public OutputSink {
 
   void SetWatcher(OutputWatcher* watcher) override { output_->SetWatcher(watcher); }
 
-  void Write(std::string_view text) override {
+  void Write(std::string_view text) override { output_->Write(Ascii(text)); }
+  void WriteInBackground(std::string_view text) override { output_->WriteInBackground(Ascii(text)); }
+
+  void Close() override { output_->Close(); }
+  void Abandon() override { output_->Abandon(); }
+  bool IsTerminal() const override { return output_->IsTerminal(); }
+
+ private:
+  const std::string& Ascii(std::string_view text) {
     ascii_.clear();
     for (const char c : text) {
       const auto byte = static_cast<unsigned char>(c);
@@ -83,14 +94,9 @@ class AsciiOnlySink : public OutputSink {
         ascii_ += '?';
       }
     }
-    output_->Write(ascii_);
+    return ascii_;
   }
 
-  void Close() override { output_->Close(); }
-  void Abandon() override { output_->Abandon(); }
-  bool IsTerminal() const override { return output_->IsTerminal(); }
-
- private:
   std::unique_ptr<OutputSink> output_;
   std::string ascii_;  // one write's text, its room kept for the next
 };

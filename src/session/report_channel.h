@@ -93,6 +93,8 @@ class ReportChannel {
  private:
   static constexpr std::size_t kNoPage = static_cast<std::size_t>(-1);
 
+  // Hands what is ready (all but an open page) to the output as `delivery` says.
+  void FlushHeld(Delivery delivery);
   // Room for `bytes` more in the buffer, flushing first when it lacks them.
   char* RoomFor(std::size_t bytes);
   void Append(std::string_view text);
