@@ -10,7 +10,9 @@
 #include "write_recorder.h"
 #include "base/runtime_fault.h"
 #include "host/output_sink.h"
+#include "host/report_file.h"
 #include "session/report_channel.h"
+#include "support/scratch_files.h"
 #include "test_support.h"
 
 namespace quillmark {
@@ -101,6 +103,42 @@ TEST(ReportChannelFlush, AFullBufferHoldsAnOpenPageBack) {
   }
   out.channel.Close();
   EXPECT_EQ(out.writes.size(), 2u) << "nothing of the page followed";
+}
+
+// A report file is written by a thread of its own, a full block while the next is formed,
+// from a part of whole memory pages: what it was left goes out before the open page, and
+// the file ends up with every whole page in order and nothing of the pages a fault ended,
+// a page longer than the buffer included.
+TEST(ReportChannelFlush, AReportFileGetsEveryWholePageInOrder) {
+  const support::TempDir dir;
+  std::string expected;
+  {
+    ReportChannel channel(CreateReportFile(dir.Path() / "REPORT.TXT", {}, {}, ReportFileEnd::kKeptOnlyWhenWhole), 0);
+    for (int page = 0; page < 800; ++page) {
+      const bool fails = page % 2 == 1;
+      const std::size_t lines = page == 400 ? ReportChannel::kBufferSize / 500 + 40 : 3 + page % 29;
+      std::string text;
+      try {
+        ReportChannel::PageScope scope(channel);
+        for (std::size_t line = 0; line < lines; ++line) {
+          const std::size_t length = 40 + (page * 37 + line * 11) % 900;
+          const auto fill = static_cast<char>('a' + (page + line) % 26);
+          WriteLineOfLength(channel, length, fill);
+          text += std::string(length - 2, fill) + "\r\n";
+          if (fails && line == lines / 2) throw RuntimeFault("damaged");
+        }
+        channel.FormFeed();
+        channel.EndLine();
+        text += "\f\r\n";
+      } catch (const RuntimeFault&) {
+        continue;
+      }
+      expected += text;
+    }
+    channel.Close();
+  }
+  ASSERT_GT(expected.size(), 8 * ReportChannel::kBufferSize);
+  EXPECT_TRUE(support::ReadFile(dir.Path() / "REPORT.TXT") == expected);
 }
 
 }  // namespace
