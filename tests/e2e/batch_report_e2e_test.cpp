@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -306,6 +307,40 @@ TEST_F(BatchReportFaults, AnOutputThatCannotBeWrittenIsARunTimeFault) {
   if (std::filesystem::exists("/dev/full")) {
     ExpectOneLine(Report({"users", "--output", "/dev/full"}, board_), 1, "quillmark: /dev/full could not be written");
   }
+}
+
+// A full filesystem (a small tmpfs in a mount namespace of the run's own), some blocks into
+// a report or an export: the write's fault, and yesterday's file as it was with nothing
+// left beside it.
+TEST_F(BatchReportFaults, AFullFilesystemIsAWriteFaultAndYesterdaysFileStays) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a filesystem of the test's own needs root";
+  if (RunWithoutTerminal({"/usr/bin/unshare", "-m", "/bin/true"}).status != 0) GTEST_SKIP() << "no mount namespaces";
+  const std::filesystem::path large = work_ / "large";
+  ASSERT_TRUE(RunGenerator(work_.Path(), large.string(), 5000));
+  const std::filesystem::path full = work_ / "full";
+  const std::filesystem::path seen = work_ / "seen";
+  std::filesystem::create_directory(full);
+  std::filesystem::create_directory(seen);
+  // In the namespace: the filesystem, yesterday's file, the run; then what the filesystem
+  // holds, copied out of it.
+  const std::string script =
+      "PATH=/usr/sbin:/usr/bin:/sbin:/bin; mount -t tmpfs -o size=512k quillmark-full \"$1\" || exit 99\n"
+      "printf 'yesterday\\r\\n' > \"$1/$2\"\n"
+      "\"$0\" $3 \"$1/$2\"; status=$?\n"
+      "ls -A \"$1\" > \"$4/names\"; cp \"$1/$2\" \"$4/kept\"; exit $status\n";
+  const testing::Case<std::string, std::string> cases[] = {
+      {"report users --output", "USERS.TXT"},
+      {"export users --format csv --output", "users.csv"},
+      {"export users --format json --output", "users.json"},
+  };
+  testing::ForEachCase(cases, [&](const std::string& command, const std::string& name) {
+    const ProgramRun run = RunWithoutTerminal({"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c",
+                                               script, QUILLMARK_BINARY, full.string(), name, command, seen.string()},
+                                              CronLike(large));
+    ExpectOneLine(run, 1, "quillmark: " + (full / name).string() + " could not be written: No space left on device");
+    EXPECT_EQ(ReadFile(seen / "kept"), "yesterday\r\n");
+    EXPECT_EQ(ReadFile(seen / "names"), name + "\n");
+  });
 }
 
 TEST_F(BatchReportFaults, ADamagedRecordFailsTheRunAndTheLastGoodReportStays) {

@@ -212,11 +212,11 @@ bool HasDescriptor(pid_t pid, const DescriptorCheck& check) {
   return false;
 }
 
-// Runs `arguments` (after the program's path) in `board` and kills it with SIGKILL as soon
-// as `under_way` says its output has begun, in the middle of the report; false when it
-// ended before.
+// Runs `arguments` (after the program's path) in `board` and sends it `signal_number` as
+// soon as `under_way` says its output has begun, in the middle of the report; false when it
+// ended before, or otherwise than by the signal.
 bool KillMidReport(const fs::path& board, const std::string& arguments, const std::function<bool(pid_t)>& under_way,
-                   const std::optional<fs::path>& bin = {}) {
+                   const std::optional<fs::path>& bin = {}, int signal_number = SIGKILL) {
   const fs::path pid_file = board.parent_path() / "program.pid";
   fs::remove(pid_file);
   ProgramRun run;
@@ -229,10 +229,10 @@ bool KillMidReport(const fs::path& board, const std::string& arguments, const st
   bool killed = false;
   if (program) {
     for (int wait = 0; wait < 50000 && !under_way(*program); ++wait) std::this_thread::sleep_for(100us);
-    killed = ::kill(*program, SIGKILL) == 0;
+    killed = ::kill(*program, signal_number) == 0;
   }
   running.join();
-  return killed && run.status == 128 + SIGKILL;
+  return killed && run.status == 128 + signal_number;
 }
 
 std::vector<std::string> NamesIn(const fs::path& directory) {
@@ -242,8 +242,9 @@ std::vector<std::string> NamesIn(const fs::path& directory) {
   return names;
 }
 
-// A report or export killed midway leaves the directory as it was: no new version of the
-// file, named or not, and yesterday's file byte for byte.
+// A report or export killed midway (by SIGKILL, which no handler sees, or by SIGTERM, which
+// arrives while the output's thread writes) leaves the directory as it was: no new version
+// of the file, named or not, and yesterday's file byte for byte.
 TEST(KilledRun, AReportOrExportKilledMidwayLeavesNothingBehind) {
   ScratchDirectory work;
   const fs::path board = work / "board";
@@ -252,17 +253,20 @@ TEST(KilledRun, AReportOrExportKilledMidwayLeavesNothingBehind) {
     std::ofstream(board / output, std::ios::binary) << "yesterday\r\n";
   }
   const std::vector<std::string> before = NamesIn(board);
-  for (const char* arguments : {"report users", "export users --format csv --output users.csv"}) {
-    // The new version of the output, named beside it or unnamed there.
-    const auto new_version = [&](pid_t program) {
-      return HasDescriptor(program, [&](const std::string& leads_to) {
-        const fs::path path = leads_to;
-        const std::string name = path.filename().string();
-        return path.parent_path() == fs::canonical(board) && (name.starts_with(".") || name.starts_with("#"));
-      });
-    };
-    ASSERT_TRUE(KillMidReport(board, arguments, new_version)) << arguments << ": the run ended before the kill";
-    EXPECT_EQ(NamesIn(board), before) << arguments;
+  for (const int signal_number : {SIGKILL, SIGTERM}) {
+    for (const char* arguments : {"report users", "export users --format csv --output users.csv"}) {
+      // The new version of the output, named beside it or unnamed there.
+      const auto new_version = [&](pid_t program) {
+        return HasDescriptor(program, [&](const std::string& leads_to) {
+          const fs::path path = leads_to;
+          const std::string name = path.filename().string();
+          return path.parent_path() == fs::canonical(board) && (name.starts_with(".") || name.starts_with("#"));
+        });
+      };
+      ASSERT_TRUE(KillMidReport(board, arguments, new_version, {}, signal_number))
+          << arguments << ": the run ended before signal " << signal_number;
+      EXPECT_EQ(NamesIn(board), before) << arguments << ", signal " << signal_number;
+    }
   }
   for (const char* output : {"USERS.TXT", "users.csv"}) {
     std::ifstream in(board / output, std::ios::binary);
@@ -292,29 +296,52 @@ TEST(KilledRun, APrintKilledMidwaySubmitsNoJob) {
 
 // ---- A file past the size limit ---------------------------------------------------------------
 
-TEST(FileSizeLimit, ABatchReportOrDatabasePastTheLimitIsAWriteFault) {
+// Within the first block, or some blocks on (700 KiB, which ends inside one; the shell's
+// ulimit counts blocks of 512 bytes): the run
+// fails with the write's fault and yesterday's file stays, with nothing left beside it.
+TEST(FileSizeLimit, ABatchReportOrExportPastTheLimitIsAWriteFault) {
   ScratchDirectory work;
   const fs::path board = work / "board";
   // Enough users that SQLite's page cache spills while rows are stored.
   ASSERT_TRUE(RunGenerator(work.Path(), board.string(), 5000));
-  // The command after "ulimit -f 20"; how its fault begins and ends (the host's reason).
-  const quillmark::testing::Case<std::string, std::tuple<std::string, std::string>> cases[] = {
-      {"report users", {"quillmark: USERS.TXT could not be written: ", "File too large\n"}},
-      {"export users -f sqlite -o board.db", {"quillmark: board.db could not be written: ", "(File too large)\n"}},
-  };
-  quillmark::testing::ForEachCase(cases, [&](const std::string& command, const std::string& begins, const std::string& ends) {
+  for (const char* output : {"USERS.TXT", "board.db", "users.csv"}) {
+    std::ofstream(board / output, std::ios::binary) << "yesterday\r\n";
+  }
+  const std::vector<std::string> before = NamesIn(board);
+  // "ulimit -f N; COMMAND"; how its fault begins and ends (the host's reason); its output.
+  const quillmark::testing::Case<std::tuple<std::string, std::string>, std::tuple<std::string, std::string, std::string>>
+      cases[] = {
+          {{"20", "report users"}, {"quillmark: USERS.TXT could not be written: ", "File too large\n", "USERS.TXT"}},
+          {{"1400", "report users"}, {"quillmark: USERS.TXT could not be written: ", "File too large\n", "USERS.TXT"}},
+          {{"20", "export users -f sqlite -o board.db"},
+           {"quillmark: board.db could not be written: ", "(File too large)\n", "board.db"}},
+          {{"1400", "export users -f csv -o users.csv"},
+           {"quillmark: users.csv could not be written: ", "File too large\n", "users.csv"}},
+      };
+  quillmark::testing::ForEachCase(cases, [&](const std::string& limit, const std::string& command,
+                                             const std::string& begins, const std::string& ends,
+                                             const std::string& output) {
     const ProgramRun run = RunWithoutTerminal(
-        {"/bin/sh", "-c", "ulimit -f 20; exec \"$0\" " + command, QUILLMARK_BINARY}, InBoard(board));
+        {"/bin/sh", "-c", "ulimit -f " + limit + "; exec \"$0\" " + command, QUILLMARK_BINARY}, InBoard(board));
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.starts_with(begins) && run.err.ends_with(ends)) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(ReadWhole(board / output), "yesterday\r\n");
+    EXPECT_EQ(NamesIn(board), before);
   });
 }
 
 using FileSizeLimitEndToEnd = ReportEndToEnd;
 
+// The File choice keeps what was written: the report's first 700 KiB, the limit falling
+// some blocks into the report.
 TEST_F(FileSizeLimitEndToEnd, TheFileChoicePastTheLimitShowsTheWriteFault) {
-  ASSERT_NO_FATAL_FAILURE(MakeBoard(200));
-  ASSERT_NO_FATAL_FAILURE(session_.Start({"/bin/sh", "-c", "ulimit -f 20; exec \"$0\"", QUILLMARK_BINARY}, board_));
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(2000));
+  const ProgramRun whole = RunWithoutTerminal({QUILLMARK_BINARY, "report", "users", "--output", "whole.txt"}, InBoard(board_));
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  constexpr std::size_t kLimitBytes = 1400 * 512;  // the shell's ulimit counts blocks of 512 bytes
+  ASSERT_GT(fs::file_size(board_ / "whole.txt"), 2 * kLimitBytes);
+  ASSERT_NO_FATAL_FAILURE(session_.Start({"/bin/sh", "-c", "ulimit -f 1400; exec \"$0\"", QUILLMARK_BINARY}, board_));
   ASSERT_TRUE(session_.WaitForText(25, 19, kBanner));
   ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
   session_.SendKeys({"f"});
@@ -329,6 +356,7 @@ TEST_F(FileSizeLimitEndToEnd, TheFileChoicePastTheLimitShowsTheWriteFault) {
   EXPECT_TRUE(session_.ProgramRunning());
   session_.SendKeys({"M-x"});
   EXPECT_EQ(session_.WaitForExit(), 0);
+  EXPECT_TRUE(ReadWhole(board_ / "USERS.TXT") == ReadWhole(board_ / "whole.txt").substr(0, kLimitBytes));
 }
 
 }  // namespace
