@@ -186,7 +186,7 @@ std::uint64_t ExportReport(const ReportRun& run, const BoardOptions& options, co
         writer = &open_output();
         writer->Begin(ColumnHeadsOf(values.Columns()));
       },
-      [&](const StoredRecord& stored) { writer->Write(values.Of(stored)); },
+      [&](const StoredRecord& stored) { writer->WriteRecord(values, stored); },
       [&](const DamagedRecord& fault) {
         if (!command.skip_damaged) throw fault;
         progress.Clear();

@@ -133,11 +133,18 @@ std::vector<ColumnHead> ColumnHeadsOf(std::span<const ExportColumn> columns) {
 ExportRecordValues::ExportRecordValues(std::vector<ExportColumn> columns, DateForm dates)
     : columns_(std::move(columns)), dates_(dates), values_(columns_.size()), formed_(columns_.size()) {}
 
-std::span<const ExportValue> ExportRecordValues::Of(const StoredRecord& stored) {
+const CalendarDate& ExportRecordValues::TodayOf(const StoredRecord& stored) {
   if (stored.today != today_text_) {
     today_text_ = stored.today;
     if (const auto today = DateOfDateText(stored.today)) today_ = *today;
   }
+  return today_;
+}
+
+void ExportWriter::WriteRecord(ExportRecordValues& values, const StoredRecord& stored) { Write(values.Of(stored)); }
+
+std::span<const ExportValue> ExportRecordValues::Of(const StoredRecord& stored) {
+  TodayOf(stored);
   unreadable_in_record_ = 0;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const ExportColumn& column = columns_[i];

@@ -83,6 +83,11 @@ class ExportRecordValues {
   // could not be read as one, and were left null; an empty one is no date, not counted.
   std::uint64_t UnreadableDates() const { return unreadable_dates_; }
 
+  // For the writers that read a record straight from its bytes (batch/export_row_form.h):
+  // the current date of its output, and the count of a whole record's unreadable dates.
+  const CalendarDate& TodayOf(const StoredRecord& stored);
+  void AddUnreadableDates(std::uint64_t count) { unreadable_dates_ += count; }
+
  private:
   // Written in place: a value returned and then copied costs a stall per value, as its
   // parts are stored one by one and read back whole.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "base/byte_words.h"
 #include "base/cp437.h"
 #include "base/runtime_fault.h"
+#include "batch/export_row_form.h"
 #include "batch/export_text.h"
+#include "batch/export_text_forms.h"
 
 namespace quillmark {
 
@@ -54,91 +57,12 @@ void CheckRowWidth(std::size_t values, std::size_t columns) {
 
 namespace {
 
-// The UTF-8 of a code page 437 byte takes at most three bytes.
-constexpr std::size_t kMostUtf8BytesPerByte = 3;
-
-// Whether the text holds `a` or `b`, looked for eight bytes at a time.
-bool HoldsEither(std::string_view text, char a, char b) {
-  const char* from = text.data();
-  const char* const end = from + text.size();
-  for (; end - from >= 8; from += 8) {
-    const std::uint64_t word = WordAt(from);
-    if (HasByte(word, static_cast<unsigned char>(a)) || HasByte(word, static_cast<unsigned char>(b))) return true;
-  }
-  for (; from != end; ++from) {
-    if (*from == a || *from == b) return true;
-  }
-  return false;
-}
-
-// The text copied as it stands while it is plain (printable ASCII, the same bytes in UTF-8,
-// with neither `a` nor `b`), eight bytes at a time in one pass: where the copy ends, or
-// nullptr at the first byte that is not plain, which leaves the text to the slower forms.
-char* PutIfPlain(std::string_view text, char a, char b, char* at) {
-  const char* from = text.data();
-  const char* const end = from + text.size();
-  for (; end - from >= 8; from += 8, at += 8) {
-    const std::uint64_t word = WordAt(from);
-    if (!IsPrintableAscii(word) || HasByte(word, static_cast<unsigned char>(a)) ||
-        HasByte(word, static_cast<unsigned char>(b))) {
-      return nullptr;
-    }
-    std::memcpy(at, &word, 8);
-  }
-  for (; from != end; ++from) {
-    const char c = *from;
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte >= 127 || c == a || c == b) return nullptr;
-    *at++ = c;
-  }
-  return at;
-}
-
-// CR and LF are glyphs in code page 437: they never reach the UTF-8 as line ends.
-bool NeedsCsvQuotes(std::string_view cp437) { return HoldsEither(cp437, ',', '"'); }
-
-// The most bytes a row of these values takes in CSV or JSON, beside the names.
+// The most bytes a row of these values takes in CSV or JSON, beside the names: a text in
+// its form with the slack after it, a number, a word.
 std::size_t MostRowBytes(std::span<const ExportValue> values) {
   std::size_t most = 4;
-  for (const ExportValue& value : values) most += value.text.size() * kMostUtf8BytesPerByte + 26;
+  for (const ExportValue& value : values) most += MostTextFormBytes(value.text.size()) + kTextFormSlackBytes + 21;
   return most;
-}
-
-// Bytes 32 to 126 are the same in code page 437 and UTF-8; the rest become glyphs (a tab
-// and a CR too), none of which a spreadsheet reads as the start of a formula: of the
-// characters LooksLikeAFormula names, only these four can begin the UTF-8, after the
-// blanks and no-break spaces (byte 255) that it passes over.
-bool StartsLikeAFormula(std::string_view cp437) {
-  constexpr std::string_view kBlankOrNoBreakSpace = " \xFF";
-  const std::size_t first_ink = cp437.find_first_not_of(kBlankOrNoBreakSpace);
-  if (first_ink == std::string_view::npos) return false;
-  const char first = cp437[first_ink];
-  return first == '=' || first == '+' || first == '-' || first == '@';
-}
-
-// The most bytes PutCsvText writes: every byte a glyph or a doubled quote, the guard, the
-// quotes.
-std::size_t MostCsvTextBytes(std::string_view cp437) { return cp437.size() * kMostUtf8BytesPerByte + 3; }
-
-char* PutCsvText(std::string_view cp437, bool formula_guard, char* at) {
-  const bool guarded = formula_guard && StartsLikeAFormula(cp437);
-  if (!guarded) {
-    if (char* const end = PutIfPlain(cp437, ',', '"', at)) return end;
-  }
-  const bool quoted = NeedsCsvQuotes(cp437);
-  if (quoted) *at++ = '"';
-  if (guarded) *at++ = '\'';
-  if (!quoted) return PutCp437AsUtf8(cp437, at);
-  for (std::size_t from = 0; from < cp437.size();) {
-    const std::size_t quote = std::min(cp437.find('"', from), cp437.size());
-    at = PutCp437AsUtf8(cp437.substr(from, quote - from), at);
-    if (quote == cp437.size()) break;
-    *at++ = '"';
-    *at++ = '"';
-    from = quote + 1;
-  }
-  *at++ = '"';
-  return at;
 }
 
 char* PutNumber(long long value, char* at) { return std::to_chars(at, at + 21, value).ptr; }
@@ -153,7 +77,7 @@ class CsvWriter : public ExportWriter {
     if (!options_.csv_header) return;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) out_.Append(",");
-      char* at = out_.Room(MostCsvTextBytes(columns[i].name));
+      char* at = out_.Room(MostTextFormBytes(columns[i].name.size()) + kTextFormSlackBytes);
       out_.Used(PutCsvText(columns[i].name, options_.formula_guard, at));
     }
     EndLine();
@@ -179,6 +103,16 @@ class CsvWriter : public ExportWriter {
     out_.LineDone();
   }
 
+  void WriteRecord(ExportRecordValues& values, const StoredRecord& stored) override {
+    CheckRowWidth(values.Columns().size(), columns_);
+    if (!rows_) rows_.emplace(values.Columns(), RowForm::kCsv, options_.formula_guard);
+    char* at = rows_->Put(values, stored, out_.Room(rows_->MostBytes(stored) + 2));
+    *at++ = '\r';
+    *at++ = '\n';
+    out_.Used(at);
+    out_.LineDone();
+  }
+
   void Finish() override { out_.Flush(); }
 
  private:
@@ -190,11 +124,12 @@ class CsvWriter : public ExportWriter {
   ExportText out_;
   TextExportOptions options_;
   std::size_t columns_ = 0;
+  std::optional<ExportRowForm> rows_;  // made for the columns of the first record
 };
 
-// Objects of one record each. The library writes every name and every text that needs
-// escapes; the line is joined from those pieces, so no object of the whole record is built
-// and torn down for each of a million records.
+// Objects of one record each. The library writes every name; the line is joined from
+// those and the values, so no object of the whole record is built and torn down for each
+// of a million records.
 class JsonWriter : public ExportWriter {
  public:
   // `array`: one JSON array of the objects; else one object a line.
@@ -222,30 +157,24 @@ class JsonWriter : public ExportWriter {
       const ExportValue& value = values[i];
       switch (value.kind) {
         case ExportValue::Kind::kNull: at = PutWord("null", at); break;
-        case ExportValue::Kind::kText:
-          // After the code page, no control character is left: only a quote or a
-          // backslash needs an escape, and most texts of a board hold neither.
-          if (char* const end = PutIfPlain(value.text, '"', '\\', at + 1)) {
-            *at = '"';
-            at = end;
-            *at++ = '"';
-          } else if (!HoldsEither(value.text, '"', '\\')) {
-            *at++ = '"';
-            at = PutCp437AsUtf8(value.text, at);
-            *at++ = '"';
-          } else {
-            text_.get_ref<std::string&>() = Cp437ToUtf8(value.text);
-            const std::string escaped = Dumped(text_);
-            out_.Used(at);
-            at = PutWord(escaped,
-                         out_.Room(escaped.size() + MostRowBytes(values.subspan(i + 1)) + keys_bytes_ + kPiece + 4));
-          }
-          break;
+        case ExportValue::Kind::kText: at = PutJsonText(value.text, at); break;
         case ExportValue::Kind::kNumber: at = PutNumber(value.number, at); break;
         case ExportValue::Kind::kFlag: at = PutWord(value.flag ? "true" : "false", at); break;
       }
     }
     at = PutWord(values.empty() ? "{}" : "}", at);
+    if (!array_) *at++ = '\n';
+    out_.Used(at);
+    out_.LineDone();
+  }
+
+  void WriteRecord(ExportRecordValues& values, const StoredRecord& stored) override {
+    CheckRowWidth(values.Columns().size(), keys_.size());
+    if (!rows_) rows_.emplace(values.Columns(), RowForm::kJson, false);
+    char* at = out_.Room(rows_->MostBytes(stored) + 3);
+    if (array_) at = PutWord(written_any_ ? ",\n" : "[\n", at);
+    at = rows_->Put(values, stored, at);
+    written_any_ = true;  // only once the row is whole: a damaged record writes nothing
     if (!array_) *at++ = '\n';
     out_.Used(at);
     out_.LineDone();
@@ -281,14 +210,14 @@ class JsonWriter : public ExportWriter {
   std::string key_bytes_;
   std::vector<std::pair<std::size_t, std::size_t>> keys_;
   std::size_t keys_bytes_ = 0;
-  nlohmann::json text_ = std::string();  // a string value, reused
+  std::optional<ExportRowForm> rows_;  // made for the columns of the first record
 };
 
 }  // namespace
 
 void AppendCsvText(std::string& line, std::string_view cp437, bool formula_guard) {
   const std::size_t start = line.size();
-  line.resize(start + MostCsvTextBytes(cp437));
+  line.resize(start + MostTextFormBytes(cp437.size()) + kTextFormSlackBytes);
   line.resize(static_cast<std::size_t>(PutCsvText(cp437, formula_guard, line.data() + start) - line.data()));
 }
 

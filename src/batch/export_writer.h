@@ -15,6 +15,9 @@
 
 namespace quillmark {
 
+class ExportRecordValues;
+struct StoredRecord;
+
 // "integer", "boolean", "text", "date", "date-time", "time".
 std::string_view ColumnTypeName(ColumnType type);
 
@@ -36,6 +39,9 @@ class ExportWriter {
   // One record, a value for each column given to Begin; another count of values is a
   // fault of the program, thrown before anything of the row is written.
   virtual void Write(std::span<const ExportValue> values) = 0;
+  // One record as `values` reads it: by default its values as Write takes them; a writer
+  // may read the record's bytes straight into its output instead, with the same result.
+  virtual void WriteRecord(ExportRecordValues& values, const StoredRecord& stored);
   // Hands on what is still held; before the output is closed. Lines are held and written
   // in large blocks, as a million one-line writes would cost more than the rest.
   virtual void Finish() = 0;

@@ -1,0 +1,198 @@
+#include "batch/export_row_form.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+#include "reports/fields.h"
+
+namespace quillmark {
+
+// What the routines of one row share: today's date for the centuries of the stored dates,
+// the dates that could not be read, room for a value a rule forms.
+struct ExportRowForm::RowState {
+  explicit RowState(const CalendarDate& date) : today(date) {}
+  const CalendarDate& today;
+  std::uint64_t unreadable_dates = 0;
+  char room[kMostFormedValueBytes];
+};
+
+namespace {
+
+using Column = ExportRowForm::Column;
+using RowState = ExportRowForm::RowState;
+using Kind = ExportValue::Kind;
+
+// A name is copied in whole pieces of this size (a copy of a known size takes no call):
+// the bytes copied past its end are written over by what follows it.
+constexpr std::size_t kKeyPiece = 16;
+
+char* PutWord(std::string_view word, char* at) {
+  std::memcpy(at, word.data(), word.size());
+  return at + word.size();
+}
+char* PutNumber(long long value, char* at) { return std::to_chars(at, at + 21, value).ptr; }
+char* PutFlag(bool value, char* at) { return value ? PutWord("true", at) : PutWord("false", at); }
+
+struct Csv {
+  static char* Text(std::string_view cp437, const Column& column, char* at) {
+    return PutCsvText(cp437, column.formula_guard, at);
+  }
+  static char* Null(char* at) { return at; }
+  static char* OpenDate(char* at) { return at; }
+  static char* CloseDate(char* end) { return end; }
+};
+
+struct Json {
+  static char* Text(std::string_view cp437, const Column&, char* at) { return PutJsonText(cp437, at); }
+  static char* Null(char* at) { return PutWord("null", at); }
+  static char* OpenDate(char* at) {
+    *at = '"';
+    return at + 1;
+  }
+  static char* CloseDate(char* end) {
+    *end = '"';
+    return end + 1;
+  }
+};
+
+template <typename Form>
+char* PutValue(const ExportValue& value, const Column& column, char* at) {
+  switch (value.kind) {
+    case Kind::kNull: return Form::Null(at);
+    case Kind::kText: return Form::Text(value.text, column, at);
+    case Kind::kNumber: return PutNumber(value.number, at);
+    case Kind::kFlag: return PutFlag(value.flag, at);
+  }
+  return at;
+}
+
+FieldValue LineValue(const Column& column, const StoredRecord& stored, RowState& state) {
+  return ValueOfField(column.column.line->rule, stored.record, stored.today, state.room);
+}
+
+template <typename Form>
+char* PutRecordNumber(const Column&, const StoredRecord& stored, RowState&, char* at) {
+  return PutNumber(static_cast<long long>(stored.at.number), at);
+}
+
+// Each type's routine writes the kind of value its rules give straight away; any other
+// kind goes the general way.
+template <typename Form>
+char* PutLineText(const Column& column, const StoredRecord& stored, RowState& state, char* at) {
+  const FieldValue value = LineValue(column, stored, state);
+  return value.kind == Kind::kText ? Form::Text(value.text, column, at) : PutValue<Form>(value, column, at);
+}
+
+template <typename Form>
+char* PutLineNumber(const Column& column, const StoredRecord& stored, RowState& state, char* at) {
+  const FieldValue value = LineValue(column, stored, state);
+  return value.kind == Kind::kNumber ? PutNumber(value.number, at) : PutValue<Form>(value, column, at);
+}
+
+template <typename Form>
+char* PutLineFlag(const Column& column, const StoredRecord& stored, RowState& state, char* at) {
+  const FieldValue value = LineValue(column, stored, state);
+  return value.kind == Kind::kFlag ? PutFlag(value.flag, at) : PutValue<Form>(value, column, at);
+}
+
+// A stored date as ISO 8601, formed in place; one that cannot be read is null, and
+// counted unless it is empty (no date at all).
+template <typename Form>
+char* PutLineDate(const Column& column, const StoredRecord& stored, RowState& state, char* at) {
+  const FieldValue value = LineValue(column, stored, state);
+  if (value.kind != Kind::kText) return PutValue<Form>(value, column, at);
+  char* const end = PutIsoDate(value.text, column.column.line->rule.date, state.today, Form::OpenDate(at));
+  if (end) return Form::CloseDate(end);
+  if (!value.text.empty()) ++state.unreadable_dates;
+  return Form::Null(at);
+}
+
+template <typename Form>
+char* PutTableValue(const Column& column, const StoredRecord& stored, RowState&, char* at) {
+  const std::size_t place = column.column.table_value;
+  const ExportValue value =
+      place < stored.row.size() ? column.column.table_column->value_of(stored.row[place]) : ExportValue();
+  return PutValue<Form>(value, column, at);
+}
+
+template <typename Form>
+ExportRowForm::PutColumn RoutineOf(const ExportColumn& column) {
+  if (column.source == ExportColumn::Source::kRecordNumber) return PutRecordNumber<Form>;
+  if (column.source == ExportColumn::Source::kTableValue) return PutTableValue<Form>;
+  switch (column.type) {
+    case ColumnType::kInteger: return PutLineNumber<Form>;
+    case ColumnType::kBoolean: return PutLineFlag<Form>;
+    case ColumnType::kText: return PutLineText<Form>;
+    case ColumnType::kDate:
+    case ColumnType::kDateTime:
+    case ColumnType::kTime: return PutLineDate<Form>;
+  }
+  return PutLineText<Form>;
+}
+
+// The most bytes a column's value takes in either form, beside its name or comma.
+std::size_t MostValueBytes(const ExportColumn& column) {
+  constexpr std::size_t kMostNumberBytes = 21;
+  std::size_t stored = std::max(kMostFormedValueBytes, kMostIsoDateBytes);
+  if (column.line) stored = std::max({stored, column.line->rule.width, column.line->rule.most_bytes});
+  return std::max(kMostNumberBytes, MostTextFormBytes(stored)) + kTextFormSlackBytes;
+}
+
+}  // namespace
+
+ExportRowForm::ExportRowForm(std::span<const ExportColumn> columns, RowForm form, bool formula_guard)
+    : form_(form) {
+  fixed_bytes_ = 2;  // a JSON object's closing "{}"
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const ExportColumn& column = columns[i];
+    Column made{form == RowForm::kCsv ? RoutineOf<Csv>(column) : RoutineOf<Json>(column), column, formula_guard};
+    if (form == RowForm::kJson) {
+      const std::string name = nlohmann::json(std::string(column.name)).dump(-1, ' ', false);
+      made.key_start = keys_.size();
+      keys_ += (i == 0 ? "{" : ",") + name + ":";
+      made.key_length = keys_.size() - made.key_start;
+    }
+    fixed_bytes_ += made.key_length + kKeyPiece + 1 + MostValueBytes(column);
+    if (column.source == ExportColumn::Source::kTableValue) table_values_.push_back(column.table_value);
+    columns_.push_back(made);
+  }
+  keys_.append(kKeyPiece, ' ');  // the last name's pieces read no further
+}
+
+template <typename Form>
+char* ExportRowForm::PutRow(ExportRecordValues& values, const StoredRecord& stored, char* at) const {
+  constexpr bool kJson = std::is_same_v<Form, Json>;
+  RowState state(values.TodayOf(stored));
+  const char* const keys = keys_.data();
+  std::size_t i = 0;
+  try {
+    for (; i < columns_.size(); ++i) {
+      const Column& column = columns_[i];
+      if constexpr (kJson) {
+        for (std::size_t done = 0; done < column.key_length; done += kKeyPiece) {
+          std::memcpy(at + done, keys + column.key_start + done, kKeyPiece);
+        }
+        at += column.key_length;
+      } else if (i > 0) {
+        *at++ = ',';
+      }
+      at = column.put(column, stored, state, at);
+    }
+  } catch (const DamagedRecord&) {
+    if (const LineLayout* line = columns_[i].column.line) throw DamagedRecord(line->field_name);
+    throw;
+  }
+  if constexpr (kJson) at = PutWord(columns_.empty() ? "{}" : "}", at);
+  values.AddUnreadableDates(state.unreadable_dates);
+  return at;
+}
+
+char* ExportRowForm::Put(ExportRecordValues& values, const StoredRecord& stored, char* at) const {
+  return form_ == RowForm::kCsv ? PutRow<Csv>(values, stored, at) : PutRow<Json>(values, stored, at);
+}
+
+}  // namespace quillmark

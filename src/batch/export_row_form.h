@@ -1,0 +1,60 @@
+#pragma once
+// A record's CSV or JSON row formed straight from its bytes into the output block: each
+// column by a routine chosen once for its column (its source, its type and the form), so
+// no value is held between reading and writing and no value's kind is looked up again.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "batch/export_fields.h"
+#include "batch/export_text_forms.h"
+
+namespace quillmark {
+
+enum class RowForm : std::uint8_t {
+  kCsv,   // values between commas, a null as nothing
+  kJson,  // one object: each value after its name, a null as null
+};
+
+class ExportRowForm {
+ public:
+  ExportRowForm(std::span<const ExportColumn> columns, RowForm form, bool formula_guard);
+
+  // The most bytes Put writes for this record (or row).
+  std::size_t MostBytes(const StoredRecord& stored) const {
+    std::size_t most = fixed_bytes_;
+    for (const std::size_t value : table_values_) {
+      if (value < stored.row.size()) most += MostTextFormBytes(stored.row[value].size());
+    }
+    return most;
+  }
+  // The row at `at`, without its line end; where it ends. A damaged text field is a
+  // DamagedRecord that names it, and what was written of the row counts for nothing. The
+  // unreadable dates of a whole row are counted in `values`.
+  char* Put(ExportRecordValues& values, const StoredRecord& stored, char* at) const;
+
+  struct Column;
+  struct RowState;
+  using PutColumn = char* (*)(const Column& column, const StoredRecord& stored, RowState& state, char* at);
+  struct Column {
+    PutColumn put;
+    ExportColumn column;
+    bool formula_guard;
+    std::size_t key_start = 0;  // JSON: where its name starts in keys_, and its length
+    std::size_t key_length = 0;
+  };
+
+ private:
+  template <typename Form>
+  char* PutRow(ExportRecordValues& values, const StoredRecord& stored, char* at) const;
+
+  std::vector<Column> columns_;
+  std::string keys_;  // JSON: each column's name with what goes before it, `{"Record":`, `,"UserName":`
+  std::size_t fixed_bytes_ = 0;
+  std::vector<std::size_t> table_values_;  // the table values a row holds, of unknown length
+  RowForm form_;
+};
+
+}  // namespace quillmark

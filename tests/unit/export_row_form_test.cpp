@@ -1,0 +1,134 @@
+// Rows read straight from the record bytes into the output are the rows the records'
+// values give, byte for byte, for every form: records of random texts, codes and dates.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/cp437.h"
+#include "batch/export_fields.h"
+#include "batch/export_text_forms.h"
+#include "batch/export_writer.h"
+#include "reports/report_list.h"
+#include "test_support.h"
+#include "user_file_fixture.h"
+#include "write_recorder.h"
+
+namespace quillmark {
+namespace {
+
+using testing::Joined;
+using testing::WriteRecorder;
+namespace uf = user_field;
+
+// Bytes a board's texts hold, and those every form treats apart: the CSV quotes and
+// formula starts, the JSON escapes, glyphs of the code page, controls, a no-break space.
+constexpr std::string_view kTextBytes = "aZ 9,\"\\=+-@'\x81\xE1\x01\x0D\x0A\x7F\xFF";
+
+std::string RandomText(std::mt19937& random, std::size_t most) {
+  std::string text(std::uniform_int_distribution<std::size_t>(0, most)(random), 'x');
+  for (char& c : text) {
+    // Long plain runs, so the text's pieces of 8 and 32 bytes are taken whole too.
+    const bool plain = std::uniform_int_distribution<int>(0, 3)(random) != 0;
+    c = plain ? 'p' : kTextBytes[std::uniform_int_distribution<std::size_t>(0, kTextBytes.size() - 1)(random)];
+  }
+  return text;
+}
+
+// A text field: usually a text with its NUL, now and then one that fills its whole width
+// (a damaged record for a fixed text, the whole width for a raw one).
+void SetRandomText(std::string& record, FieldPlace place, std::mt19937& random) {
+  const bool full = std::uniform_int_distribution<int>(0, 40)(random) == 0;
+  std::string text = full ? std::string(place.width, 'f') : RandomText(random, place.width - 1);
+  text.resize(place.width, '\0');
+  testing::SetField(record, place, text);
+}
+
+void SetRandomDate(std::string& record, FieldPlace place, std::mt19937& random) {
+  const char* const dates[] = {"09-02-58", "12-25-26", "02-29-01", "02-29-00", "13-01-90", "", "1-2-3",
+                               "06-28-96 07:42", "06-28-96 24:00", "12-31-99 23:59", "06-28-96", "07:42"};
+  std::string date = dates[std::uniform_int_distribution<std::size_t>(0, std::size(dates) - 1)(random)];
+  date.resize(place.width - 1);
+  date.resize(place.width, '\0');
+  testing::SetField(record, place, date);
+}
+
+std::string RandomUser(std::mt19937& random) {
+  std::string record = testing::BlankUserRecord();
+  for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<char>(random());
+  for (const FieldPlace place : {uf::UserName, uf::CityState, uf::PhoneNumber, uf::Alias}) {
+    SetRandomText(record, place, random);
+  }
+  for (const FieldPlace place : {uf::BirthDate, uf::FirstCallDate, uf::LastCallTime, uf::LastFileCheckDate,
+                                 uf::SubscriptionExpires}) {
+    SetRandomDate(record, place, random);
+  }
+  // Small codes, so the listed ones come up beside the unlisted.
+  for (const FieldPlace place : {uf::ExpertModeCode, uf::EditorCode, uf::QwkArchiveCode, uf::ChatUnavailable}) {
+    testing::SetField(record, place, std::uniform_int_distribution<int>(-2, 5)(random));
+  }
+  const int protocols[] = {0, 'Z', 'A', 'z', '=', ',', 200, -3};
+  testing::SetField(record, uf::ProtocolLetter, protocols[random() % std::size(protocols)]);
+  return record;
+}
+
+// The whole output of one writer, each record given one way or the other; a damaged
+// record's fault is written in its place.
+std::string Exported(ExportFormat format, TextExportOptions options, DateForm dates,
+                     const std::vector<std::string>& records, bool straight) {
+  std::vector<std::string> writes;
+  WriteRecorder sink(writes);
+  auto writer = MakeTextExportWriter(format, sink, options);
+  ExportRecordValues values(ExportColumnsOf(kUsersReport, dates), dates);
+  writer->Begin(ColumnHeadsOf(values.Columns()));
+  std::string faults;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const StoredRecord stored = {.record = records[i], .at = {i + 1, records.size()}, .today = "06-15-2026"};
+    try {
+      if (straight) {
+        writer->WriteRecord(values, stored);
+      } else {
+        writer->Write(values.Of(stored));
+      }
+    } catch (const DamagedRecord& fault) {
+      faults += std::to_string(i + 1) + ": " + fault.what() + "\n";
+    }
+  }
+  writer->Finish();
+  return Joined(writes) + faults + "unreadable dates: " + std::to_string(values.UnreadableDates());
+}
+
+TEST(ExportRowForm, WritesWhatTheValuesOfEachRecordGiveInEveryForm) {
+  std::mt19937 random(20270104);
+  std::vector<std::string> records;
+  for (int i = 0; i < 400; ++i) records.push_back(RandomUser(random));
+  const TextExportOptions unguarded = {.formula_guard = false};
+  for (const ExportFormat format : {ExportFormat::kCsv, ExportFormat::kJsonLines, ExportFormat::kJson}) {
+    for (const TextExportOptions options : {TextExportOptions{}, unguarded}) {
+      for (const DateForm dates : {DateForm::kIso, DateForm::kStored}) {
+        const std::string expected = Exported(format, options, dates, records, false);
+        EXPECT_EQ(Exported(format, options, dates, records, true), expected)
+            << static_cast<int>(format) << " guard " << options.formula_guard;
+        // Damaged records were among them, and most were whole.
+        EXPECT_NE(expected.find("is damaged"), std::string::npos);
+        EXPECT_GT(expected.size(), records.size() * 200);
+      }
+    }
+  }
+}
+
+TEST(JsonText, IsTheStringAJsonLibraryWritesOfTheSameUtf8) {
+  std::mt19937 random(4);
+  for (int i = 0; i < 2000; ++i) {
+    const std::string text = RandomText(random, 80);
+    std::string written(MostTextFormBytes(text.size()) + kTextFormSlackBytes, '\0');
+    written.resize(static_cast<std::size_t>(PutJsonText(text, written.data()) - written.data()));
+    EXPECT_EQ(written, nlohmann::json(Cp437ToUtf8(text)).dump()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
