@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "base/exit_status.h"
 #include "host/ending_signals.h"
@@ -132,7 +133,8 @@ void SignalHandlers::Install(const TerminalModes& modes, int wake_fd) {
   handler_state.wake_fd = wake_fd;
   installed_ = true;
 
-  crash_stack_ = std::make_unique<char[]>(kSignalStackSize);
+  // Not filled: its pages cost the start nothing until a handler runs on them.
+  crash_stack_ = std::make_unique_for_overwrite<char[]>(kSignalStackSize);
   stack_t crash_stack{};
   crash_stack.ss_sp = crash_stack_.get();
   crash_stack.ss_size = kSignalStackSize;
