@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
   // a usage error leave its modes alone. Settings come from QUILMARK.CFG (or the one
   // --config names).
   quillmark::CommandLine command_line;
-  quillmark::AddSubcommands(command_line);
+  // A plain start names no command: the commands' options are made only when there are
+  // arguments that may name one, which keeps them out of the start of the desktop.
+  if (argc > 1) quillmark::AddSubcommands(command_line);
   if (const auto status = command_line.Parse(argc, argv, std::cout, std::cerr)) return *status;
 
   // The user's locale, never changed: where its character set is not UTF-8, the screen
