@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/number_text.h"
-#include "reports/field_rule.h"
+#include "reports/field_pieces.h"
 
 namespace quillmark::field {
 
@@ -41,7 +41,8 @@ constexpr FieldRule YesOrNo(std::size_t offset) {
 constexpr FieldRule Code(FieldRule::PutText put_text, FieldRule::ValueOf value_of, std::size_t offset,
                          std::span<const CodeWord> codes, std::string_view otherwise) {
   return {.put_text = put_text, .value_of = value_of, .offset = offset, .width = 2, .codes = codes,
-          .otherwise = otherwise, .most_bytes = AtLeast(LongestText(codes, otherwise), kMostNumberTextBytes)};
+          .otherwise = otherwise, .most_bytes = AtLeast(LongestText(codes, otherwise), kMostNumberTextBytes),
+          .shows_code_word = true};
 }
 }  // namespace kind
 

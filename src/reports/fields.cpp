@@ -40,43 +40,7 @@ std::string FieldNameInWords(std::string_view field_name) {
   return words;
 }
 
-namespace {
-std::uint8_t ByteAt(std::string_view record, std::size_t offset) {
-  return offset < record.size() ? static_cast<std::uint8_t>(record[offset]) : 0;
-}
-}  // namespace
-
-std::uint16_t UInt16At(std::string_view record, std::size_t offset) {
-  if (offset + 1 < record.size()) {  // the whole field lies in the record, as it does but in tests
-    const auto* bytes = reinterpret_cast<const unsigned char*>(record.data()) + offset;
-    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-  }
-  return static_cast<std::uint16_t>(ByteAt(record, offset) | (ByteAt(record, offset + 1) << 8));
-}
-
-std::int16_t Int16At(std::string_view record, std::size_t offset) {
-  return static_cast<std::int16_t>(UInt16At(record, offset));
-}
-
-std::int32_t Int32At(std::string_view record, std::size_t offset) {
-  const std::uint32_t value = static_cast<std::uint32_t>(UInt16At(record, offset)) |
-                              (static_cast<std::uint32_t>(UInt16At(record, offset + 2)) << 16);
-  return static_cast<std::int32_t>(value);
-}
-
-static_assert(kPasswordMask.size() == 8);
-
-char* PutText(std::string_view text, char* at) { return std::copy(text.begin(), text.end(), at); }
-
-// "Yes" or "No", copied as constants (a call to copy three bytes would cost more than they).
-char* PutYesOrNo(bool yes, char* at) {
-  if (yes) {
-    std::memcpy(at, "Yes", 3);
-    return at + 3;
-  }
-  std::memcpy(at, "No", 2);
-  return at + 2;
-}
+void ThrowTextWithoutEnd() { throw DamagedRecord(); }
 
 namespace {
 // The bytes of the field that lie inside the record (a short record reads as NULs after).
@@ -95,20 +59,11 @@ std::string_view FixedTextOf(std::string_view record, std::size_t offset, std::s
   return field.substr(0, end);
 }
 
-// The same text as FixedTextOf written at `at`, copied eight bytes at a time until the
-// piece that holds the NUL: most texts are much shorter than their fields.
-char* PutFixedText(std::string_view record, std::size_t offset, std::size_t width, char* at) {
+char* PutFixedTextByBytes(std::string_view record, std::size_t offset, std::size_t width, char* at) {
   const std::string_view field = FieldBytes(record, offset, width);
-  const char* from = field.data();
-  const char* const end = from + field.size();
-  for (std::uint64_t word; end - from >= 8; from += 8, at += 8) {
-    std::memcpy(&word, from, 8);
-    if (HasZeroByte(word)) break;
-    std::memcpy(at, &word, 8);
-  }
-  for (; from != end; ++from) {
-    if (*from == '\0') return at;
-    *at++ = *from;
+  for (const char byte : field) {
+    if (byte == '\0') return at;
+    *at++ = byte;
   }
   if (field.size() == width) throw DamagedRecord();
   return at;
@@ -117,12 +72,6 @@ char* PutFixedText(std::string_view record, std::size_t offset, std::size_t widt
 std::string_view RawTextOf(std::string_view record, std::size_t offset, std::size_t width) {
   const std::string_view field = FieldBytes(record, offset, width);
   return field.substr(0, field.find('\0'));
-}
-
-char* PutRawText(std::string_view record, std::size_t offset, std::size_t width, char* at) {
-  const std::string_view field = FieldBytes(record, offset, width);
-  at = PutText(field, at);
-  return std::fill_n(at, width - field.size(), '\0');
 }
 
 const CodeWord* ListedCode(const FieldRule& rule, long long stored) {
@@ -135,7 +84,7 @@ const CodeWord* ListedCode(const FieldRule& rule, long long stored) {
 char* PutCodeText(const FieldRule& rule, long long stored, bool bare_digits, char* at) {
   if (const CodeWord* code = ListedCode(rule, stored)) return PutText(code->text, at);
   if (!rule.otherwise.empty()) return PutText(rule.otherwise, at);
-  if (bare_digits) return std::to_chars(at, at + kMostNumberTextBytes, stored).ptr;
+  if (bare_digits) return stored < 0 ? std::to_chars(at, at + kMostNumberTextBytes, stored).ptr : PutDigits(stored, at);
   return PutShortNumberText(stored, at);
 }
 
@@ -151,13 +100,6 @@ FieldValue CodeValue(const FieldRule& rule, long long stored, char* room) {
   // The blank some words carry is the line's spacing, not part of the word.
   while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
   return FieldValue::Text(word);
-}
-
-// Only the day of the month is compared: characters 4 and 5 of both dates.
-long long SameDayCountOf(const FieldRule& rule, std::string_view record, std::string_view today) {
-  const std::string_view date = FieldBytes(record, rule.day_offset, 5);
-  if (date.size() != 5 || today.size() < 5 || date.substr(3, 2) != today.substr(3, 2)) return 0;
-  return rule.width == 4 ? Int32At(record, rule.offset) : Int16At(record, rule.offset);
 }
 
 char* PutLineValue(const LineLayout& line, std::string_view record, std::string_view today, char* at) {

@@ -17,14 +17,14 @@ std::size_t MostHeadingBytes(const HeadingForm& heading, const ReportData& data)
 
 char* PutHeading(const HeadingForm& heading, const ReportData& data, std::string_view record, RecordPosition position,
                  std::string_view today, char* at) {
-  at = std::copy(heading.text.begin(), heading.text.end(), at);
+  at = PutText(heading.text, at);
   if (heading.numbered) {
     // Record numbers come from a file length, so they fit a long long.
     at = PutShortNumberText(static_cast<long long>(position.number), at);
     at = std::copy_n(" of", 3, at);
     at = PutShortNumberText(static_cast<long long>(position.count), at);
   }
-  at = std::copy(heading.after_number.begin(), heading.after_number.end(), at);
+  at = PutText(heading.after_number, at);
   if (heading.value_of_line == HeadingForm::kNoLine) return at;
   return PutLineValue(data.fields[heading.value_of_line], record, today, at);
 }
@@ -32,14 +32,45 @@ char* PutHeading(const HeadingForm& heading, const ReportData& data, std::string
 namespace {
 // Runs are copied in pieces of this size, the last one running over its end into room
 // that is there for it on both sides.
-constexpr std::size_t kPiece = 64;
+constexpr std::size_t kPiece = 16;
+// The room a joined page asks for beyond its most bytes.
+constexpr std::size_t kRoomToRunOver = 64;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kBannerColumn = 18;
+
+// One or two stores for the runs of most lines (a line end, blanks, a label).
+char* CopyRun(const char* from, std::size_t bytes, char* at) {
+  std::memcpy(at, from, kPiece);
+  if (bytes > kPiece) {
+    std::memcpy(at + kPiece, from + kPiece, kPiece);
+    for (std::size_t done = 2 * kPiece; done < bytes; done += kPiece) std::memcpy(at + done, from + done, kPiece);
+  }
+  return at + bytes;
+}
+
+// The routines of the texts that are not a line's own rule. The step's `table` is their data.
+template <typename Step, typename Source>
+char* PutCodeWord(const Step& step, const Source& source, char* at) {
+  return static_cast<const CodeWordTable*>(step.table)->Put(*step.rule, source.record, source.today, at);
+}
+template <typename Step, typename Source>
+char* PutHeadingText(const Step& step, const Source& source, char* at) {
+  return PutHeading(*static_cast<const HeadingForm*>(step.table), source.data, source.record, source.at,
+                    source.today, at);
+}
+template <typename Step, typename Source>
+char* PutToday(const Step&, const Source& source, char* at) {
+  return PutText(source.today, at);
+}
+template <typename Step, typename Source>
+char* PutRowValue(const Step& step, const Source& source, char* at) {
+  return PutText(source.row->lines[step.index].value, at);
+}
 }  // namespace
 
 PrintedPagePlan::PrintedPagePlan(std::span<const PrintedLine> form, const ReportData& data) : data_(data) {
   for (const PrintedLine& line : form) AddLine(line);
-  JoinRuns();
+  Compile();
 }
 
 // The one reading of a printed line: what it is made of, in order.
@@ -84,103 +115,159 @@ void PrintedPagePlan::AddLine(const PrintedLine& line) {
   pieces_.push_back({Op::kEndLine});
 }
 
-// The pieces as a channel without a line width writes them from column 1, the constant
-// ones joined into runs.
-void PrintedPagePlan::JoinRuns() {
+// The pieces as steps: each text with the constant pieces before it, and those pieces as
+// a channel without a line width writes them from column 1, joined into one run.
+void PrintedPagePlan::Compile() {
+  code_tables_.reserve(pieces_.size());
   int column = 1;
   bool column_known = true;
-  for (const Piece& piece : pieces_) {
-    switch (piece.op) {
-      case Op::kMoveTo:
-        if (!column_known) {
-          joined_ = false;
-          return;
-        }
-        if (column > piece.column) {
-          AddRun(kLineEnd);
-          column = 1;
-        }
-        if (piece.column > column) runs_.append(static_cast<std::size_t>(piece.column - column), ' ');
-        column = std::max(column, piece.column);
-        break;
-      case Op::kText:
-        AddRun(piece.text);
-        column += static_cast<int>(piece.text.size());
-        break;
-      case Op::kEndLine:
-        AddRun(kLineEnd);
-        column = 1;
-        column_known = true;
-        break;
-      case Op::kFormFeed:
-        AddRun("\f");
-        ++column;
-        break;
-      case Op::kToday:
-      case Op::kHeading:
-      case Op::kLine:
-      case Op::kRowValue:
-        AddItem(piece);
-        column_known = false;
-        break;
+  std::size_t run_from = 0;
+  for (std::size_t i = 0; i < pieces_.size(); ++i) {
+    const Piece& piece = pieces_[i];
+    JoinInto(piece, column, column_known);
+    if (piece.op != Op::kToday && piece.op != Op::kHeading && piece.op != Op::kLine && piece.op != Op::kRowValue) {
+      continue;
     }
+    Step step = StepOf(piece);
+    step.run_from = static_cast<std::uint32_t>(run_from);
+    step.run_bytes = static_cast<std::uint32_t>(runs_.size() - run_from);
+    step.pieces_end = i;
+    steps_.push_back(step);
+    run_from = runs_.size();
+    most_bytes_ += piece.most;
+    if (piece.op == Op::kToday) ++date_items_;
+    if (piece.op == Op::kRowValue) joined_ = false;  // a row's values have no most bytes
   }
-  steps_.push_back({runs_.size(), Op::kEndLine, 0, nullptr});  // the end: the last run, no text
+  Step end;  // the last run, no text
+  end.run_from = static_cast<std::uint32_t>(run_from);
+  end.run_bytes = static_cast<std::uint32_t>(runs_.size() - run_from);
+  end.pieces_end = pieces_.size();
+  steps_.push_back(end);
   most_bytes_ += runs_.size();
   runs_.append(kPiece, '\0');  // what the last piece of a run may read past its end
 }
 
-void PrintedPagePlan::AddItem(const Piece& piece) {
-  if (piece.op == Op::kRowValue) joined_ = false;  // a row's values have no most bytes
-  if (piece.op == Op::kToday) ++date_items_;
-  steps_.push_back({runs_.size(), piece.op, piece.index, piece.line});
-  most_bytes_ += piece.most;
+// A piece added to the joined runs; a text leaves the column unknown until the line ends.
+void PrintedPagePlan::JoinInto(const Piece& piece, int& column, bool& column_known) {
+  switch (piece.op) {
+    case Op::kMoveTo:
+      if (!column_known) joined_ = false;
+      if (column > piece.column) {
+        runs_.append(kLineEnd);
+        column = 1;
+      }
+      if (piece.column > column) runs_.append(static_cast<std::size_t>(piece.column - column), ' ');
+      column = std::max(column, piece.column);
+      break;
+    case Op::kText:
+      runs_.append(piece.text);
+      column += static_cast<int>(piece.text.size());
+      break;
+    case Op::kEndLine:
+      runs_.append(kLineEnd);
+      column = 1;
+      column_known = true;
+      break;
+    case Op::kFormFeed:
+      runs_.append("\f");
+      ++column;
+      break;
+    case Op::kToday:
+    case Op::kHeading:
+    case Op::kLine:
+    case Op::kRowValue: column_known = false; break;
+  }
 }
 
-char* PrintedPagePlan::PutText(Op item, std::size_t index, const LineLayout* line, const PrintSource& source,
-                               char* at) const {
-  // The texts of a page are its lines' values, a heading or two and the date.
-  if (item == Op::kLine) return PutLineValue(*line, source.record, source.today, at);
-  if (item == Op::kHeading) return PutHeading(data_.headings[index], data_, source.record, source.at, source.today, at);
-  return std::copy(source.today.begin(), source.today.end(), at);
+// The routine that forms exactly this text, with its data.
+PrintedPagePlan::Step PrintedPagePlan::StepOf(const Piece& piece) {
+  Step step{.op = piece.op, .index = piece.index, .most = piece.most};
+  switch (piece.op) {
+    case Op::kLine:
+      step.rule = &piece.line->rule;
+      step.field_name = piece.line->field_name;
+      if (std::optional<CodeWordTable> table = CodeWordTable::Of(*step.rule)) {
+        code_tables_.push_back(std::move(*table));
+        step.table = &code_tables_.back();
+        step.form = PutCodeWord<Step, PrintSource>;
+      } else {
+        step.put = step.rule->put_text;
+      }
+      break;
+    case Op::kHeading: {
+      const HeadingForm& heading = data_.headings[piece.index];
+      step.table = &heading;
+      step.form = PutHeadingText<Step, PrintSource>;
+      if (heading.value_of_line != HeadingForm::kNoLine) step.field_name = data_.fields[heading.value_of_line].field_name;
+      break;
+    }
+    case Op::kToday: step.form = PutToday<Step, PrintSource>; break;
+    default: step.form = PutRowValue<Step, PrintSource>; break;
+  }
+  return step;
+}
+
+char* PrintedPagePlan::PutStepText(const Step& step, const PrintSource& source, char* at) {
+  return step.put ? step.put(*step.rule, source.record, source.today, at) : step.form(step, source, at);
 }
 
 char* PrintedPagePlan::PutJoined(const PrintSource& source, char* at) const {
   const char* const runs = runs_.data();
-  std::size_t from = 0;
-  for (std::size_t s = 0;; ++s) {
-    const Step& step = steps_[s];
-    for (std::size_t done = from; done < step.run_end; done += kPiece) std::memcpy(at + (done - from), runs + done, kPiece);
-    at += step.run_end - from;
-    from = step.run_end;
-    if (s + 1 == steps_.size()) return at;
-    at = PutText(step.item, step.index, step.line, source, at);
+  const std::string_view record = source.record;
+  const std::string_view today = source.today;
+  const Step* step = steps_.data();
+  // A damaged text field throws from deep in its routine; the step running names it.
+  try {
+    for (;; ++step) {
+      at = CopyRun(runs + step->run_from, step->run_bytes, at);
+      if (step->put) {
+        at = step->put(*step->rule, record, today, at);
+      } else if (step->form) {
+        at = step->form(*step, source, at);
+      } else {
+        return at;
+      }
+    }
+  } catch (const DamagedRecord&) {
+    throw DamagedRecord(step->field_name);
   }
 }
 
 void PrintedPagePlan::PutPieces(ReportChannel& channel, const PrintSource& source) const {
   // A damaged field takes back what was formed of its page: only whole pages go out.
   const ReportChannel::PageScope page(channel);
-  for (const Piece& piece : pieces_) {
-    switch (piece.op) {
-      case Op::kMoveTo: channel.MoveToColumn(piece.column); break;
-      case Op::kText: channel.WriteText(piece.text); break;
-      case Op::kEndLine: channel.EndLine(); break;
-      case Op::kFormFeed: channel.FormFeed(); break;
-      case Op::kToday: channel.WriteText(source.today); break;
-      case Op::kHeading:
-      case Op::kLine:
-        channel.WriteFormed(piece.most,
-                            [&](char* at) { return PutText(piece.op, piece.index, piece.line, source, at); });
-        break;
-      case Op::kRowValue: channel.WriteText(source.row->lines[piece.index].value); break;
+  std::size_t next = 0;
+  const Step* step = steps_.data();
+  try {
+    for (;; ++step) {
+      for (; next < step->pieces_end; ++next) {
+        const Piece& piece = pieces_[next];
+        switch (piece.op) {
+          case Op::kMoveTo: channel.MoveToColumn(piece.column); break;
+          case Op::kText: channel.WriteText(piece.text); break;
+          case Op::kEndLine: channel.EndLine(); break;
+          case Op::kFormFeed: channel.FormFeed(); break;
+          default: break;  // the texts are the steps'
+        }
+      }
+      ++next;
+      if (!step->put && !step->form) return;
+      if (step->op == Op::kToday) {
+        channel.WriteText(source.today);
+      } else if (step->op == Op::kRowValue) {
+        channel.WriteText(source.row->lines[step->index].value);
+      } else {
+        channel.WriteFormed(step->most, [&](char* at) { return PutStepText(*step, source, at); });
+      }
     }
+  } catch (const DamagedRecord&) {
+    throw DamagedRecord(step->field_name);
   }
 }
 
 void PrintedPagePlan::Print(ReportChannel& channel, const PrintSource& source) const {
   if (joined_ && !channel.HasLineWidth() && !channel.MarksValues() && channel.Column() == 1) {
-    const std::size_t most = most_bytes_ + date_items_ * source.today.size() + kPiece;
+    const std::size_t most = most_bytes_ + date_items_ * source.today.size() + kRoomToRunOver;
     channel.WriteFormedLines(most, [&](char* at) { return PutJoined(source, at); });
     return;
   }
