@@ -1,6 +1,7 @@
 #pragma once
 // How the reports write numbers: a place for the sign (a blank or "-"), then the digits.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,6 +43,25 @@ constexpr int CountOf(std::uint64_t value) {
   }
 }
 
+// The digits of a 32-bit value from its bit width: each entry adds to the value so that
+// the powers of ten carry into the upper half, which is then the count.
+inline constexpr std::array<std::uint64_t, 32> kCountByWidth = [] {
+  std::array<std::uint64_t, 32> table{};
+  for (int width = 1; width <= 32; ++width) {
+    const std::uint64_t smallest = width == 1 ? 0 : 1ULL << (width - 1);  // values of this bit width
+    const int digits = CountOf(smallest == 0 ? 1 : smallest);
+    std::uint64_t power = 1;  // the first power of ten with more digits
+    for (int i = 0; i < digits; ++i) power *= 10;
+    table[static_cast<std::size_t>(width - 1)] =
+        (static_cast<std::uint64_t>(digits) << 32) + (digits < 10 ? (1ULL << 32) - power : 0);
+  }
+  return table;
+}();
+inline int CountOf32(std::uint32_t value) {
+  const int width = 32 - std::countl_zero(value | 1);
+  return static_cast<int>((value + kCountByWidth[static_cast<std::size_t>(width - 1)]) >> 32);
+}
+
 // The digits of `value` written backwards from `end`. A stored field is 16 or 32 bits,
 // where 32-bit division is the cheaper one.
 template <typename Unsigned>
@@ -62,12 +82,13 @@ inline void PutBackwards(Unsigned value, char* end) {
 
 // The digits alone, as std::to_chars writes them: 1234 gives "1234".
 inline char* PutDigits(std::uint64_t value, char* at) {
-  char* const end = at + digits::CountOf(value);
   if (value <= UINT32_MAX) {
+    char* const end = at + digits::CountOf32(static_cast<std::uint32_t>(value));
     digits::PutBackwards(static_cast<std::uint32_t>(value), end);
-  } else {
-    digits::PutBackwards(value, end);
+    return end;
   }
+  char* const end = at + digits::CountOf(value);
+  digits::PutBackwards(value, end);
   return end;
 }
 

@@ -59,6 +59,12 @@ inline std::int16_t Int16At(std::string_view record, std::size_t offset) {
   return static_cast<std::int16_t>(UInt16At(record, offset));
 }
 inline std::int32_t Int32At(std::string_view record, std::size_t offset) {
+  if (offset + 3 < record.size()) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(record.data()) + offset;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+                                     (static_cast<std::uint32_t>(bytes[2]) << 16) |
+                                     (static_cast<std::uint32_t>(bytes[3]) << 24));
+  }
   const std::uint32_t value = static_cast<std::uint32_t>(UInt16At(record, offset)) |
                               (static_cast<std::uint32_t>(UInt16At(record, offset + 2)) << 16);
   return static_cast<std::int32_t>(value);
@@ -105,6 +111,7 @@ std::string_view RawTextOf(std::string_view record, std::size_t offset, std::siz
 inline char* PutRawText(std::string_view record, std::size_t offset, std::size_t width, char* at) {
   const std::size_t inside = offset < record.size() ? std::min(width, record.size() - offset) : 0;
   at = field_bytes::PutBytes(record.data() + (inside ? offset : 0), inside, at);
+  if (inside == width) return at;
   std::memset(at, 0, width - inside);
   return at + (width - inside);
 }

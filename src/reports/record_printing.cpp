@@ -38,12 +38,19 @@ constexpr std::size_t kRoomToRunOver = 64;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kBannerColumn = 18;
 
-// One or two stores for the runs of most lines (a line end, blanks, a label).
-char* CopyRun(const char* from, std::size_t bytes, char* at) {
-  std::memcpy(at, from, kPiece);
-  if (bytes > kPiece) {
-    std::memcpy(at + kPiece, from + kPiece, kPiece);
-    for (std::size_t done = 2 * kPiece; done < bytes; done += kPiece) std::memcpy(at + done, from + done, kPiece);
+// A run copied in its count of whole pieces, read from its end back, each count one
+// straight line of stores (a line's run of a line end, blanks and a label is two or three).
+char* CopyRun(const char* from, std::size_t pieces, std::size_t bytes, char* at) {
+  constexpr std::size_t kStraight = 4;
+  switch (pieces) {
+    default:
+      for (std::size_t piece = pieces; piece-- > kStraight;) std::memcpy(at + piece * kPiece, from + piece * kPiece, kPiece);
+      [[fallthrough]];
+    case 4: std::memcpy(at + 3 * kPiece, from + 3 * kPiece, kPiece); [[fallthrough]];
+    case 3: std::memcpy(at + 2 * kPiece, from + 2 * kPiece, kPiece); [[fallthrough]];
+    case 2: std::memcpy(at + kPiece, from + kPiece, kPiece); [[fallthrough]];
+    case 1: std::memcpy(at, from, kPiece); [[fallthrough]];
+    case 0: break;
   }
   return at + bytes;
 }
@@ -131,6 +138,7 @@ void PrintedPagePlan::Compile() {
     Step step = StepOf(piece);
     step.run_from = static_cast<std::uint32_t>(run_from);
     step.run_bytes = static_cast<std::uint32_t>(runs_.size() - run_from);
+    step.run_pieces = (step.run_bytes + kPiece - 1) / kPiece;
     step.pieces_end = i;
     steps_.push_back(step);
     run_from = runs_.size();
@@ -141,6 +149,7 @@ void PrintedPagePlan::Compile() {
   Step end;  // the last run, no text
   end.run_from = static_cast<std::uint32_t>(run_from);
   end.run_bytes = static_cast<std::uint32_t>(runs_.size() - run_from);
+  end.run_pieces = (end.run_bytes + kPiece - 1) / kPiece;
   end.pieces_end = pieces_.size();
   steps_.push_back(end);
   most_bytes_ += runs_.size();
@@ -219,7 +228,7 @@ char* PrintedPagePlan::PutJoined(const PrintSource& source, char* at) const {
   // A damaged text field throws from deep in its routine; the step running names it.
   try {
     for (;; ++step) {
-      at = CopyRun(runs + step->run_from, step->run_bytes, at);
+      at = CopyRun(runs + step->run_from, step->run_pieces, step->run_bytes, at);
       if (step->put) {
         at = step->put(*step->rule, record, today, at);
       } else if (step->form) {

@@ -72,6 +72,7 @@ class PrintedPagePlan {
   struct Step {
     std::uint32_t run_from = 0;   // the joined page: the run before the text, in runs_
     std::uint32_t run_bytes = 0;
+    std::uint32_t run_pieces = 0;  // the 16-byte pieces it is copied in
     FieldRule::PutText put = nullptr;  // a line's value: its rule's own routine, or
     Form form = nullptr;               // any other text's; neither: the end of the page
     const FieldRule* rule = nullptr;

@@ -1,7 +1,10 @@
 // The shared field decoders every record layout is built from.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "base/runtime_fault.h"
 #include "field_text.h"
@@ -31,6 +34,28 @@ TEST(Fields, NumberTexts) {
     EXPECT_EQ(NumberText(value), number_text);
     EXPECT_EQ(ShortNumberText(value), number_text.substr(0, number_text.size() - 1));
   });
+}
+
+// The digits come two at a time from a table; around every change of digit count and at
+// every limit of a stored width they must be what std::to_chars writes, after the sign place.
+TEST(Fields, NumberTextsAtEveryDigitCountAndLimit) {
+  std::vector<long long> values = {0, INT16_MIN, INT16_MAX, UINT16_MAX, INT32_MIN, INT32_MAX, UINT32_MAX,
+                                   LLONG_MIN, LLONG_MIN + 1, LLONG_MAX};
+  for (long long power = 1; power <= LLONG_MAX / 10; power *= 10) {
+    for (const long long near : {power - 1, power, power + 1, 10 * power - 1}) {
+      values.push_back(near);
+      values.push_back(-near);
+    }
+  }
+  for (int bit = 0; bit < 63; ++bit) values.push_back(1LL << bit);
+  for (const long long value : values) {
+    char digits[24];
+    const auto magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    const std::string expected =
+        (value < 0 ? "-" : " ") + std::string(digits, std::to_chars(digits, digits + sizeof digits, magnitude).ptr);
+    EXPECT_EQ(ShortNumberText(value), expected) << value;
+    EXPECT_EQ(NumberText(value), expected + " ") << value;
+  }
 }
 
 TEST(Fields, IntegersAreLittleEndianAndSigned) {
@@ -71,6 +96,33 @@ TEST(Fields, FixedAndRawText) {
   EXPECT_EQ(DecodeField(field::Text(7, 8), record), "YZ");
   EXPECT_EQ(DecodeField(field::Raw(0, 5), record), std::string("ab\0cd", 5));
   EXPECT_EQ(DecodeField(field::Raw(8, 5), record), std::string("Z\0\0\0\0", 5));
+}
+
+// The display text is copied a word at a time, its last word read where the field ends:
+// for every width and every place of the first NUL (or none), in a whole record and in one
+// that ends inside the field, it is the text the exports read.
+TEST(Fields, FixedTextOfEveryWidthAndEndAgreesWithItsValue) {
+  for (std::size_t width = 1; width <= 34; ++width) {
+    for (std::size_t nul = 0; nul <= width; ++nul) {
+      std::string field(width, '\0');
+      for (std::size_t i = 0; i < width; ++i) field[i] = static_cast<char>('A' + i % 26);
+      if (nul < width) field[nul] = '\0';
+      for (std::size_t kept = 0; kept <= width; kept += width - kept > 3 ? 3 : 1) {
+        const std::string record = "xyz" + field.substr(0, kept);
+        const FieldRule rule = field::Text(3, width);
+        SCOPED_TRACE("width " + std::to_string(width) + ", NUL at " + std::to_string(nul) + ", kept " +
+                     std::to_string(kept));
+        std::string value;
+        try {
+          value = std::string(FixedTextOf(record, 3, width));
+        } catch (const DamagedRecord&) {
+          EXPECT_THROW(DecodeField(rule, record), DamagedRecord);
+          continue;
+        }
+        EXPECT_EQ(DecodeField(rule, record), value);
+      }
+    }
+  }
 }
 
 TEST(Fields, PasswordIsAlwaysTheMask) {
