@@ -1,5 +1,8 @@
 #include "batch/iso_dates.h"
 
+#include <array>
+#include <cstring>
+
 #include "base/ascii_text.h"
 
 namespace quillmark {
@@ -34,9 +37,38 @@ int YearNoLaterThan(int two_digits, int month, int day, const CalendarDate& late
   return year;
 }
 
-char* PutDigits(int value, int digits, char* at) {
-  for (int i = digits - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
-  return at + digits;
+// "00" to "99", two bytes a number: a date's parts are written two digits at a time, with
+// no division for each digit.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// 0 to 99 as two digits.
+char* PutTwoDigits(int value, char* at) {
+  std::memcpy(at, &kDigitPairs[static_cast<std::size_t>(value) * 2], 2);
+  return at + 2;
+}
+
+// Four digits; a year outside 0 to 9999 (only a host clock far off gives one) digit by digit
+// as ever, whatever that makes of it.
+char* PutYear(int year, char* at) {
+  if (year >= 0 && year <= 9999) return PutTwoDigits(year % 100, PutTwoDigits(year / 100, at));
+  for (int i = 3; i >= 0; --i, year /= 10) at[i] = static_cast<char>('0' + year % 10);
+  return at + 4;
+}
+
+// "HH:MM:00" after the date, or alone for a time of day.
+char* PutTimeWithSeconds(int hour, int minute, char* at) {
+  at = PutTwoDigits(hour, at);
+  *at++ = ':';
+  at = PutTwoDigits(minute, at);
+  std::memcpy(at, ":00", 3);
+  return at + 3;
 }
 
 }  // namespace
@@ -60,11 +92,7 @@ char* PutIsoTime(std::string_view stored, char* at) {
   const int hour = TwoDigitsAt(stored, 0);
   const int minute = TwoDigitsAt(stored, 3);
   if (stored.size() != 5 || stored[2] != ':' || hour < 0 || hour > 23 || minute < 0 || minute > 59) return nullptr;
-  at = PutDigits(hour, 2, at);
-  *at++ = ':';
-  at = PutDigits(minute, 2, at);
-  *at++ = ':';
-  return PutDigits(0, 2, at);
+  return PutTimeWithSeconds(hour, minute, at);
 }
 
 }  // namespace
@@ -90,18 +118,14 @@ char* PutIsoDate(std::string_view stored, StoredDateKind kind, const CalendarDat
   // 02-29 of a year that is no leap year is checked against the year chosen.
   const int year = YearNoLaterThan(two_digit_year, month, day, latest);
   if (day > DaysInMonth(year, month)) return nullptr;
-  at = PutDigits(year, 4, at);
+  at = PutYear(year, at);
   *at++ = '-';
-  at = PutDigits(month, 2, at);
+  at = PutTwoDigits(month, at);
   *at++ = '-';
-  at = PutDigits(day, 2, at);
+  at = PutTwoDigits(day, at);
   if (!with_time) return at;
   *at++ = 'T';
-  at = PutDigits(hour, 2, at);
-  *at++ = ':';
-  at = PutDigits(minute, 2, at);
-  *at++ = ':';
-  return PutDigits(0, 2, at);
+  return PutTimeWithSeconds(hour, minute, at);
 }
 
 }  // namespace quillmark
