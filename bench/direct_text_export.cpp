@@ -105,14 +105,22 @@ struct Json {
   }
   static char* Null(char* at) { return PutWord("null", at); }
   static char* Flag(bool yes, char* at) { return PutWord(yes ? "true" : "false", at); }
+  // `{"Record":`, `,"UserName":`, ... made once.
   static char* Key(int column, char* at) {
-    *at++ = column == 0 ? '{' : ',';
-    *at++ = '"';
-    at = PutWord(kUserColumnNames[column], at);
-    *at++ = '"';
-    *at++ = ':';
-    return at;
+    static const Keys keys;
+    std::memcpy(at, keys.text[column], keys.length[column]);
+    return at + keys.length[column];
   }
+  struct Keys {
+    char text[direct::kUserColumns][40];
+    std::size_t length[direct::kUserColumns];
+    Keys() {
+      for (std::size_t i = 0; i < direct::kUserColumns; ++i) {
+        length[i] = static_cast<std::size_t>(
+            std::snprintf(text[i], sizeof text[i], "%c\"%s\":", i == 0 ? '{' : ',', kUserColumnNames[i]));
+      }
+    }
+  };
   static char* End(char* at) {
     std::memcpy(at, "}\n", 2);
     return at + 2;
