@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
-#include "base/cp437.h"
 #include "base/runtime_fault.h"
+#include "batch/export_sqlite_row.h"
 #include "host/host_error.h"
 
 namespace quillmark {
@@ -72,8 +73,6 @@ void ClearSidecars(const ReplacementFile& file, const std::string& shown_name, b
 
 }  // namespace
 
-constexpr std::string_view kEmptyText = "";
-
 class SqliteTableWriter : public ExportWriter {
  public:
   SqliteTableWriter(SqliteExport& database, std::string_view name) : database_(database), name_(Quoted(name)) {}
@@ -109,37 +108,35 @@ class SqliteTableWriter : public ExportWriter {
         case ExportValue::Kind::kNull: status = sqlite3_bind_null(insert_, place); break;
         case ExportValue::Kind::kNumber: status = sqlite3_bind_int64(insert_, place, value.number); break;
         case ExportValue::Kind::kFlag: status = sqlite3_bind_int(insert_, place, value.flag ? 1 : 0); break;
-        case ExportValue::Kind::kText: {
-          // Bound where it lies, without a copy: the record, the code table's word or the
-          // text formed of it all stay put until the row is stepped.
-          const std::string_view utf8 = Utf8Of(i, value.text);
-          status = sqlite3_bind_text(insert_, place, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
-          break;
-        }
+        // Bound where it lies when it is plain: the record, the code table's word or the
+        // text formed of it all stay put until the row is stepped.
+        case ExportValue::Kind::kText: status = BindCp437Text(insert_, place, value.text, texts_[i]); break;
       }
       if (status != SQLITE_OK) database_.Fail("a value cannot be stored");
     }
-    if (sqlite3_step(insert_) != SQLITE_DONE) database_.Fail("a row cannot be stored");
-    sqlite3_reset(insert_);
+    StoreRow();
+  }
+
+  void WriteRecord(ExportRecordValues& values, const StoredRecord& stored) override {
+    CheckRowWidth(values.Columns().size(), columns_);
+    if (!binder_) binder_.emplace(values.Columns());
+    if (binder_->Bind(insert_, values, stored) != SQLITE_OK) database_.Fail("a value cannot be stored");
+    StoreRow();
   }
 
   void Finish() override {}
 
  private:
-  // A text as UTF-8: itself when it is plain ASCII, as most of a board's are, else
-  // converted once into its column's buffer.
-  std::string_view Utf8Of(std::size_t column, std::string_view cp437) {
-    if (cp437.empty()) return kEmptyText;  // SQLite takes a text without its bytes for a NULL
-    if (IsSameInUtf8(cp437)) return cp437;
-    std::vector<char>& text = texts_[column];
-    text.resize(cp437.size() * 3);  // a glyph takes at most three bytes
-    return {text.data(), static_cast<std::size_t>(PutCp437AsUtf8(cp437, text.data()) - text.data())};
+  void StoreRow() {
+    if (sqlite3_step(insert_) != SQLITE_DONE) database_.Fail("a row cannot be stored");
+    sqlite3_reset(insert_);
   }
 
   SqliteExport& database_;
   std::string name_;
   sqlite3_stmt* insert_ = nullptr;
   std::vector<std::vector<char>> texts_;  // each column's UTF-8 of a text that is not plain, reused
+  std::optional<SqliteRowBinder> binder_;  // made for the columns of the first record
   std::size_t columns_ = 0;
 };
 

@@ -1,5 +1,6 @@
-// Rows read straight from the record bytes into the output are the rows the records'
-// values give, byte for byte, for every form: records of random texts, codes and dates.
+// Rows read straight from the record bytes into the output (or bound straight to the
+// database's INSERT) are the rows the records' values give, byte for byte, in every form:
+// records of random texts, codes and dates.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,11 +8,14 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "base/cp437.h"
 #include "batch/export_fields.h"
+#include "batch/export_sqlite.h"
 #include "batch/export_text_forms.h"
 #include "batch/export_writer.h"
+#include "host/replacement_file.h"
 #include "reports/report_list.h"
 #include "test_support.h"
 #include "user_file_fixture.h"
@@ -118,6 +122,60 @@ TEST(ExportRowForm, WritesWhatTheValuesOfEachRecordGiveInEveryForm) {
       }
     }
   }
+}
+
+// Every row of the database's users table, each value with its stored type.
+std::string TableRows(const std::filesystem::path& path) {
+  sqlite3* database = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* select = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(database, "SELECT * FROM users ORDER BY Record", -1, &select, nullptr), SQLITE_OK);
+  std::string rows;
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    for (int i = 0; i < sqlite3_column_count(select); ++i) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, i));
+      rows += std::to_string(sqlite3_column_type(select, i)) + ":" + (text ? text : "") + "|";
+    }
+    rows += "\n";
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(database);
+  return rows;
+}
+
+std::string Stored(const std::filesystem::path& path, const std::vector<std::string>& records, bool straight) {
+  SqliteExport database(ReplacementFile::Create(path, "users.db"), "users.db");
+  std::unique_ptr<ExportWriter> table = database.Table("users");
+  ExportRecordValues values(ExportColumnsOf(kUsersReport), DateForm::kIso);
+  table->Begin(ColumnHeadsOf(values.Columns()));
+  std::string faults;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const StoredRecord stored = {.record = records[i], .at = {i + 1, records.size()}, .today = "06-15-2026"};
+    try {
+      if (straight) {
+        table->WriteRecord(values, stored);
+      } else {
+        table->Write(values.Of(stored));
+      }
+    } catch (const DamagedRecord& fault) {
+      faults += std::to_string(i + 1) + ": " + fault.what() + "\n";
+    }
+  }
+  table->Finish();
+  table.reset();  // its statement ends before the database closes
+  database.Commit();
+  return TableRows(path) + faults + "unreadable dates: " + std::to_string(values.UnreadableDates());
+}
+
+TEST(ExportRowForm, BindsWhatTheValuesOfEachRecordGiveInTheDatabase) {
+  std::mt19937 random(20270105);
+  std::vector<std::string> records;
+  for (int i = 0; i < 300; ++i) records.push_back(RandomUser(random));
+  const testing::TempDir directory;
+  const std::string expected = Stored(directory / "by-values.db", records, false);
+  EXPECT_EQ(Stored(directory / "straight.db", records, true), expected);
+  EXPECT_NE(expected.find("is damaged"), std::string::npos);
+  EXPECT_GT(expected.size(), records.size() * 200);
 }
 
 TEST(JsonText, IsTheStringAJsonLibraryWritesOfTheSameUtf8) {
