@@ -9,10 +9,17 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/byte_words.h"
 #include "reports/field_rule.h"
 
 namespace quillmark {
+
+// What a damaged fixed text throws: a DamagedRecord, named by whoever knows the field.
+[[noreturn]] void ThrowTextWithoutEnd();
 
 namespace field_bytes {
 inline std::uint8_t ByteAt(std::string_view record, std::size_t offset) {
@@ -70,37 +77,68 @@ inline std::int32_t Int32At(std::string_view record, std::size_t offset) {
   return static_cast<std::int32_t>(value);
 }
 
-// What a damaged fixed text throws: a DamagedRecord, named by whoever knows the field.
-[[noreturn]] void ThrowTextWithoutEnd();
-
 // A fixed text: the bytes before the first NUL.
 std::string_view FixedTextOf(std::string_view record, std::size_t offset, std::size_t width);
 // The same text written at `at` a byte at a time, for a record that ends inside the field.
 char* PutFixedTextByBytes(std::string_view record, std::size_t offset, std::size_t width, char* at);
-// The same text written at `at` (which has room for `width` bytes), eight bytes at a time:
-// each word is stored whole and the end is the word's first NUL, so no byte loop runs; the
-// last word of the field is read where it ends, overlapping the one before.
+namespace field_bytes {
+// The fixed text of a field that lies whole in its record, copied `kBytes` at a time into
+// `at` (which has room for the field's width): each piece is stored whole and the text ends
+// at the piece's first NUL, so no byte loop runs; the last piece of the field is read where
+// the field ends, overlapping the one before. `FirstZero` gives the place of a piece's first
+// NUL, or kBytes where it has none.
+template <std::size_t kBytes, typename Piece>
+inline char* PutTextByPieces(const char* from, std::size_t width, char* at) {
+  const char* const last = from + (width - kBytes);
+  for (;;) {
+    if (from > last) {
+      at -= from - last;
+      from = last;
+      const Piece piece(from);
+      if (!piece.HasZero()) ThrowTextWithoutEnd();
+      piece.StoreAt(at);
+      return at + piece.FirstZero();
+    }
+    const Piece piece(from);
+    piece.StoreAt(at);
+    if (piece.HasZero()) return at + piece.FirstZero();
+    from += kBytes;
+    at += kBytes;
+  }
+}
+
+struct EightBytes {
+  explicit EightBytes(const char* from) : word(WordAt(from)) {}
+  bool HasZero() const { return HasZeroByte(word); }
+  unsigned FirstZero() const { return FirstZeroByte(word); }
+  void StoreAt(char* at) const { std::memcpy(at, &word, 8); }
+  std::uint64_t word;
+};
+
+#if defined(__SSE2__)
+// Sixteen bytes a piece, compared with NUL all at once: the long paths of a file area.
+struct SixteenBytes {
+  explicit SixteenBytes(const char* from)
+      : bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
+        nuls(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())))) {}
+  bool HasZero() const { return nuls != 0; }
+  unsigned FirstZero() const { return static_cast<unsigned>(std::countr_zero(nuls)); }
+  void StoreAt(char* at) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes); }
+  __m128i bytes;
+  unsigned nuls;
+};
+#endif
+}  // namespace field_bytes
+
+// The same text written at `at` (which has room for `width` bytes), a piece at a time.
 inline char* PutFixedText(std::string_view record, std::size_t offset, std::size_t width, char* at) {
-  using field_bytes::FirstZeroByte;
   if constexpr (std::endian::native == std::endian::little) {
     if (width >= 8 && offset <= record.size() && record.size() - offset >= width) {
-      const char* from = record.data() + offset;
-      const char* const last = from + (width - 8);
-      for (;;) {
-        if (from > last) {
-          at -= from - last;
-          from = last;
-          const std::uint64_t word = WordAt(from);
-          if (!HasZeroByte(word)) ThrowTextWithoutEnd();
-          std::memcpy(at, &word, 8);
-          return at + FirstZeroByte(word);
-        }
-        const std::uint64_t word = WordAt(from);
-        std::memcpy(at, &word, 8);
-        if (HasZeroByte(word)) return at + FirstZeroByte(word);
-        from += 8;
-        at += 8;
-      }
+      const char* const from = record.data() + offset;
+#if defined(__SSE2__)
+      if (width >= 16) return field_bytes::PutTextByPieces<16, field_bytes::SixteenBytes>(from, width, at);
+#endif
+      return field_bytes::PutTextByPieces<8, field_bytes::EightBytes>(from, width, at);
     }
   }
   return PutFixedTextByBytes(record, offset, width, at);
