@@ -1,7 +1,6 @@
 #include "reports/code_word_table.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace quillmark {
 
@@ -26,9 +25,9 @@ std::optional<CodeWordTable> CodeWordTable::Of(const FieldRule& rule) {
                                                         static_cast<std::uint16_t>(rule.otherwise.size())};
   table.entries_.assign(static_cast<std::size_t>(values), unlisted);
   // From the last to the first, so that a value listed twice has the word the list finds first.
-  for (const CodeWord& code : rule.codes | std::views::reverse) {
-    table.entries_[static_cast<std::size_t>(code.value)] = {table.AddWord(code.text),
-                                                            static_cast<std::uint16_t>(code.text.size())};
+  for (auto code = rule.codes.rbegin(); code != rule.codes.rend(); ++code) {
+    table.entries_[static_cast<std::size_t>(code->value)] = {table.AddWord(code->text),
+                                                             static_cast<std::uint16_t>(code->text.size())};
   }
   table.words_.append(kOneStore, '\0');
   if (table.words_.size() > kFormedByRule) return std::nullopt;
