@@ -2,19 +2,17 @@
 
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <utility>
 
-#include "base/byte_words.h"
-#include "base/cp437.h"
 #include "base/program_version.h"
+#include "batch/export_row_form.h"
 #include "batch/export_text.h"
+#include "batch/export_text_forms.h"
 
 namespace quillmark {
 
 namespace {
-
-// A byte becomes at most six: `&quot;`.
-constexpr std::size_t kMostHtmlBytesPerByte = 6;
 
 // The page's own stylesheet: readable on a phone, the table scrolling sideways in its box
 // where the screen is narrower than the table, a dark scheme where the reader asks for one.
@@ -50,44 +48,6 @@ char* PutWord(std::string_view word, char* at) {
 }
 
 char* PutNumber(long long value, char* at) { return std::to_chars(at, at + 21, value).ptr; }
-
-// Whether all eight bytes stand for themselves in HTML text and in UTF-8: printable ASCII
-// other than the five that are written as references.
-bool IsPlainHtml(std::uint64_t word) {
-  return IsPrintableAscii(word) && !HasByte(word, '&') && !HasByte(word, '<') && !HasByte(word, '>') &&
-         !HasByte(word, '"') && !HasByte(word, '\'');
-}
-
-// The most bytes PutHtmlText writes for `cp437`.
-std::size_t MostHtmlBytes(std::string_view cp437) { return cp437.size() * kMostHtmlBytesPerByte; }
-
-char* PutHtmlText(std::string_view cp437, char* at) {
-  const char* from = cp437.data();
-  const char* const end = from + cp437.size();
-  // Most texts of a board are plain: they go eight bytes at a time.
-  for (; end - from >= 8; from += 8, at += 8) {
-    const std::uint64_t word = WordAt(from);
-    if (!IsPlainHtml(word)) break;
-    std::memcpy(at, &word, 8);
-  }
-  for (; from != end; ++from) {
-    const auto byte = static_cast<unsigned char>(*from);
-    switch (byte) {
-      case '&': at = PutWord("&amp;", at); break;
-      case '<': at = PutWord("&lt;", at); break;
-      case '>': at = PutWord("&gt;", at); break;
-      case '"': at = PutWord("&quot;", at); break;
-      case '\'': at = PutWord("&#39;", at); break;
-      default:
-        if (byte >= 32 && byte < 127) {
-          *at++ = static_cast<char>(byte);
-        } else {
-          at = PutWord(Cp437GlyphAsUtf8(byte), at);  // a control byte too becomes its glyph
-        }
-    }
-  }
-  return at;
-}
 
 std::string HtmlText(std::string_view cp437) {
   std::string html;
@@ -149,7 +109,7 @@ class PageWriter : public HtmlPageWriter {
   void Write(std::span<const ExportValue> values) override {
     CheckRowWidth(values.size(), types_.size());
     std::size_t most = 16;
-    for (const ExportValue& value : values) most += 2 * MostHtmlBytes(value.text) + 64;
+    for (const ExportValue& value : values) most += 2 * MostHtmlTextBytes(value.text.size()) + 64;
     char* at = PutWord("<tr>", out_.Room(most));
     for (std::size_t i = 0; i < values.size(); ++i) {
       const ExportValue& value = values[i];
@@ -184,6 +144,16 @@ class PageWriter : public HtmlPageWriter {
     out_.Flush();
   }
 
+  void WriteRecord(ExportRecordValues& values, const StoredRecord& stored) override {
+    CheckRowWidth(values.Columns().size(), types_.size());
+    if (!rows_) rows_.emplace(values.Columns(), RowForm::kHtml, false);
+    char* at = PutWord("<tr>", out_.Room(rows_->MostBytes(stored) + 16));
+    at = PutWord("</tr>\n", rows_->Put(values, stored, at));
+    out_.Used(at);
+    out_.LineDone();
+    ++records_;
+  }
+
   std::uint64_t RecordsWritten() const override { return records_; }
 
  private:
@@ -201,13 +171,14 @@ class PageWriter : public HtmlPageWriter {
   HtmlPageText text_;
   std::vector<ColumnType> types_;
   std::uint64_t records_ = 0;
+  std::optional<ExportRowForm> rows_;  // made for the columns of the first record
 };
 
 }  // namespace
 
 void AppendHtmlText(std::string& html, std::string_view cp437) {
   const std::size_t start = html.size();
-  html.resize(start + MostHtmlBytes(cp437));
+  html.resize(start + MostHtmlTextBytes(cp437.size()) + kTextFormSlackBytes);
   html.resize(static_cast<std::size_t>(PutHtmlText(cp437, html.data() + start) - html.data()));
 }
 

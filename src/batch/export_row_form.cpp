@@ -37,18 +37,26 @@ char* PutWord(std::string_view word, char* at) {
 char* PutNumber(long long value, char* at) { return std::to_chars(at, at + 21, value).ptr; }
 char* PutFlag(bool value, char* at) { return value ? PutWord("true", at) : PutWord("false", at); }
 
+// Each form: how a value of each kind is written, and whether an ISO date is formed in
+// its place (between OpenDate and CloseDate) or handed on as a text.
 struct Csv {
+  static constexpr bool kDateInPlace = true;
   static char* Text(std::string_view cp437, const Column& column, char* at) {
     return PutCsvText(cp437, column.formula_guard, at);
   }
   static char* Null(char* at) { return at; }
+  static char* Number(long long value, char* at) { return PutNumber(value, at); }
+  static char* Flag(bool value, char* at) { return PutFlag(value, at); }
   static char* OpenDate(char* at) { return at; }
   static char* CloseDate(char* end) { return end; }
 };
 
 struct Json {
+  static constexpr bool kDateInPlace = true;
   static char* Text(std::string_view cp437, const Column&, char* at) { return PutJsonText(cp437, at); }
   static char* Null(char* at) { return PutWord("null", at); }
+  static char* Number(long long value, char* at) { return PutNumber(value, at); }
+  static char* Flag(bool value, char* at) { return PutFlag(value, at); }
   static char* OpenDate(char* at) {
     *at = '"';
     return at + 1;
@@ -59,13 +67,35 @@ struct Json {
   }
 };
 
+// A table row's cells: a number to the right, a flag as the report's Yes or No, a date in
+// the element that says it is one, shown with a blank for the T.
+struct Html {
+  static constexpr bool kDateInPlace = false;
+  static char* Text(std::string_view cp437, const Column& column, char* at) {
+    const ColumnType type = column.column.type;
+    if (type != ColumnType::kDate && type != ColumnType::kDateTime) {
+      return PutWord("</td>", PutHtmlText(cp437, PutWord("<td>", at)));
+    }
+    at = PutWord("\">", PutHtmlText(cp437, PutWord("<td><time datetime=\"", at)));
+    char* const shown = at;
+    at = PutHtmlText(cp437, at);
+    std::replace(shown, at, 'T', ' ');
+    return PutWord("</time></td>", at);
+  }
+  static char* Null(char* at) { return PutWord("<td></td>", at); }
+  static char* Number(long long value, char* at) {
+    return PutWord("</td>", PutNumber(value, PutWord("<td class=\"n\">", at)));
+  }
+  static char* Flag(bool value, char* at) { return PutWord(value ? "<td>Yes</td>" : "<td>No</td>", at); }
+};
+
 template <typename Form>
 char* PutValue(const ExportValue& value, const Column& column, char* at) {
   switch (value.kind) {
     case Kind::kNull: return Form::Null(at);
     case Kind::kText: return Form::Text(value.text, column, at);
-    case Kind::kNumber: return PutNumber(value.number, at);
-    case Kind::kFlag: return PutFlag(value.flag, at);
+    case Kind::kNumber: return Form::Number(value.number, at);
+    case Kind::kFlag: return Form::Flag(value.flag, at);
   }
   return at;
 }
@@ -76,7 +106,7 @@ FieldValue LineValue(const Column& column, const StoredRecord& stored, RowState&
 
 template <typename Form>
 char* PutRecordNumber(const Column&, const StoredRecord& stored, RowState&, char* at) {
-  return PutNumber(static_cast<long long>(stored.at.number), at);
+  return Form::Number(static_cast<long long>(stored.at.number), at);
 }
 
 // Each type's routine writes the kind of value its rules give straight away; any other
@@ -90,13 +120,13 @@ char* PutLineText(const Column& column, const StoredRecord& stored, RowState& st
 template <typename Form>
 char* PutLineNumber(const Column& column, const StoredRecord& stored, RowState& state, char* at) {
   const FieldValue value = LineValue(column, stored, state);
-  return value.kind == Kind::kNumber ? PutNumber(value.number, at) : PutValue<Form>(value, column, at);
+  return value.kind == Kind::kNumber ? Form::Number(value.number, at) : PutValue<Form>(value, column, at);
 }
 
 template <typename Form>
 char* PutLineFlag(const Column& column, const StoredRecord& stored, RowState& state, char* at) {
   const FieldValue value = LineValue(column, stored, state);
-  return value.kind == Kind::kFlag ? PutFlag(value.flag, at) : PutValue<Form>(value, column, at);
+  return value.kind == Kind::kFlag ? Form::Flag(value.flag, at) : PutValue<Form>(value, column, at);
 }
 
 // A stored date as ISO 8601, formed in place; one that cannot be read is null, and
@@ -105,8 +135,15 @@ template <typename Form>
 char* PutLineDate(const Column& column, const StoredRecord& stored, RowState& state, char* at) {
   const FieldValue value = LineValue(column, stored, state);
   if (value.kind != Kind::kText) return PutValue<Form>(value, column, at);
-  char* const end = PutIsoDate(value.text, column.column.line->rule.date, state.today, Form::OpenDate(at));
-  if (end) return Form::CloseDate(end);
+  const StoredDateKind kind = column.column.line->rule.date;
+  if constexpr (Form::kDateInPlace) {
+    if (char* const end = PutIsoDate(value.text, kind, state.today, Form::OpenDate(at))) return Form::CloseDate(end);
+  } else {
+    char iso[kMostIsoDateBytes];
+    if (const char* const end = PutIsoDate(value.text, kind, state.today, iso)) {
+      return Form::Text({iso, static_cast<std::size_t>(end - iso)}, column, at);
+    }
+  }
   if (!value.text.empty()) ++state.unreadable_dates;
   return Form::Null(at);
 }
@@ -134,29 +171,44 @@ ExportRowForm::PutColumn RoutineOf(const ExportColumn& column) {
   return PutLineText<Form>;
 }
 
-// The most bytes a column's value takes in either form, beside its name or comma.
-std::size_t MostValueBytes(const ExportColumn& column) {
-  constexpr std::size_t kMostNumberBytes = 21;
+// The most bytes a column's value takes, beside its name or comma.
+std::size_t MostValueBytes(const ExportColumn& column, RowForm form) {
   std::size_t stored = std::max(kMostFormedValueBytes, kMostIsoDateBytes);
   if (column.line) stored = std::max({stored, column.line->rule.width, column.line->rule.most_bytes});
-  return std::max(kMostNumberBytes, MostTextFormBytes(stored)) + kTextFormSlackBytes;
+  return ExportRowForm::MostFormBytes(stored, form);
+}
+
+ExportRowForm::PutColumn RoutineIn(RowForm form, const ExportColumn& column) {
+  switch (form) {
+    case RowForm::kCsv: return RoutineOf<Csv>(column);
+    case RowForm::kJson: return RoutineOf<Json>(column);
+    case RowForm::kHtml: return RoutineOf<Html>(column);
+  }
+  return RoutineOf<Csv>(column);
 }
 
 }  // namespace
+
+std::size_t ExportRowForm::MostFormBytes(std::size_t stored, RowForm form) {
+  constexpr std::size_t kMostNumberBytes = 21;
+  // A web page writes a date twice, in its element's attribute and shown, in its cell's tags.
+  const std::size_t text = form == RowForm::kHtml ? 2 * MostHtmlTextBytes(stored) + 64 : MostTextFormBytes(stored);
+  return std::max(kMostNumberBytes, text) + kTextFormSlackBytes;
+}
 
 ExportRowForm::ExportRowForm(std::span<const ExportColumn> columns, RowForm form, bool formula_guard)
     : form_(form) {
   fixed_bytes_ = 2;  // a JSON object's closing "{}"
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const ExportColumn& column = columns[i];
-    Column made{form == RowForm::kCsv ? RoutineOf<Csv>(column) : RoutineOf<Json>(column), column, formula_guard};
+    Column made{RoutineIn(form, column), column, formula_guard};
     if (form == RowForm::kJson) {
       const std::string name = nlohmann::json(std::string(column.name)).dump(-1, ' ', false);
       made.key_start = keys_.size();
       keys_ += (i == 0 ? "{" : ",") + name + ":";
       made.key_length = keys_.size() - made.key_start;
     }
-    fixed_bytes_ += made.key_length + kKeyPiece + 1 + MostValueBytes(column);
+    fixed_bytes_ += made.key_length + kKeyPiece + 1 + MostValueBytes(column, form);
     if (column.source == ExportColumn::Source::kTableValue) table_values_.push_back(column.table_value);
     columns_.push_back(made);
   }
@@ -177,7 +229,7 @@ char* ExportRowForm::PutRow(ExportRecordValues& values, const StoredRecord& stor
           std::memcpy(at + done, keys + column.key_start + done, kKeyPiece);
         }
         at += column.key_length;
-      } else if (i > 0) {
+      } else if (std::is_same_v<Form, Csv> && i > 0) {
         *at++ = ',';
       }
       at = column.put(column, stored, state, at);
@@ -192,7 +244,12 @@ char* ExportRowForm::PutRow(ExportRecordValues& values, const StoredRecord& stor
 }
 
 char* ExportRowForm::Put(ExportRecordValues& values, const StoredRecord& stored, char* at) const {
-  return form_ == RowForm::kCsv ? PutRow<Csv>(values, stored, at) : PutRow<Json>(values, stored, at);
+  switch (form_) {
+    case RowForm::kCsv: return PutRow<Csv>(values, stored, at);
+    case RowForm::kJson: return PutRow<Json>(values, stored, at);
+    case RowForm::kHtml: return PutRow<Html>(values, stored, at);
+  }
+  return at;
 }
 
 }  // namespace quillmark

@@ -16,6 +16,7 @@ namespace quillmark {
 enum class RowForm : std::uint8_t {
   kCsv,   // values between commas, a null as nothing
   kJson,  // one object: each value after its name, a null as null
+  kHtml,  // a table row's cells, without the row's own tags
 };
 
 class ExportRowForm {
@@ -26,7 +27,7 @@ class ExportRowForm {
   std::size_t MostBytes(const StoredRecord& stored) const {
     std::size_t most = fixed_bytes_;
     for (const std::size_t value : table_values_) {
-      if (value < stored.row.size()) most += MostTextFormBytes(stored.row[value].size());
+      if (value < stored.row.size()) most += MostFormBytes(stored.row[value].size(), form_);
     }
     return most;
   }
@@ -45,6 +46,9 @@ class ExportRowForm {
     std::size_t key_start = 0;  // JSON: where its name starts in keys_, and its length
     std::size_t key_length = 0;
   };
+
+  // The most bytes a value of `stored` bytes takes in the form, with the slack after it.
+  static std::size_t MostFormBytes(std::size_t stored, RowForm form);
 
  private:
   template <typename Form>

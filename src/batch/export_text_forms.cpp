@@ -10,56 +10,61 @@ namespace quillmark {
 
 namespace {
 
-// The high bit of each byte of `word` that is not plain: outside 32 to 126, or `a` or `b`.
-// A byte above one that is not plain may be marked too; whether any is marked is exact.
-template <char kA, char kB>
+// The high bit of each byte of `word` that is not plain: outside 32 to 126, or one of the
+// form's own. A byte above one that is not plain may be marked too; whether any is marked
+// is exact.
+template <char... kOwn>
 constexpr std::uint64_t NotPlainBits(std::uint64_t word) {
   const auto zero_bits = [](std::uint64_t w) { return (w - kEveryByte) & ~w; };
   const std::uint64_t below_32 = (word - kEveryByte * 32) & ~word;
   return (word | below_32 | zero_bits(word ^ (kEveryByte * 127)) |
-          zero_bits(word ^ (kEveryByte * static_cast<unsigned char>(kA))) |
-          zero_bits(word ^ (kEveryByte * static_cast<unsigned char>(kB)))) &
+          (zero_bits(word ^ (kEveryByte * static_cast<unsigned char>(kOwn))) | ...)) &
          kEveryHighBit;
 }
 
-template <char kA, char kB>
+template <char... kOwn>
 constexpr bool IsPlainByte(char c) {
   const auto byte = static_cast<unsigned char>(c);
-  return byte >= 32 && byte < 127 && c != kA && c != kB;
+  return byte >= 32 && byte < 127 && ((c != kOwn) && ...);
 }
 
 // Copies the text to `at` while it is plain, 32 bytes a piece, then 8, then the last few
 // as one word (up to kTextFormSlackBytes past the end); returns where the plain part ends
 // in the text, and moves `at` past its copy.
-template <char kA, char kB>
+template <char... kOwn>
 const char* CopyPlain(const char* from, const char* const end, char*& at) {
   for (; end - from >= 32; from += 32, at += 32) {
     std::uint64_t words[4];
     std::memcpy(words, from, 32);
-    if ((NotPlainBits<kA, kB>(words[0]) | NotPlainBits<kA, kB>(words[1]) | NotPlainBits<kA, kB>(words[2]) |
-         NotPlainBits<kA, kB>(words[3])) != 0) {
+    if ((NotPlainBits<kOwn...>(words[0]) | NotPlainBits<kOwn...>(words[1]) | NotPlainBits<kOwn...>(words[2]) |
+         NotPlainBits<kOwn...>(words[3])) != 0) {
       break;
     }
     std::memcpy(at, words, 32);
   }
   for (; end - from >= 8; from += 8, at += 8) {
     const std::uint64_t word = WordAt(from);
-    if (NotPlainBits<kA, kB>(word) != 0) break;
+    if (NotPlainBits<kOwn...>(word) != 0) break;
     std::memcpy(at, &word, 8);
   }
   const auto left = static_cast<std::size_t>(end - from);
   if (left < 8) {
     std::uint64_t word = kEveryByte * 'A';  // the bytes past the end read as plain
     std::memcpy(&word, from, left);
-    if (NotPlainBits<kA, kB>(word) == 0) {
+    if (NotPlainBits<kOwn...>(word) == 0) {
       std::memcpy(at, &word, 8);
       at += left;
       return end;
     }
   }
   // A piece holds a byte that is not plain: the bytes before it go one at a time.
-  for (; from != end && IsPlainByte<kA, kB>(*from); ++from) *at++ = *from;
+  for (; from != end && IsPlainByte<kOwn...>(*from); ++from) *at++ = *from;
   return from;
+}
+
+char* PutWord(std::string_view word, char* at) {
+  std::memcpy(at, word.data(), word.size());
+  return at + word.size();
 }
 
 // The first byte the guard passes over and looks at could make a formula of the text.
@@ -140,6 +145,23 @@ char* PutJsonText(std::string_view cp437, char* at) {
     from = CopyPlain<'"', '\\'>(from + 1, end, at);
   }
   *at++ = '"';
+  return at;
+}
+
+char* PutHtmlText(std::string_view cp437, char* at) {
+  const char* const end = cp437.data() + cp437.size();
+  const char* from = CopyPlain<'&', '<', '>', '"', '\''>(cp437.data(), end, at);
+  while (from != end) {
+    switch (*from) {
+      case '&': at = PutWord("&amp;", at); break;
+      case '<': at = PutWord("&lt;", at); break;
+      case '>': at = PutWord("&gt;", at); break;
+      case '"': at = PutWord("&quot;", at); break;
+      case '\'': at = PutWord("&#39;", at); break;
+      default: at = PutCp437AsUtf8({from, 1}, at);  // a control byte too becomes its glyph
+    }
+    from = CopyPlain<'&', '<', '>', '"', '\''>(from + 1, end, at);
+  }
   return at;
 }
 

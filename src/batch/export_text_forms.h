@@ -1,5 +1,5 @@
 #pragma once
-// A code page 437 text as a CSV field or a JSON string, written straight at a place in the
+// A code page 437 text as a CSV field, a JSON string or HTML text, written straight at a place in the
 // output block. Most texts of a board are plain ASCII: they are checked and copied in one
 // pass, 32 bytes at a time, and only the rest of a text from its first byte that is not
 // plain takes the slower forms.
@@ -24,5 +24,12 @@ char* PutCsvText(std::string_view cp437, bool formula_guard, char* at);
 // The JSON string, in its quotes: after the code page no control character is left, so
 // only a quote or a backslash takes an escape.
 char* PutJsonText(std::string_view cp437, char* at);
+
+// The most bytes PutHtmlText writes for `bytes` stored bytes, beside the slack: `&quot;`.
+constexpr std::size_t MostHtmlTextBytes(std::size_t bytes) { return bytes * 6; }
+
+// The text as HTML text, fit for an element or a quoted attribute: & < > " ' as references,
+// every other byte as its glyph (a control byte too), so no text makes markup.
+char* PutHtmlText(std::string_view cp437, char* at);
 
 }  // namespace quillmark

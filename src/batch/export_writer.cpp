@@ -10,8 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/byte_words.h"
-#include "base/cp437.h"
 #include "base/runtime_fault.h"
 #include "batch/export_row_form.h"
 #include "batch/export_text.h"

@@ -12,6 +12,7 @@
 
 #include "base/cp437.h"
 #include "batch/export_fields.h"
+#include "batch/export_html.h"
 #include "batch/export_sqlite.h"
 #include "batch/export_text_forms.h"
 #include "batch/export_writer.h"
@@ -85,7 +86,10 @@ std::string Exported(ExportFormat format, TextExportOptions options, DateForm da
                      const std::vector<std::string>& records, bool straight) {
   std::vector<std::string> writes;
   WriteRecorder sink(writes);
-  auto writer = MakeTextExportWriter(format, sink, options);
+  std::unique_ptr<ExportWriter> writer =
+      format == ExportFormat::kHtml
+          ? MakeHtmlPageWriter(sink, {.title = "Users", .board_name = "B", .made_at = "2026-06-15T10:00:00"})
+          : MakeTextExportWriter(format, sink, options);
   ExportRecordValues values(ExportColumnsOf(kUsersReport, dates), dates);
   writer->Begin(ColumnHeadsOf(values.Columns()));
   std::string faults;
@@ -110,7 +114,8 @@ TEST(ExportRowForm, WritesWhatTheValuesOfEachRecordGiveInEveryForm) {
   std::vector<std::string> records;
   for (int i = 0; i < 400; ++i) records.push_back(RandomUser(random));
   const TextExportOptions unguarded = {.formula_guard = false};
-  for (const ExportFormat format : {ExportFormat::kCsv, ExportFormat::kJsonLines, ExportFormat::kJson}) {
+  for (const ExportFormat format :
+       {ExportFormat::kCsv, ExportFormat::kJsonLines, ExportFormat::kJson, ExportFormat::kHtml}) {
     for (const TextExportOptions options : {TextExportOptions{}, unguarded}) {
       for (const DateForm dates : {DateForm::kIso, DateForm::kStored}) {
         const std::string expected = Exported(format, options, dates, records, false);
