@@ -95,8 +95,9 @@ class EnvironmentOverride {
 
 // Curses on the terminal: its two streams and its screen, ended in the reverse order.
 // Curses draws nothing after its start: it needs the window's rows only to leave the cursor
-// on the last of them when the program ends, so it is given at most so many rows and
-// columns, and its copies of the screen stay small whatever the window's size.
+// on the last of them when the program ends, so it is given at most so many rows and a
+// single column: its three copies of the screen, which it fills as it starts, stay a
+// column wide whatever the window's size (80 columns of them cost forty page faults).
 class CursesScreen {
  public:
   explicit CursesScreen(int tty_fd) : output_(TerminalStream(tty_fd, "w")), input_(TerminalStream(tty_fd, "r")) {
@@ -108,12 +109,12 @@ class CursesScreen {
       size.ws_col = kScreenColumns;
     }
     const EnvironmentOverride lines("LINES", std::to_string(CappedRows(size.ws_row)));
-    const EnvironmentOverride columns("COLUMNS", std::to_string(CappedColumns(size.ws_col)));
+    const EnvironmentOverride columns("COLUMNS", std::to_string(kColumns));
     screen_ = newterm(nullptr, output_.get(), input_.get());
     if (screen_ == nullptr) throw UnusableTerminalType();
     set_term(screen_);
   }
-  void SetSize(int rows, int columns) { resize_term(CappedRows(rows), CappedColumns(columns)); }
+  void SetRows(int rows) { resize_term(CappedRows(rows), kColumns); }
   ~CursesScreen() {
     set_term(screen_);
     curs_set(1);
@@ -126,7 +127,7 @@ class CursesScreen {
 
  private:
   static int CappedRows(int rows) { return std::min(rows, 300); }
-  static int CappedColumns(int columns) { return std::min(columns, kScreenColumns); }
+  static constexpr int kColumns = 1;
 
   Stream output_;
   Stream input_;
@@ -236,7 +237,7 @@ struct Terminal::Impl {
     const WindowLayout now = LayoutForWindow(size.ws_row, size.ws_col);
     if (now == layout && (shown || notice_shown)) return;
     layout = now;
-    curses->SetSize(size.ws_row, size.ws_col);
+    curses->SetRows(size.ws_row);
     too_small = !layout.Fits();
     // Terminals differ in what they keep of the screen on a resize: paint it all again.
     ForceRepaint();
