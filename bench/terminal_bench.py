@@ -6,8 +6,9 @@ Prints ratios measured in the same run:
   - bytes sent for a page turn of the Users view, against the fewest bytes that change the
     cells it changes (counted by PAGE_TURN_CELLS on the same board), and against a full
     repaint; bytes for opening and closing the pull-down menu;
-  - time from start to the first painted desktop, against `true` under the same harness,
-    several starts of each taken in turns: the medians compared, the best beside them.
+  - time from start to the first painted desktop, against `true` under the same harness
+    (each started with posix_spawn on a new pseudo-terminal), several starts of each taken
+    in turns: the medians compared, the best beside them.
 
 Usage: terminal_bench.py QUILLMARK_BINARY PAGE_TURN_CELLS BBS_DIRECTORY
        (the directory holds QUILMARK.CFG)
@@ -17,6 +18,7 @@ import fcntl
 import os
 import pty
 import select
+import shutil
 import signal
 import statistics
 import struct
@@ -89,10 +91,27 @@ def send(fd, keys):
     return read_until_quiet(fd)
 
 
-def start_up_seconds(argv, cwd, until_banner):
+def spawn_for_start_up(argv):
+    """The program on a new pseudo-terminal of 80x25, started with posix_spawn: a fork of this
+    Python process would copy it, which on some machines takes longer than the program's
+    whole start and would hide it in both figures alike. The current directory is the
+    program's."""
+    fd, terminal = pty.openpty()
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    name = os.ttyname(terminal)
+    os.close(terminal)
+    # In a session of its own, the terminal opened there becomes its controlling terminal.
+    actions = [(os.POSIX_SPAWN_OPEN, 0, name, os.O_RDWR, 0),
+               (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2)]
+    environment = dict(os.environ, TERM="xterm-256color", ESCDELAY="25")
+    pid = os.posix_spawn(argv[0], argv, environment, file_actions=actions, setsid=True)
+    return pid, fd
+
+
+def start_up_seconds(argv, until_banner):
     """Time from the start to the painted desktop (or, for `true`, to the end of its output)."""
     started = time.monotonic()
-    pid, fd = spawn(argv, cwd)
+    pid, fd = spawn_for_start_up(argv)
     if until_banner:
         read_until(fd, lambda data: until_banner in data)
     else:
@@ -112,9 +131,13 @@ def main():
 
     # In turns, so a machine that others share is as busy for the one as for the other.
     startups, baselines = [], []
+    true_program = shutil.which("true")
+    here = os.getcwd()
+    os.chdir(bbs)
     for _ in range(STARTS):
-        startups.append(start_up_seconds([binary], bbs, banner))
-        baselines.append(start_up_seconds(["true"], bbs, None))
+        startups.append(start_up_seconds([binary], banner))
+        baselines.append(start_up_seconds([true_program], None))
+    os.chdir(here)
     startup, baseline = statistics.median(startups), statistics.median(baselines)
 
     pid, fd = spawn([binary], bbs)
@@ -162,7 +185,7 @@ def main():
           f"close: {menu_close} bytes = {100.0 * menu_close / full_repaint:.1f} % of a full repaint")
     ratio = startup / baseline
     print(f"start-up to the painted desktop: {startup * 1000:.1f} ms = {ratio:.2f} x `true` under the same pty "
-          f"({baseline * 1000:.1f} ms), medians of {STARTS} each (target <= 1.5: {'met' if ratio <= 1.5 else 'MISSED'}); "
+          f"({baseline * 1000:.1f} ms), medians of {STARTS} each (target <= 1.3: {'met' if ratio <= 1.3 else 'MISSED'}); "
           f"best {min(startups) * 1000:.1f} ms against {min(baselines) * 1000:.1f} ms: "
           f"{min(startups) / min(baselines):.2f}")
 
