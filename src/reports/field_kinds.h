@@ -54,7 +54,7 @@ constexpr FieldRule Text(std::size_t offset, std::size_t width) {
           .value_of = [](const FieldRule& rule, std::string_view record, std::string_view, char*) {
             return FieldValue::Text(FixedTextOf(record, rule.offset, rule.width));
           },
-          .offset = offset, .width = width, .most_bytes = width};
+          .offset = offset, .width = width, .most_bytes = width, .value_text = StoredText::kFixed};
 }
 
 // A raw text: shown with every byte of its width, NULs and all; its value ends at its
@@ -66,7 +66,7 @@ constexpr FieldRule Raw(std::size_t offset, std::size_t width) {
           .value_of = [](const FieldRule& rule, std::string_view record, std::string_view, char*) {
             return FieldValue::Text(RawTextOf(record, rule.offset, rule.width));
           },
-          .offset = offset, .width = width, .most_bytes = width};
+          .offset = offset, .width = width, .most_bytes = width, .value_text = StoredText::kRaw};
 }
 
 // A fixed text, shown as `otherwise` when it is empty; its value is the text itself.
@@ -79,7 +79,7 @@ constexpr FieldRule TextOr(std::size_t offset, std::size_t width, std::string_vi
             return FieldValue::Text(FixedTextOf(record, rule.offset, rule.width));
           },
           .offset = offset, .width = width, .otherwise = otherwise,
-          .most_bytes = kind::AtLeast(width, otherwise.size())};
+          .most_bytes = kind::AtLeast(width, otherwise.size()), .value_text = StoredText::kFixed};
 }
 
 // A signed number of 16 or 32 bits: its number text; an integer.

@@ -21,6 +21,10 @@ struct CodeWord {
   std::string_view text;
 };
 
+// Where a field's value is the text stored in its bytes as they are: the bytes before the
+// first NUL, and for a fixed text a whole width without one a damaged record.
+enum class StoredText : std::uint8_t { kNone, kFixed, kRaw };
+
 struct FieldRule {
   // The display text, written at `at` (at most `most_bytes`); returns where it ends.
   using PutText = char* (*)(const FieldRule& rule, std::string_view record, std::string_view today, char* at);
@@ -43,6 +47,9 @@ struct FieldRule {
   // Its display text is the word of its 16-bit stored value where that value is listed,
   // else `otherwise`, else digits: the printed pages look such words up by value.
   bool shows_code_word = false;
+  // Its value is its stored text (kFixed, kRaw): an export may read, check and copy those
+  // bytes in one pass instead of asking `value_of` for them first.
+  StoredText value_text = StoredText::kNone;
 };
 
 }  // namespace quillmark
