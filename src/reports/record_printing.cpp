@@ -15,8 +15,10 @@ std::size_t MostHeadingBytes(const HeadingForm& heading, const ReportData& data)
   return most;
 }
 
-char* PutHeading(const HeadingForm& heading, const ReportData& data, std::string_view record, RecordPosition position,
-                 std::string_view today, char* at) {
+namespace {
+// A heading's text and numbers, then the value of its line by `put_value(at)`.
+template <typename PutValue>
+char* FormHeading(const HeadingForm& heading, RecordPosition position, char* at, PutValue&& put_value) {
   at = PutText(heading.text, at);
   if (heading.numbered) {
     // Record numbers come from a file length, so they fit a long long.
@@ -26,7 +28,15 @@ char* PutHeading(const HeadingForm& heading, const ReportData& data, std::string
   }
   at = PutText(heading.after_number, at);
   if (heading.value_of_line == HeadingForm::kNoLine) return at;
-  return PutLineValue(data.fields[heading.value_of_line], record, today, at);
+  return put_value(at);
+}
+}  // namespace
+
+char* PutHeading(const HeadingForm& heading, const ReportData& data, std::string_view record, RecordPosition position,
+                 std::string_view today, char* at) {
+  return FormHeading(heading, position, at, [&](char* value_at) {
+    return PutLineValue(data.fields[heading.value_of_line], record, today, value_at);
+  });
 }
 
 namespace {
@@ -60,10 +70,12 @@ template <typename Step, typename Source>
 char* PutCodeWord(const Step& step, const Source& source, char* at) {
   return static_cast<const CodeWordTable*>(step.table)->Put(*step.rule, source.record, source.today, at);
 }
+// The step's rule is the heading's line's; the page names the field should it be damaged.
 template <typename Step, typename Source>
 char* PutHeadingText(const Step& step, const Source& source, char* at) {
-  return PutHeading(*static_cast<const HeadingForm*>(step.table), source.data, source.record, source.at,
-                    source.today, at);
+  return FormHeading(*static_cast<const HeadingForm*>(step.table), source.at, at, [&](char* value_at) {
+    return step.rule->put_text(*step.rule, source.record, source.today, value_at);
+  });
 }
 template <typename Step, typename Source>
 char* PutToday(const Step&, const Source& source, char* at) {
@@ -154,6 +166,7 @@ void PrintedPagePlan::Compile() {
   steps_.push_back(end);
   most_bytes_ += runs_.size();
   runs_.append(kPiece, '\0');  // what the last piece of a run may read past its end
+  for (Step& step : steps_) step.run = runs_.data() + step.run_from;
 }
 
 // A piece added to the joined runs; a text leaves the column unknown until the line ends.
@@ -207,7 +220,11 @@ PrintedPagePlan::Step PrintedPagePlan::StepOf(const Piece& piece) {
       const HeadingForm& heading = data_.headings[piece.index];
       step.table = &heading;
       step.form = PutHeadingText<Step, PrintSource>;
-      if (heading.value_of_line != HeadingForm::kNoLine) step.field_name = data_.fields[heading.value_of_line].field_name;
+      if (heading.value_of_line != HeadingForm::kNoLine) {
+        const LineLayout& line = data_.fields[heading.value_of_line];
+        step.rule = &line.rule;
+        step.field_name = line.field_name;
+      }
       break;
     }
     case Op::kToday: step.form = PutToday<Step, PrintSource>; break;
@@ -221,14 +238,13 @@ char* PrintedPagePlan::PutStepText(const Step& step, const PrintSource& source, 
 }
 
 char* PrintedPagePlan::PutJoined(const PrintSource& source, char* at) const {
-  const char* const runs = runs_.data();
   const std::string_view record = source.record;
   const std::string_view today = source.today;
   const Step* step = steps_.data();
   // A damaged text field throws from deep in its routine; the step running names it.
   try {
     for (;; ++step) {
-      at = CopyRun(runs + step->run_from, step->run_pieces, step->run_bytes, at);
+      at = CopyRun(step->run, step->run_pieces, step->run_bytes, at);
       if (step->put) {
         at = step->put(*step->rule, record, today, at);
       } else if (step->form) {

@@ -70,7 +70,8 @@ class PrintedPagePlan {
   using Form = char* (*)(const Step& step, const PrintSource& source, char* at);
   // The constant run before a text and the text; the last step has no text.
   struct Step {
-    std::uint32_t run_from = 0;   // the joined page: the run before the text, in runs_
+    const char* run = nullptr;    // the joined page: the run before the text, in runs_
+    std::uint32_t run_from = 0;   // where it starts there
     std::uint32_t run_bytes = 0;
     std::uint32_t run_pieces = 0;  // the 16-byte pieces it is copied in
     FieldRule::PutText put = nullptr;  // a line's value: its rule's own routine, or
