@@ -54,14 +54,22 @@ class AllSignalsBlocked {
 
 BlockWriter::BlockWriter(int fd) : fd_(fd) {
   const AllSignalsBlocked blocked;
-  thread_ = std::jthread([this](std::stop_token stop) { WriteBlocks(stop); });
+  thread_ = std::jthread([this] { WriteBlocks(); });
 }
 
-void BlockWriter::WriteBlocks(std::stop_token stop) {
+BlockWriter::~BlockWriter() {
+  {
+    const std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
+  changed_.notify_all();
+}
+
+void BlockWriter::WriteBlocks() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    // A block handed over before the stop is still written.
-    changed_.wait(lock, stop, [this] { return in_hand_; });
+    // A block handed over before the end is still written.
+    changed_.wait(lock, [this] { return in_hand_ || ending_; });
     if (!in_hand_) return;
     const char* const bytes = block_.Data();
     const std::size_t size = block_.Used();
@@ -70,7 +78,9 @@ void BlockWriter::WriteBlocks(std::stop_token stop) {
     lock.lock();
     error_ = error;
     in_hand_ = false;
+    lock.unlock();
     changed_.notify_all();
+    lock.lock();
   }
 }
 

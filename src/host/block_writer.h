@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
-#include <stop_token>
 #include <string_view>
 #include <thread>
 
@@ -20,7 +19,7 @@ class BlockWriter {
   // Writes to `fd`, which the caller keeps open until the writer is gone.
   explicit BlockWriter(int fd);
   // Waits for the block in hand to be written, then ends the thread.
-  ~BlockWriter() = default;
+  ~BlockWriter();
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
@@ -37,7 +36,7 @@ class BlockWriter {
   int WaitUntilWritten();
 
  private:
-  void WriteBlocks(std::stop_token stop);
+  void WriteBlocks();
   // With the lock held: waits until the thread's block is written.
   int WaitForTheBlock(std::unique_lock<std::mutex>& lock);
   // With the lock held: the block is the thread's to write.
@@ -45,11 +44,12 @@ class BlockWriter {
 
   const int fd_;
   std::mutex mutex_;
-  std::condition_variable_any changed_;
+  std::condition_variable changed_;
   HeldText block_{0};       // the thread's block: written while in_hand_, else free
   bool in_hand_ = false;
+  bool ending_ = false;     // the thread ends once the block in hand is written
   int error_ = 0;
-  std::jthread thread_;  // last: started once the rest is ready, stopped and joined first
+  std::jthread thread_;  // last: started once the rest is ready, joined first
 };
 
 }  // namespace quillmark
