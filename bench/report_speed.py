@@ -267,7 +267,7 @@ def main():
     parser.add_argument("--runs", type=int, default=9, help="runs of each in turns (default 9)")
     parser.add_argument("--records", default="100000,1000000", help="record counts (default 100000,1000000)")
     parser.add_argument("--ten-million", action="store_true", help="also the Users report of 10,000,000 users")
-    arguments = parser.parse_args()
+    arguments = parser.parse_intermixed_args()
     binary, report_throughput, peak_memory = (os.path.realpath(path) for path in
                                               (arguments.binary, arguments.report_throughput, arguments.peak_memory))
     reports = arguments.reports or list(REPORTS)
