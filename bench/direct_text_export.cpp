@@ -50,6 +50,16 @@ char* PutWord(const char* word, char* at) {
   return at + length;
 }
 
+// Copies the text to `at` in one loop while every byte is 32 to 126 and neither `a` nor
+// `b`; false at the first that is not.
+bool CopiedPlain(std::string_view t, char a, char b, char* at) {
+  for (const char c : t) {
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126 || c == a || c == b) return false;
+    *at++ = c;
+  }
+  return true;
+}
+
 // CSV: a text that a spreadsheet would read as a formula gets a leading '; one holding a
 // comma or a quote goes in quotes, its quotes doubled.
 struct Csv {
@@ -57,11 +67,8 @@ struct Csv {
     std::size_t first = 0;
     while (first < t.size() && (t[first] == ' ' || t[first] == '\xFF')) ++first;
     const bool guarded = first < t.size() && (t[first] == '=' || t[first] == '+' || t[first] == '-' || t[first] == '@');
-    const bool quoted = t.find_first_of(",\"") != std::string_view::npos;
-    if (!guarded && !quoted && direct::IsPlain(t)) {
-      std::memcpy(at, t.data(), t.size());
-      return at + t.size();
-    }
+    if (!guarded && CopiedPlain(t, ',', '"', at)) return at + t.size();
+    const bool quoted = t.find(',') != std::string_view::npos || t.find('"') != std::string_view::npos;
     if (quoted) *at++ = '"';
     if (guarded) *at++ = '\'';
     for (const char c : t) {
@@ -89,8 +96,7 @@ struct Csv {
 struct Json {
   static char* Text(std::string_view t, char* at) {
     *at++ = '"';
-    if (direct::IsPlain(t) && t.find_first_of("\"\\") == std::string_view::npos) {
-      std::memcpy(at, t.data(), t.size());
+    if (CopiedPlain(t, '"', '\\', at)) {
       at += t.size();
     } else {
       for (const char c : t) {
