@@ -44,6 +44,9 @@ struct Csv {
   static char* Text(std::string_view cp437, const Column& column, char* at) {
     return PutCsvText(cp437, column.formula_guard, at);
   }
+  static char* FieldText(std::string_view field, const Column& column, char* at, bool& ended) {
+    return PutCsvFieldText(field, column.formula_guard, at, ended);
+  }
   static char* Null(char* at) { return at; }
   static char* Number(long long value, char* at) { return PutNumber(value, at); }
   static char* Flag(bool value, char* at) { return PutFlag(value, at); }
@@ -54,6 +57,9 @@ struct Csv {
 struct Json {
   static constexpr bool kDateInPlace = true;
   static char* Text(std::string_view cp437, const Column&, char* at) { return PutJsonText(cp437, at); }
+  static char* FieldText(std::string_view field, const Column&, char* at, bool& ended) {
+    return PutJsonFieldText(field, at, ended);
+  }
   static char* Null(char* at) { return PutWord("null", at); }
   static char* Number(long long value, char* at) { return PutNumber(value, at); }
   static char* Flag(bool value, char* at) { return PutFlag(value, at); }
@@ -81,6 +87,10 @@ struct Html {
     at = PutHtmlText(cp437, at);
     std::replace(shown, at, 'T', ' ');
     return PutWord("</time></td>", at);
+  }
+  // A text column's (never a date's).
+  static char* FieldText(std::string_view field, const Column&, char* at, bool& ended) {
+    return PutWord("</td>", PutHtmlFieldText(field, PutWord("<td>", at), ended));
   }
   static char* Null(char* at) { return PutWord("<td></td>", at); }
   static char* Number(long long value, char* at) {
@@ -111,8 +121,18 @@ char* PutRecordNumber(const Column&, const StoredRecord& stored, RowState&, char
 
 // Each type's routine writes the kind of value its rules give straight away; any other
 // kind goes the general way.
+// A stored text is read from its field, checked and copied in one pass.
 template <typename Form>
 char* PutLineText(const Column& column, const StoredRecord& stored, RowState& state, char* at) {
+  const FieldRule& rule = column.column.line->rule;
+  if (rule.value_text != StoredText::kNone) {
+    // The bytes of the field inside the record: a short record reads as NULs after it.
+    const std::string_view field = stored.record.substr(std::min(rule.offset, stored.record.size()), rule.width);
+    bool ended = false;
+    at = Form::FieldText(field, column, at, ended);
+    if (!ended && field.size() == rule.width && rule.value_text == StoredText::kFixed) throw DamagedRecord();
+    return at;
+  }
   const FieldValue value = LineValue(column, stored, state);
   return value.kind == Kind::kText ? Form::Text(value.text, column, at) : PutValue<Form>(value, column, at);
 }

@@ -1,5 +1,7 @@
 #include "batch/export_text_forms.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -22,15 +24,19 @@ constexpr std::uint64_t NotPlainBits(std::uint64_t word) {
          kEveryHighBit;
 }
 
+// How many of the word's bytes, from its first, are plain: the lowest byte marked is
+// always one that is not (a false mark lies only above a true one).
 template <char... kOwn>
-constexpr bool IsPlainByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 32 && byte < 127 && ((c != kOwn) && ...);
+std::size_t PlainBytesOf(std::uint64_t word) {
+  static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
+  const std::uint64_t bits = NotPlainBits<kOwn...>(word);
+  return bits == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(bits)) / 8;
 }
 
-// Copies the text to `at` while it is plain, 32 bytes a piece, then 8, then the last few
-// as one word (up to kTextFormSlackBytes past the end); returns where the plain part ends
-// in the text, and moves `at` past its copy.
+// Copies the text to `at` while it is plain, 32 bytes a piece, then word by word, each
+// word copied whole (up to kTextFormSlackBytes past the end); returns where the plain part
+// ends in the text, and moves `at` past its copy. A NUL is not plain: the copy of a field
+// stops at the end of its text.
 template <char... kOwn>
 const char* CopyPlain(const char* from, const char* const end, char*& at) {
   for (; end - from >= 32; from += 32, at += 32) {
@@ -44,22 +50,42 @@ const char* CopyPlain(const char* from, const char* const end, char*& at) {
   }
   for (; end - from >= 8; from += 8, at += 8) {
     const std::uint64_t word = WordAt(from);
-    if (NotPlainBits<kOwn...>(word) != 0) break;
     std::memcpy(at, &word, 8);
-  }
-  const auto left = static_cast<std::size_t>(end - from);
-  if (left < 8) {
-    std::uint64_t word = kEveryByte * 'A';  // the bytes past the end read as plain
-    std::memcpy(&word, from, left);
-    if (NotPlainBits<kOwn...>(word) == 0) {
-      std::memcpy(at, &word, 8);
-      at += left;
-      return end;
+    if (const std::size_t plain = PlainBytesOf<kOwn...>(word); plain < 8) {
+      at += plain;
+      return from + plain;
     }
   }
-  // A piece holds a byte that is not plain: the bytes before it go one at a time.
-  for (; from != end && IsPlainByte<kOwn...>(*from); ++from) *at++ = *from;
-  return from;
+  const auto left = static_cast<std::size_t>(end - from);
+  std::uint64_t word = kEveryByte * 'A';  // the bytes past the end read as plain
+  std::memcpy(&word, from, left);
+  std::memcpy(at, &word, 8);
+  const std::size_t plain = std::min(PlainBytesOf<kOwn...>(word), left);
+  at += plain;
+  return from + plain;
+}
+
+// A field's text in one pass: copied while plain; from the first byte that is not, if
+// that is not the NUL that ends it, the rest of the text (to its NUL or the field's end)
+// goes to `rest(from, to, at)`. `ended` says whether a NUL ended the text.
+template <char... kOwn, typename Rest>
+char* PutFieldText(std::string_view field, bool& ended, char* at, Rest&& rest) {
+  const char* const end = field.data() + field.size();
+  const char* const stop = CopyPlain<kOwn...>(field.data(), end, at);
+  if (stop == end || *stop == '\0') {
+    ended = stop != end;
+    return at;
+  }
+  const auto* nul = static_cast<const char*>(std::memchr(stop, '\0', static_cast<std::size_t>(end - stop)));
+  ended = nul != nullptr;
+  return rest(stop, nul ? nul : end, at);
+}
+
+// The bytes before the field's first NUL.
+std::string_view TextOfField(std::string_view field, bool& ended) {
+  const std::size_t nul = field.find('\0');
+  ended = nul != std::string_view::npos;
+  return field.substr(0, nul);
 }
 
 char* PutWord(std::string_view word, char* at) {
@@ -110,6 +136,18 @@ char* PutWholeCsvText(std::string_view cp437, bool guarded, char* at) {
   return at;
 }
 
+// The rest of a field from its first byte that is not plain, after its plain part copied
+// from `start` to `at`.
+char* PutCsvRest(char* const start, std::string_view rest, char* at) {
+  if (!HoldsCommaOrQuote(rest)) return PutCp437AsUtf8(rest, at);
+  // The field goes in quotes after all: the plain part copied moves over for the first.
+  std::memmove(start + 1, start, static_cast<std::size_t>(at - start));
+  *start = '"';
+  at = PutQuotesDoubled(rest, at + 1);
+  *at++ = '"';
+  return at;
+}
+
 }  // namespace
 
 char* PutCsvText(std::string_view cp437, bool formula_guard, char* at) {
@@ -121,20 +159,24 @@ char* PutCsvText(std::string_view cp437, bool formula_guard, char* at) {
   const char* const end = cp437.data() + cp437.size();
   const char* const stop = CopyPlain<',', '"'>(cp437.data(), end, at);
   if (stop == end) return at;
-  const std::string_view rest(stop, static_cast<std::size_t>(end - stop));
-  if (!HoldsCommaOrQuote(rest)) return PutCp437AsUtf8(rest, at);
-  // The field goes in quotes after all: the plain part copied moves over for the first.
-  std::memmove(start + 1, start, static_cast<std::size_t>(at - start));
-  *start = '"';
-  at = PutQuotesDoubled(rest, at + 1);
-  *at++ = '"';
-  return at;
+  return PutCsvRest(start, {stop, static_cast<std::size_t>(end - stop)}, at);
 }
 
-char* PutJsonText(std::string_view cp437, char* at) {
-  *at++ = '"';
-  const char* const end = cp437.data() + cp437.size();
-  const char* from = CopyPlain<'"', '\\'>(cp437.data(), end, at);
+char* PutCsvFieldText(std::string_view field, bool formula_guard, char* at, bool& ended) {
+  if (formula_guard && !field.empty() && MayLookLikeAFormula(field.front())) {
+    return PutCsvText(TextOfField(field, ended), formula_guard, at);
+  }
+  char* const start = at;
+  return PutFieldText<',', '"'>(field, ended, at, [start](const char* from, const char* to, char* out) {
+    return PutCsvRest(start, {from, static_cast<std::size_t>(to - from)}, out);
+  });
+}
+
+namespace {
+
+// The rest of a JSON string from its first byte that is not plain: only a quote or a
+// backslash takes an escape.
+char* PutJsonRest(const char* from, const char* const end, char* at) {
   while (from != end) {
     if (*from == '"' || *from == '\\') {
       *at++ = '\\';
@@ -144,13 +186,11 @@ char* PutJsonText(std::string_view cp437, char* at) {
     }
     from = CopyPlain<'"', '\\'>(from + 1, end, at);
   }
-  *at++ = '"';
   return at;
 }
 
-char* PutHtmlText(std::string_view cp437, char* at) {
-  const char* const end = cp437.data() + cp437.size();
-  const char* from = CopyPlain<'&', '<', '>', '"', '\''>(cp437.data(), end, at);
+// The rest of an HTML text: & < > " ' as references, every other byte as its glyph.
+char* PutHtmlRest(const char* from, const char* const end, char* at) {
   while (from != end) {
     switch (*from) {
       case '&': at = PutWord("&amp;", at); break;
@@ -163,6 +203,34 @@ char* PutHtmlText(std::string_view cp437, char* at) {
     from = CopyPlain<'&', '<', '>', '"', '\''>(from + 1, end, at);
   }
   return at;
+}
+
+}  // namespace
+
+char* PutJsonText(std::string_view cp437, char* at) {
+  *at++ = '"';
+  const char* const end = cp437.data() + cp437.size();
+  const char* const rest = CopyPlain<'"', '\\'>(cp437.data(), end, at);  // moves `at` on
+  at = PutJsonRest(rest, end, at);
+  *at++ = '"';
+  return at;
+}
+
+char* PutJsonFieldText(std::string_view field, char* at, bool& ended) {
+  *at++ = '"';
+  at = PutFieldText<'"', '\\'>(field, ended, at, PutJsonRest);
+  *at++ = '"';
+  return at;
+}
+
+char* PutHtmlText(std::string_view cp437, char* at) {
+  const char* const end = cp437.data() + cp437.size();
+  const char* const rest = CopyPlain<'&', '<', '>', '"', '\''>(cp437.data(), end, at);  // moves `at` on
+  return PutHtmlRest(rest, end, at);
+}
+
+char* PutHtmlFieldText(std::string_view field, char* at, bool& ended) {
+  return PutFieldText<'&', '<', '>', '"', '\''>(field, ended, at, PutHtmlRest);
 }
 
 }  // namespace quillmark

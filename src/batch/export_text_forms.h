@@ -32,4 +32,11 @@ constexpr std::size_t MostHtmlTextBytes(std::size_t bytes) { return bytes * 6; }
 // every other byte as its glyph (a control byte too), so no text makes markup.
 char* PutHtmlText(std::string_view cp437, char* at);
 
+// The same forms of the text a record's field holds (the bytes of `field` before its first
+// NUL), the text's end found in the same pass: `ended` says whether a NUL ended it, or
+// whether it fills the whole field.
+char* PutCsvFieldText(std::string_view field, bool formula_guard, char* at, bool& ended);
+char* PutJsonFieldText(std::string_view field, char* at, bool& ended);
+char* PutHtmlFieldText(std::string_view field, char* at, bool& ended);
+
 }  // namespace quillmark

@@ -183,6 +183,61 @@ TEST(ExportRowForm, BindsWhatTheValuesOfEachRecordGiveInTheDatabase) {
   EXPECT_GT(expected.size(), records.size() * 200);
 }
 
+// A field of random bytes, its NUL (if any) anywhere: each form writes of it what it
+// writes of the text before the NUL, and says whether a NUL ended it.
+TEST(FieldText, IsTheTextBeforeItsNulInEachForm) {
+  std::mt19937 random(7);
+  for (int i = 0; i < 3000; ++i) {
+    std::string field = RandomText(random, 70);
+    if (!field.empty() && random() % 4 != 0) field[random() % field.size()] = '\0';
+    const std::size_t nul = field.find('\0');
+    const std::string_view text = std::string_view(field).substr(0, nul);
+    std::string expected(MostHtmlTextBytes(field.size()) + kTextFormSlackBytes, '\0');
+    std::string written = expected;
+    const auto formed = [](std::string& room, char* end) { return room.substr(0, end - room.data()); };
+    bool ended = false;
+    for (const bool guard : {true, false}) {
+      EXPECT_EQ(formed(written, PutCsvFieldText(field, guard, written.data(), ended)),
+                formed(expected, PutCsvText(text, guard, expected.data())));
+      EXPECT_EQ(ended, nul != std::string::npos);
+    }
+    EXPECT_EQ(formed(written, PutJsonFieldText(field, written.data(), ended)),
+              formed(expected, PutJsonText(text, expected.data())));
+    EXPECT_EQ(formed(written, PutHtmlFieldText(field, written.data(), ended)),
+              formed(expected, PutHtmlText(text, expected.data())));
+    EXPECT_EQ(ended, nul != std::string::npos);
+  }
+}
+
+// Where a rule says its value is its stored text, the value is the field's bytes before
+// its NUL, and a fixed text without one is damaged: the exports read those bytes for it.
+TEST(FieldText, RulesOfStoredTextsGiveTheirFieldsBytes) {
+  std::mt19937 random(11);
+  int rules = 0;
+  for (const ListedReport& listed : ListedReports()) {
+    for (const LineLayout& line : listed.report->data.fields) {
+      const FieldRule& rule = line.rule;
+      if (rule.value_text == StoredText::kNone) continue;
+      ++rules;
+      for (int i = 0; i < 20; ++i) {
+        std::string record(rule.offset + rule.width, 'r');
+        std::string field = RandomText(random, rule.width);
+        field.resize(rule.width, i % 5 == 0 ? 'f' : '\0');
+        record.replace(rule.offset, rule.width, field);
+        char room[kMostFormedValueBytes];
+        const std::size_t nul = field.find('\0');
+        if (nul == std::string::npos && rule.value_text == StoredText::kFixed) {
+          EXPECT_THROW(ValueOfField(rule, record, "06-15-2026", room), DamagedRecord) << line.field_name;
+        } else {
+          EXPECT_EQ(ValueOfField(rule, record, "06-15-2026", room), FieldValue::Text(field.substr(0, nul)))
+              << line.field_name;
+        }
+      }
+    }
+  }
+  EXPECT_GT(rules, 10);
+}
+
 TEST(JsonText, IsTheStringAJsonLibraryWritesOfTheSameUtf8) {
   std::mt19937 random(4);
   for (int i = 0; i < 2000; ++i) {
