@@ -26,14 +26,15 @@ constexpr bool IsNonzero(std::int16_t stored) { return stored != 0; }
 
 // A 16-bit flag shown "Yes" where `kYes` holds for its stored value, else "No"; a boolean.
 template <bool (*kYes)(std::int16_t)>
-constexpr FieldRule YesOrNo(std::size_t offset) {
+constexpr FieldRule YesOrNo(std::size_t offset, StoredFlag flag) {
   return {.put_text = [](const FieldRule& rule, std::string_view record, std::string_view, char* at) {
             return PutYesOrNo(kYes(Int16At(record, rule.offset)), at);
           },
           .value_of = [](const FieldRule& rule, std::string_view record, std::string_view, char*) {
             return FieldValue::Flag(kYes(Int16At(record, rule.offset)));
           },
-          .type = ColumnType::kBoolean, .offset = offset, .width = 2, .most_bytes = 3, .true_word = "Yes"};
+          .type = ColumnType::kBoolean, .offset = offset, .width = 2, .most_bytes = 3, .true_word = "Yes",
+          .value_flag = flag};
 }
 
 // A stored code shown as its word (an unlisted one as `otherwise`, else as its short number
@@ -90,7 +91,8 @@ constexpr FieldRule Number16(std::size_t offset) {
           .value_of = [](const FieldRule& rule, std::string_view record, std::string_view, char*) {
             return FieldValue::Number(Int16At(record, rule.offset));
           },
-          .type = ColumnType::kInteger, .offset = offset, .width = 2, .most_bytes = kMostNumberTextBytes};
+          .type = ColumnType::kInteger, .offset = offset, .width = 2, .most_bytes = kMostNumberTextBytes,
+          .value_number = StoredNumber::kSigned};
 }
 constexpr FieldRule Number32(std::size_t offset) {
   return {.put_text = [](const FieldRule& rule, std::string_view record, std::string_view, char* at) {
@@ -99,12 +101,15 @@ constexpr FieldRule Number32(std::size_t offset) {
           .value_of = [](const FieldRule& rule, std::string_view record, std::string_view, char*) {
             return FieldValue::Number(Int32At(record, rule.offset));
           },
-          .type = ColumnType::kInteger, .offset = offset, .width = 4, .most_bytes = kMostNumberTextBytes};
+          .type = ColumnType::kInteger, .offset = offset, .width = 4, .most_bytes = kMostNumberTextBytes,
+          .value_number = StoredNumber::kSigned};
 }
 
-constexpr FieldRule YesIfOne(std::size_t offset) { return kind::YesOrNo<kind::IsOne>(offset); }
-constexpr FieldRule YesIfZero(std::size_t offset) { return kind::YesOrNo<kind::IsZero>(offset); }
-constexpr FieldRule YesIfNonzero(std::size_t offset) { return kind::YesOrNo<kind::IsNonzero>(offset); }
+constexpr FieldRule YesIfOne(std::size_t offset) { return kind::YesOrNo<kind::IsOne>(offset, StoredFlag::kOne); }
+constexpr FieldRule YesIfZero(std::size_t offset) { return kind::YesOrNo<kind::IsZero>(offset, StoredFlag::kZero); }
+constexpr FieldRule YesIfNonzero(std::size_t offset) {
+  return kind::YesOrNo<kind::IsNonzero>(offset, StoredFlag::kNonzero);
+}
 
 // Shown as YesIfZero; its name says the opposite of its line (SkipWaitingMsgCheck under
 // "Check for Waiting Msgs"), so its value is true where the line shows No.
@@ -113,6 +118,7 @@ constexpr FieldRule OppositeFlag(std::size_t offset) {
   made.value_of = [](const FieldRule& rule, std::string_view record, std::string_view, char*) {
     return FieldValue::Flag(Int16At(record, rule.offset) != 0);
   };
+  made.value_flag = StoredFlag::kNonzero;
   made.true_word = "No";
   return made;
 }
@@ -158,6 +164,7 @@ constexpr FieldRule NumberCode(std::size_t offset, std::span<const CodeWord> cod
     return FieldValue::Number(UInt16At(record, rule.offset));
   };
   made.type = ColumnType::kInteger;
+  made.value_number = StoredNumber::kUnsigned16;
   return made;
 }
 
@@ -215,7 +222,7 @@ constexpr FieldRule SameDayCount(std::size_t offset, std::size_t width, std::siz
           },
           .type = ColumnType::kInteger, .offset = offset, .width = width, .day_offset = day_offset,
           .most_bytes = kMostNumberTextBytes,
-          .value_note = "as stored"};
+          .value_note = "as stored", .value_number = StoredNumber::kSigned};
 }
 
 // A text field shown as `rule` shows it that holds a stored MM-DD-YY date: one that cannot

@@ -24,6 +24,11 @@ struct CodeWord {
 // Where a field's value is the text stored in its bytes as they are: the bytes before the
 // first NUL, and for a fixed text a whole width without one a damaged record.
 enum class StoredText : std::uint8_t { kNone, kFixed, kRaw };
+// Where its value is the number stored in its bytes: signed, of 16 or 32 bits by its width,
+// or unsigned of 16 bits.
+enum class StoredNumber : std::uint8_t { kNone, kSigned, kUnsigned16 };
+// Where its value is a flag of its stored 16-bit number: true where that is 1, 0, or not 0.
+enum class StoredFlag : std::uint8_t { kNone, kOne, kZero, kNonzero };
 
 struct FieldRule {
   // The display text, written at `at` (at most `most_bytes`); returns where it ends.
@@ -50,6 +55,9 @@ struct FieldRule {
   // Its value is its stored text (kFixed, kRaw): an export may read, check and copy those
   // bytes in one pass instead of asking `value_of` for them first.
   StoredText value_text = StoredText::kNone;
+  // The same for a value that is its stored number, or a flag of it.
+  StoredNumber value_number = StoredNumber::kNone;
+  StoredFlag value_flag = StoredFlag::kNone;
 };
 
 }  // namespace quillmark
