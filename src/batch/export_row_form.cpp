@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/number_text.h"
+#include "batch/stored_values.h"
 #include "reports/fields.h"
 
 namespace quillmark {
@@ -34,7 +36,13 @@ char* PutWord(std::string_view word, char* at) {
   std::memcpy(at, word.data(), word.size());
   return at + word.size();
 }
-char* PutNumber(long long value, char* at) { return std::to_chars(at, at + 21, value).ptr; }
+// The digits, two a step from a table of pairs, after a "-" for a negative number.
+char* PutNumber(long long value, char* at) {
+  *at = '-';
+  at += value < 0;
+  return PutDigits(value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value),
+                   at);
+}
 char* PutFlag(bool value, char* at) { return value ? PutWord("true", at) : PutWord("false", at); }
 
 // Each form: how a value of each kind is written, and whether an ISO date is formed in
@@ -137,6 +145,17 @@ char* PutLineText(const Column& column, const StoredRecord& stored, RowState& st
   return value.kind == Kind::kText ? Form::Text(value.text, column, at) : PutValue<Form>(value, column, at);
 }
 
+// A value that is the number or flag stored in the field's bytes, read straight from them.
+template <typename Form, std::int64_t (*kRead)(std::string_view, std::size_t)>
+char* PutStoredNumber(const Column& column, const StoredRecord& stored, RowState&, char* at) {
+  return Form::Number(kRead(stored.record, column.column.line->rule.offset), at);
+}
+
+template <typename Form, StoredFlag kFlag>
+char* PutStoredFlag(const Column& column, const StoredRecord& stored, RowState&, char* at) {
+  return Form::Flag(FlagOf<kFlag>(static_cast<std::int16_t>(StoredInt16(stored.record, column.column.line->rule.offset))), at);
+}
+
 template <typename Form>
 char* PutLineNumber(const Column& column, const StoredRecord& stored, RowState& state, char* at) {
   const FieldValue value = LineValue(column, stored, state);
@@ -180,6 +199,23 @@ template <typename Form>
 ExportRowForm::PutColumn RoutineOf(const ExportColumn& column) {
   if (column.source == ExportColumn::Source::kRecordNumber) return PutRecordNumber<Form>;
   if (column.source == ExportColumn::Source::kTableValue) return PutTableValue<Form>;
+  const FieldRule& rule = column.line->rule;
+  if (column.type == ColumnType::kInteger) {
+    switch (rule.value_number) {
+      case StoredNumber::kSigned:
+        return rule.width == 4 ? PutStoredNumber<Form, StoredInt32> : PutStoredNumber<Form, StoredInt16>;
+      case StoredNumber::kUnsigned16: return PutStoredNumber<Form, StoredUInt16>;
+      case StoredNumber::kNone: break;
+    }
+  }
+  if (column.type == ColumnType::kBoolean) {
+    switch (rule.value_flag) {
+      case StoredFlag::kOne: return PutStoredFlag<Form, StoredFlag::kOne>;
+      case StoredFlag::kZero: return PutStoredFlag<Form, StoredFlag::kZero>;
+      case StoredFlag::kNonzero: return PutStoredFlag<Form, StoredFlag::kNonzero>;
+      case StoredFlag::kNone: break;
+    }
+  }
   switch (column.type) {
     case ColumnType::kInteger: return PutLineNumber<Form>;
     case ColumnType::kBoolean: return PutLineFlag<Form>;

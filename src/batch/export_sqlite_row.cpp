@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "base/cp437.h"
+#include "batch/stored_values.h"
 #include "reports/fields.h"
 
 namespace quillmark {
@@ -55,6 +56,18 @@ int BindRecordNumber(Column& column, sqlite3_stmt* insert, const StoredRecord& s
 
 // Each type's routine binds the kind of value its rules give straight away; any other kind
 // goes the general way.
+// A value that is the number or flag stored in the field's bytes, read straight from them.
+template <std::int64_t (*kRead)(std::string_view, std::size_t)>
+int BindStoredNumber(Column& column, sqlite3_stmt* insert, const StoredRecord& stored, RowState&) {
+  return sqlite3_bind_int64(insert, column.place, kRead(stored.record, column.column.line->rule.offset));
+}
+
+template <StoredFlag kFlag>
+int BindStoredFlag(Column& column, sqlite3_stmt* insert, const StoredRecord& stored, RowState&) {
+  const auto value = static_cast<std::int16_t>(StoredInt16(stored.record, column.column.line->rule.offset));
+  return sqlite3_bind_int(insert, column.place, FlagOf<kFlag>(value) ? 1 : 0);
+}
+
 int BindLineNumber(Column& column, sqlite3_stmt* insert, const StoredRecord& stored, RowState&) {
   const FieldValue value = LineValue(column, stored);
   return value.kind == Kind::kNumber ? sqlite3_bind_int64(insert, column.place, value.number)
@@ -97,6 +110,22 @@ int BindTableValue(Column& column, sqlite3_stmt* insert, const StoredRecord& sto
 SqliteRowBinder::BindColumn RoutineOf(const ExportColumn& column) {
   if (column.source == ExportColumn::Source::kRecordNumber) return BindRecordNumber;
   if (column.source == ExportColumn::Source::kTableValue) return BindTableValue;
+  const FieldRule& rule = column.line->rule;
+  if (column.type == ColumnType::kInteger) {
+    switch (rule.value_number) {
+      case StoredNumber::kSigned: return rule.width == 4 ? BindStoredNumber<StoredInt32> : BindStoredNumber<StoredInt16>;
+      case StoredNumber::kUnsigned16: return BindStoredNumber<StoredUInt16>;
+      case StoredNumber::kNone: break;
+    }
+  }
+  if (column.type == ColumnType::kBoolean) {
+    switch (rule.value_flag) {
+      case StoredFlag::kOne: return BindStoredFlag<StoredFlag::kOne>;
+      case StoredFlag::kZero: return BindStoredFlag<StoredFlag::kZero>;
+      case StoredFlag::kNonzero: return BindStoredFlag<StoredFlag::kNonzero>;
+      case StoredFlag::kNone: break;
+    }
+  }
   switch (column.type) {
     case ColumnType::kInteger: return BindLineNumber;
     case ColumnType::kBoolean: return BindLineFlag;

@@ -1,9 +1,9 @@
 #include "batch/iso_dates.h"
 
-#include <array>
 #include <cstring>
 
 #include "base/ascii_text.h"
+#include "base/number_text.h"
 
 namespace quillmark {
 
@@ -37,20 +37,10 @@ int YearNoLaterThan(int two_digits, int month, int day, const CalendarDate& late
   return year;
 }
 
-// "00" to "99", two bytes a number: a date's parts are written two digits at a time, with
-// no division for each digit.
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 // 0 to 99 as two digits.
 char* PutTwoDigits(int value, char* at) {
-  std::memcpy(at, &kDigitPairs[static_cast<std::size_t>(value) * 2], 2);
+  // Two bytes a step from the table of pairs, with no division for each digit.
+  std::memcpy(at, digits::kPairs.data() + static_cast<std::size_t>(value) * 2, 2);
   return at + 2;
 }
 

@@ -238,6 +238,40 @@ TEST(FieldText, RulesOfStoredTextsGiveTheirFieldsBytes) {
   EXPECT_GT(rules, 10);
 }
 
+// The same for the rules whose value is their stored number, or a flag of it.
+TEST(FieldText, RulesOfStoredNumbersAndFlagsGiveTheirFieldsNumbers) {
+  std::mt19937 random(13);
+  int rules = 0;
+  for (const ListedReport& listed : ListedReports()) {
+    for (const LineLayout& line : listed.report->data.fields) {
+      const FieldRule& rule = line.rule;
+      if (rule.value_number == StoredNumber::kNone && rule.value_flag == StoredFlag::kNone) continue;
+      ++rules;
+      for (const std::uint32_t stored : {0u, 1u, 2u, 0xFFFFu, 0x8000u, 0x12345678u, 0xFFFFFFFFu,
+                                         static_cast<std::uint32_t>(random())}) {
+        std::string record(rule.offset + 4, '\0');
+        for (int byte = 0; byte < 4; ++byte) record[rule.offset + byte] = static_cast<char>(stored >> (8 * byte));
+        const auto low = static_cast<std::uint16_t>(stored);
+        FieldValue expected;
+        switch (rule.value_number) {
+          case StoredNumber::kSigned:
+            expected = FieldValue::Number(rule.width == 4 ? static_cast<std::int32_t>(stored)
+                                                          : static_cast<std::int16_t>(low));
+            break;
+          case StoredNumber::kUnsigned16: expected = FieldValue::Number(low); break;
+          case StoredNumber::kNone:
+            expected = FieldValue::Flag(rule.value_flag == StoredFlag::kOne    ? low == 1
+                                        : rule.value_flag == StoredFlag::kZero ? low == 0
+                                                                               : low != 0);
+        }
+        char room[kMostFormedValueBytes];
+        EXPECT_EQ(ValueOfField(rule, record, "06-15-2026", room), expected) << line.field_name << " " << stored;
+      }
+    }
+  }
+  EXPECT_GT(rules, 20);
+}
+
 TEST(JsonText, IsTheStringAJsonLibraryWritesOfTheSameUtf8) {
   std::mt19937 random(4);
   for (int i = 0; i < 2000; ++i) {
