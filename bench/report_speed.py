@@ -13,8 +13,9 @@ For Users, Message Conferences and File Areas on generated data files of 100,000
     medians compared, the best beside them, with the load before and after;
   - memory: the peak resident memory of both on 1,000,000 records against 10;
   - growth, with --ten-million: the batch report of 10,000,000 users (about 2.4 GiB of data
-    file and 1.7 GiB of report, each deleted as soon as it is done with), its time per
-    user against that of 1,000,000 users and its peak memory.
+    file and three reports of 1.7 GiB at most, each deleted as soon as it is done with), its
+    time per user against that of 1,000,000 users, cp's growth beside it, and its peak
+    memory.
 
 Usage: report_speed.py QUILLMARK_BINARY REPORT_THROUGHPUT PEAK_MEMORY [--runs N]
                        [--records N[,N...]] [--ten-million] [REPORT...]
@@ -191,7 +192,7 @@ def speed(binary, report_throughput, scratch, report, records, runs):
     return [speed_row(f"`quillmark report {report} --output FILE`: speed, {name}", size, batch_times, cp_times,
                       load_before, load_after),
             speed_row(f"{title}, the full-screen File choice (from the key that starts it): speed, {name}", size, file_times,
-                      cp_times, load_before, load_after)], statistics.median(batch_times)
+                      cp_times, load_before, load_after)], (statistics.median(batch_times), statistics.median(cp_times))
 
 
 def batch_peak_bytes(peak_memory, binary, board, report):
@@ -234,28 +235,39 @@ def memory(binary, report_throughput, peak_memory, scratch, report, records):
             memory_row(f"{title}, the File choice", peaks[records][1], peaks[10][1], records)]
 
 
-def growth(binary, report_throughput, peak_memory, scratch, million_seconds, runs):
-    """The batch Users report of 10,000,000 users against the median of 1,000,000."""
+def growth(binary, report_throughput, peak_memory, scratch, million, runs):
+    """The batch Users report of 10,000,000 users against the medians at 1,000,000 (`million`:
+    the report's and cp's): cp's growth beside the report's shows what the machine's own
+    writing of ten times the bytes adds (such as the kernel's writeback of dirty pages)."""
     records = 10_000_000
     board = os.path.join(scratch, "users-10000000")
     make_board(report_throughput, board, "users", records)
     batch = [binary, "report", "users", "--quiet", "--output", "batch.txt"]
+    subprocess.run(batch, cwd=board, check=True, stdout=subprocess.DEVNULL)
+    reference = os.path.join(board, "reference.txt")
+    os.rename(os.path.join(board, "batch.txt"), reference)
+    os.sync()
     load_before = load_averages()
-    times = []
+    times, cp_times = [], []
     for _ in range(runs):
         times.append(seconds_of(batch, board))
         remove(os.path.join(board, "batch.txt"))
+        cp_times.append(seconds_of(["cp", reference, "copy.txt"], board))
+        remove(os.path.join(board, "copy.txt"))
     load_after = load_averages()
     peak, _ = batch_peak_bytes(peak_memory, binary, board, "users")
     shutil.rmtree(board)
-    seconds = statistics.median(times)
-    per_user, million_per_user = seconds / records, million_seconds / 1_000_000
-    ratio = per_user / million_per_user
+    seconds, cp_seconds = statistics.median(times), statistics.median(cp_times)
+    million_seconds, million_cp_seconds = million
+    ratio = (seconds / records) / (million_seconds / 1_000_000)
+    cp_ratio = cp_seconds / million_cp_seconds / 10
     return [("`quillmark report users`: time per user at 10,000,000 users against 1,000,000",
-             f"{seconds:.2f} s ({per_user * 1e9:.0f} ns a user, median of {runs}) against {million_seconds:.3f} s "
-             f"({million_per_user * 1e9:.0f} ns a user): {ratio:.2f}; peak memory {peak / MEBIBYTE:.1f} MiB; "
-             f"load {load_before} before, {load_after} after",
-             "linear growth (within 1.2)", "yes" if ratio <= 1.2 else "no")]
+             f"{seconds:.2f} s ({seconds / records * 1e9:.0f} ns a user, median of {runs}) against "
+             f"{million_seconds:.3f} s ({million_seconds / 1_000_000 * 1e9:.0f} ns a user): {ratio:.2f}; cp of the "
+             f"report {cp_seconds:.2f} s against {million_cp_seconds:.3f} s: {cp_ratio:.2f} a byte; peak memory "
+             f"{peak / MEBIBYTE:.1f} MiB; load {load_before} before, {load_after} after",
+             "linear growth: within 1.2, or within cp's own growth a byte",
+             "yes" if ratio <= max(1.2, cp_ratio) else "no")]
 
 
 def main():
@@ -275,20 +287,20 @@ def main():
         if report not in REPORTS:
             parser.error(f"unknown report {report!r}: the reports are {', '.join(REPORTS)}")
     counts = [int(count) for count in arguments.records.split(",")]
-    million_seconds = None
+    million = None
     print(f"machine: {os.cpu_count()} cores; {arguments.runs} runs of each in turns", flush=True)
     with tempfile.TemporaryDirectory() as scratch:
         for report in reports:
             for records in counts:
-                rows, batch_seconds = speed(binary, report_throughput, scratch, report, records, arguments.runs)
+                rows, medians = speed(binary, report_throughput, scratch, report, records, arguments.runs)
                 print_rows(rows)
                 if report == "users" and records == 1_000_000:
-                    million_seconds = batch_seconds
+                    million = medians
             print_rows(memory(binary, report_throughput, peak_memory, scratch, report, max(counts)))
         if arguments.ten_million:
-            if million_seconds is None:
-                million_seconds = speed(binary, report_throughput, scratch, "users", 1_000_000, arguments.runs)[1]
-            print_rows(growth(binary, report_throughput, peak_memory, scratch, million_seconds, 3))
+            if million is None:
+                million = speed(binary, report_throughput, scratch, "users", 1_000_000, arguments.runs)[1]
+            print_rows(growth(binary, report_throughput, peak_memory, scratch, million, 3))
     return 0
 
 
