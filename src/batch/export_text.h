@@ -20,7 +20,7 @@ class ExportText {
   char* Room(std::size_t bytes) {
     if (!held_.HasRoomFor(bytes)) {
       held_.Deliver(sink_, held_.Used(), Delivery::kBlockFull);
-      held_.GrowTo(held_.Used() + bytes);
+      held_.GrowTo(bytes);
     }
     return held_.End();
   }

@@ -15,10 +15,6 @@ namespace quillmark {
 
 namespace {
 
-// Writes that start and end on page boundaries of the file copy whole pages into the page
-// cache.
-constexpr std::size_t kWritePageBytes = 4096;
-
 // A regular file takes its text at the speed of the disk, never waiting for a reader, so a
 // thread of its own can write it. Not when standard error goes to the same file: its
 // lines stay where they fall among the report's.
@@ -78,8 +74,9 @@ void DescriptorSink::WriteInBackground(std::string_view text) {
 void DescriptorSink::TakeHeld(HeldText& held, std::size_t ready, Delivery delivery) {
   if (!writer_) return OutputSink::TakeHeld(held, ready, delivery);
   if (!ReadyFor(ready)) return;
-  const bool full = delivery == Delivery::kBlockFull && ready > kWritePageBytes;
-  Check(writer_->HandOver(held, full ? ready - ready % kWritePageBytes : ready));
+  // Whole pages of the report only, never a part of one: a signal that ends the program
+  // puts in place only what a write ended with.
+  Check(writer_->HandOver(held, ready));
   if (delivery == Delivery::kWhole) Check(writer_->WaitUntilWritten());
   Watcher().OutputMoved();
 }

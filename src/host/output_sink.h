@@ -12,8 +12,7 @@ class HeldText;
 // How held text is handed to an output (OutputSink::TakeHeld).
 enum class Delivery {
   // The block is full and more text follows: an output that writes in the background may
-  // take only a part of a whole number of memory pages, and may still be writing it when
-  // the call returns.
+  // still be writing it when the call returns.
   kBlockFull,
   // Everything ready, written (or failed) before the call returns.
   kWhole,
@@ -28,9 +27,8 @@ class OutputSink {
   // The same for text that more text follows: an output that writes in the background may
   // still be writing it when this returns, and tells of its fault at a later call.
   virtual void WriteInBackground(std::string_view text) { Write(text); }
-  // Takes the first `ready` bytes of `held`, which keeps what follows them at its front
-  // (and, with Delivery::kBlockFull, before them what the output left). A failed write
-  // leaves `held` as it was. By default as Write or WriteInBackground.
+  // Takes the first `ready` bytes of `held`, which keeps what follows them at its front. A
+  // failed write leaves `held` as it was. By default as Write or WriteInBackground.
   virtual void TakeHeld(HeldText& held, std::size_t ready, Delivery delivery);
   // Closes (the spooler's job is submitted then, a report file put in its place). Closing
   // twice is harmless.

@@ -24,8 +24,6 @@ ReportChannel::~ReportChannel() {
 char* ReportChannel::RoomFor(std::size_t bytes) {
   if (!held_.HasRoomFor(bytes)) {
     FlushHeld(Delivery::kBlockFull);
-    // What the output left of a full block goes too before an open page is let out.
-    if (!held_.HasRoomFor(bytes)) Flush();
     // A page that alone fills the buffer cannot be held back whole: it goes out as it is.
     if (!held_.HasRoomFor(bytes)) {
       page_start_ = kNoPage;
@@ -137,9 +135,8 @@ void ReportChannel::FlushHeld(Delivery delivery) {
   const std::size_t ready = page_start_ == kNoPage ? held_.Used() : page_start_;
   if (ready == 0) return;
   if (!sink_) throw RuntimeFault("write to a closed output");
-  const std::size_t open_page = held_.Used() - ready;
   try {
-    // The open page moves to the front (behind what the output left) and goes on there.
+    // The open page moves to the front and goes on there.
     held_.Deliver(*sink_, ready, delivery);
   } catch (...) {
     // The output failed: nothing buffered is tried again, the report ends.
@@ -147,7 +144,7 @@ void ReportChannel::FlushHeld(Delivery delivery) {
     page_start_ = kNoPage;
     throw;
   }
-  if (page_start_ != kNoPage) page_start_ = held_.Used() - open_page;
+  if (page_start_ != kNoPage) page_start_ = 0;
 }
 
 void ReportChannel::Close() {

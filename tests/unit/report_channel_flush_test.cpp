@@ -105,10 +105,10 @@ TEST(ReportChannelFlush, AFullBufferHoldsAnOpenPageBack) {
   EXPECT_EQ(out.writes.size(), 2u) << "nothing of the page followed";
 }
 
-// A report file is written by a thread of its own, a full block while the next is formed,
-// from a part of whole memory pages: what it was left goes out before the open page, and
-// the file ends up with every whole page in order and nothing of the pages a fault ended,
-// a page longer than the buffer included.
+// A report file is written by a thread of its own, a full block while the next is formed
+// in the block written before, the open page carried over to it: the file ends up with
+// every whole page in order and nothing of the pages a fault ended, a page longer than the
+// buffer included.
 TEST(ReportChannelFlush, AReportFileGetsEveryWholePageInOrder) {
   const support::TempDir dir;
   std::string expected;
