@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/ending_signals.h"
+
 namespace quillmark {
 
 namespace {
@@ -74,7 +76,10 @@ void BlockWriter::WriteBlocks() {
     const char* const bytes = block_.Data();
     const std::size_t size = block_.Used();
     lock.unlock();
-    const int error = WriteAll(fd_, bytes, size);
+    // Once a signal ends the program nothing more is written; the program ends meanwhile.
+    const bool writes = BeginOutputWrite();
+    const int error = writes ? WriteAll(fd_, bytes, size) : ECANCELED;
+    if (writes) EndOutputWrite();
     lock.lock();
     error_ = error;
     in_hand_ = false;

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,6 +30,8 @@ struct EndingState {
   char target_name[256]{};
   std::atomic<int> line_fd{-1};
   std::atomic<std::size_t> line_length{0};
+  std::atomic<int> output_writes{0};  // under way in the writer threads
+  std::atomic<bool> ending{false};
 };
 EndingState ending_state;
 
@@ -59,6 +62,20 @@ void KillTheChild() {
   }
   const pid_t pid = ending_state.child.load();
   if (pid > 0) ::kill(pid, SIGKILL);
+}
+
+// A block's write takes a fraction of a second; one that hangs (a filesystem that stopped
+// answering) is waited for no longer than this.
+constexpr int kMostMillisecondsForAWrite = 2000;
+
+// Each side says what it does before it looks at the other's (all sequentially consistent):
+// either the writer sees the end and does not write, or the end sees the write and waits.
+void StopTheOutputWrites() {
+  ending_state.ending.store(true);
+  for (int waited = 0; ending_state.output_writes.load() > 0 && waited < kMostMillisecondsForAWrite; ++waited) {
+    const timespec a_millisecond = {0, 1000 * 1000};
+    ::nanosleep(&a_millisecond, nullptr);
+  }
 }
 
 void SettleTheReplacement() {
@@ -121,9 +138,19 @@ const std::vector<int>& SignalsThatEndTheProgram() {
 
 void RunEndingActions() {
   KillTheChild();
+  StopTheOutputWrites();
   SettleTheReplacement();
   BlankTheLine();
 }
+
+bool BeginOutputWrite() {
+  ending_state.output_writes.fetch_add(1);
+  if (!ending_state.ending.load()) return true;
+  EndOutputWrite();
+  return false;
+}
+
+void EndOutputWrite() { ending_state.output_writes.fetch_sub(1); }
 
 ChildKilledAtSignalEnd::ChildKilledAtSignalEnd(pid_t pid, int process_fd) {
   ending_state.child_fd.store(process_fd);

@@ -23,6 +23,14 @@ const std::vector<int>& SignalsThatEndTheProgram();
 // line. Async-signal-safe.
 void RunEndingActions();
 
+// The writes of the threads that write regular-file outputs (host/block_writer.h): the
+// ending actions wait for one under way to end before they settle the report file, and no
+// write begins after them, so a report file put in place ends where a write of whole pages
+// ended, as when the main thread wrote it. BeginOutputWrite says false once the program
+// ends. Async-signal-safe.
+bool BeginOutputWrite();
+void EndOutputWrite();
+
 // The size of the alternate stack that signal handlers run on, so that they run even when a
 // crash came from a stack overflow.
 constexpr std::size_t kSignalStackSize = 64 * 1024;

@@ -1,14 +1,20 @@
 // Signals that arrive while a report runs: the ending signals inside a view and in the
 // middle of writing a large report file leave the shell's terminal as it was and the
-// process gone at once; Ctrl+Z and fg leave the view and come back to it, keys working.
+// process gone at once (a report file keeps the whole pages written); Ctrl+Z and fg leave
+// the view and come back to it, keys working.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "e2e_support.h"
+#include "program_run.h"
 
 namespace quillmark::e2e::reports {
 namespace {
@@ -69,6 +75,70 @@ TEST_F(ReportSignalEndToEnd, TermWhileWritingALargeUsersFileEndsAtOnceWithTheTer
   // The program's end of the pipe is closed, and the report stopped where it was.
   EXPECT_TRUE(held_report_->ReadToTheEnd());
   EXPECT_EQ(held_report_->Received().find(HeldUserHeading(kHeldUsers)), std::string::npos);
+}
+
+// The size of the unnamed new version of `name` that `pid` writes, once it has one.
+std::optional<std::uintmax_t> NewVersionSize(pid_t pid, const std::filesystem::path& directory) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    std::error_code unreadable;
+    const std::filesystem::path leads_to = std::filesystem::read_symlink(entry.path(), unreadable);
+    if (leads_to.parent_path() != directory || !leads_to.filename().string().starts_with("#")) continue;
+    struct stat info {};
+    if (::stat(entry.path().c_str(), &info) == 0) return static_cast<std::uintmax_t>(info.st_size);
+  }
+  return std::nullopt;
+}
+
+// Whether the file at `part` holds the first bytes of the one at `whole`, and no more.
+bool IsAStartOf(const std::filesystem::path& part, const std::filesystem::path& whole) {
+  std::ifstream a(part, std::ios::binary);
+  std::ifstream b(whole, std::ios::binary);
+  std::string from_a(1 << 20, '\0');
+  std::string from_b(1 << 20, '\0');
+  for (;;) {
+    a.read(from_a.data(), static_cast<std::streamsize>(from_a.size()));
+    b.read(from_b.data(), static_cast<std::streamsize>(from_b.size()));
+    const auto got = static_cast<std::size_t>(a.gcount());
+    if (static_cast<std::size_t>(b.gcount()) < got || from_a.compare(0, got, from_b, 0, got) != 0) return false;
+    if (got < from_a.size()) return true;
+  }
+}
+
+// A report file, written by a thread of its own while the program forms what follows: the
+// File choice keeps what was written as SIGTERM ends the program, whole pages only.
+TEST_F(ReportSignalEndToEnd, TermWhileWritingALargeUsersFileKeepsTheWholePagesWritten) {
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(100000));
+  const std::filesystem::path whole = work_ / "whole.txt";
+  ASSERT_NO_FATAL_FAILURE(StartProgram(true));
+  ASSERT_NO_FATAL_FAILURE(OpenReport(kUsersReport));
+  session_.SendKeys({"f"});
+  ASSERT_TRUE(session_.WaitForText(13, 28, "Press any key to continue"));
+  const std::optional<pid_t> pid = session_.ProgramPid();
+  ASSERT_TRUE(pid);
+  session_.SendKeys({"Enter"});
+  const std::filesystem::path board = std::filesystem::canonical(board_);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (NewVersionSize(*pid, board).value_or(0) < (4u << 20) && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_EQ(::kill(*pid, SIGTERM), 0);
+  EXPECT_EQ(session_.WaitForExit(), 128 + SIGTERM);
+  ExpectTerminalRestored();
+
+  // The same report whole, from the batch command, which writes the File choice's bytes.
+  ProgramRunOptions in_board;
+  in_board.working_directory = board_;
+  ASSERT_EQ(RunWithoutTerminal({QUILLMARK_BINARY, "report", "users", "--output", whole.string()}, in_board).status, 0);
+  const std::uintmax_t kept = std::filesystem::file_size(board_ / "USERS.TXT");
+  EXPECT_GE(kept, 4u << 20);
+  EXPECT_LT(kept, std::filesystem::file_size(whole)) << "the report ended before the signal";
+  EXPECT_TRUE(IsAStartOf(board_ / "USERS.TXT", whole));
+  std::ifstream end_of_kept(board_ / "USERS.TXT", std::ios::binary);
+  end_of_kept.seekg(-3, std::ios::end);
+  std::string last(3, '\0');
+  end_of_kept.read(last.data(), 3);
+  EXPECT_EQ(last, "\f\r\n") << "the last page written ends with its form feed";
 }
 
 TEST_F(ReportSignalEndToEnd, CtrlZWhileWritingALargeUsersFileAndContinueRepaintTheNotice) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,7 +68,16 @@ TEST(ReplacementFile, ASignalsEndPutsItInPlaceOrRemovesIt) {
     WriteFile(dir / "USERS.TXT", "yesterday");
     ReplacementFile file = ReplacementFile::Create(dir / "USERS.TXT", "USERS.TXT", {}, at_end);
     WriteAll(file.Descriptor(), "what was written");
-    RunEndingActions();  // as the handler of an ending signal runs it
+    // As the handler of an ending signal runs it, in a process that ends then (after them no
+    // output is written any more).
+    const pid_t ending = ::fork();
+    if (ending == 0) {
+      RunEndingActions();
+      ::_exit(0);
+    }
+    ASSERT_GT(ending, 0);
+    int status = -1;
+    ASSERT_EQ(::waitpid(ending, &status, 0), ending);
     const bool in_place = at_end == ReplacementFile::AtSignalEnd::kPutInPlace;
     EXPECT_EQ(ReadFile(dir / "USERS.TXT"), in_place ? "what was written" : "yesterday");
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"USERS.TXT"});
