@@ -40,10 +40,10 @@ constexpr FieldRule YesOrNo(std::size_t offset, StoredFlag flag) {
 // A stored code shown as its word (an unlisted one as `otherwise`, else as its short number
 // text); the value is the word, an unlisted one without a word its digits.
 constexpr FieldRule Code(FieldRule::PutText put_text, FieldRule::ValueOf value_of, std::size_t offset,
-                         std::span<const CodeWord> codes, std::string_view otherwise) {
+                         std::span<const CodeWord> codes, std::string_view otherwise, StoredNumber code) {
   return {.put_text = put_text, .value_of = value_of, .offset = offset, .width = 2, .codes = codes,
           .otherwise = otherwise, .most_bytes = AtLeast(LongestText(codes, otherwise), kMostNumberTextBytes),
-          .shows_code_word = true};
+          .shows_code_word = true, .value_code = code};
 }
 }  // namespace kind
 
@@ -141,7 +141,7 @@ constexpr FieldRule Code16(std::size_t offset, std::span<const CodeWord> codes, 
       [](const FieldRule& rule, std::string_view record, std::string_view, char* room) {
         return CodeValue(rule, Int16At(record, rule.offset), room);
       },
-      offset, codes, otherwise);
+      offset, codes, otherwise, StoredNumber::kSigned);
 }
 
 // An unsigned 16-bit code; an unlisted one without `otherwise` shows its bare digits.
@@ -153,7 +153,7 @@ constexpr FieldRule CodeU16(std::size_t offset, std::span<const CodeWord> codes,
       [](const FieldRule& rule, std::string_view record, std::string_view, char* room) {
         return CodeValue(rule, UInt16At(record, rule.offset), room);
       },
-      offset, codes, otherwise);
+      offset, codes, otherwise, StoredNumber::kUnsigned16);
 }
 
 // Shown as CodeU16, over codes whose words are their own digits (baud rates): the value is

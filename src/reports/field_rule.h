@@ -58,6 +58,9 @@ struct FieldRule {
   // The same for a value that is its stored number, or a flag of it.
   StoredNumber value_number = StoredNumber::kNone;
   StoredFlag value_flag = StoredFlag::kNone;
+  // Its value depends on its stored 16-bit code alone, signed or not (a code table's rule):
+  // an export may form the value of each listed code once and copy it for each record.
+  StoredNumber value_code = StoredNumber::kNone;
 };
 
 }  // namespace quillmark
