@@ -58,7 +58,7 @@ const char* CopyPlain(const char* from, const char* const end, char*& at) {
   }
   const auto left = static_cast<std::size_t>(end - from);
   std::uint64_t word = kEveryByte * 'A';  // the bytes past the end read as plain
-  std::memcpy(&word, from, left);
+  if (left != 0) std::memcpy(&word, from, left);  // an empty text may have no bytes at all
   std::memcpy(at, &word, 8);
   const std::size_t plain = std::min(PlainBytesOf<kOwn...>(word), left);
   at += plain;
