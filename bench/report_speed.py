@@ -121,9 +121,12 @@ class FullScreen:
         os.write(self.fd, b"\r")
         # The file gets its name when it is whole (it is written unnamed and linked in at its
         # end): looked for every half millisecond, the screen's output read meanwhile.
+        deadline = start + 600
         while not (os.path.exists(report_file) and os.path.getsize(report_file) == size):
             if select.select([self.fd], [], [], 0.0005)[0] and not os.read(self.fd, 65536):
                 raise EOFError("the program ended")
+            if time.perf_counter() > deadline:
+                raise TimeoutError(f"{report_file} did not come whole")
         seconds = time.perf_counter() - start
         self.read_until_quiet(0.05)
         return seconds
