@@ -6,7 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
+#include <optional>
 
 #include "base/exit_status.h"
 #include "cli/command_line.h"
@@ -21,18 +21,23 @@ int main(int argc, char** argv) {
   // The command line is read before anything opens the terminal, so --help, --version and
   // a usage error leave its modes alone. Settings come from QUILMARK.CFG (or the one
   // --config names).
-  quillmark::CommandLine command_line;
-  // A plain start names no command: the commands' options are made only when there are
-  // arguments that may name one, which keeps them out of the start of the desktop.
-  if (argc > 1) quillmark::AddSubcommands(command_line);
-  if (const auto status = command_line.Parse(argc, argv, std::cout, std::cerr)) return *status;
+  // A plain start names no command and no option, so there is nothing to parse: the
+  // parser, its commands and the standard streams are made only for arguments, which keeps
+  // them out of the start of the desktop.
+  std::optional<quillmark::CommandLine> command_line;
+  if (argc > 1) {
+    command_line.emplace();
+    quillmark::AddSubcommands(*command_line);
+    if (const auto status = command_line->Parse(argc, argv)) return *status;
+  }
 
   // The user's locale, never changed: where its character set is not UTF-8, the screen
   // draws its boxes with the terminal's line-drawing set.
   std::setlocale(LC_ALL, "");
   ::signal(SIGPIPE, SIG_IGN);  // a spooler that dies shows as a failed write instead
   ::signal(SIGXFSZ, SIG_IGN);  // a file past the size limit likewise: the write fails with EFBIG
-  if (command_line.HasSubcommand()) return command_line.RunSubcommand();
+  if (command_line && command_line->HasSubcommand()) return command_line->RunSubcommand();
+  const quillmark::BoardChoice board = command_line ? command_line->FullScreenBoard() : quillmark::BoardChoice{};
 
   std::error_code error;
   const std::filesystem::path current_directory = std::filesystem::current_path(error);
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
     quillmark::HostPrinter printer(printer_settings);
     quillmark::ProgramState state(quillmark::Platform{terminal, clock, printer, current_directory, start_directory.Get()});
     try {
-      return quillmark::RunQuillmark(state, command_line.FullScreenBoard());
+      return quillmark::RunQuillmark(state, board);
     } catch (const quillmark::InputEnded&) {
       return quillmark::kExitFault;
     }

@@ -123,6 +123,12 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
   return parser_->Parse(argc, argv, out, err);
 }
 
+std::optional<int> CommandLine::Parse(int argc, const char* const* argv) {
+  // Built on the first use, not as the program starts (cli/cli11.h); flushed at its end.
+  static const std::ios_base::Init standard_streams;
+  return parser_->Parse(argc, argv, std::cout, std::cerr);
+}
+
 bool CommandLine::HasSubcommand() const { return static_cast<bool>(parser_->Chosen()); }
 int CommandLine::RunSubcommand() const { return parser_->Chosen()(); }
 const BoardChoice& CommandLine::FullScreenBoard() const { return parser_->FullScreenBoard(); }

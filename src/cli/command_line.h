@@ -4,7 +4,7 @@
 //
 //   CommandLine command_line;
 //   AddSubcommands(command_line);
-//   if (const auto status = command_line.Parse(argc, argv, std::cout, std::cerr)) return *status;
+//   if (const auto status = command_line.Parse(argc, argv)) return *status;
 //   if (command_line.HasSubcommand()) return command_line.RunSubcommand();
 //   ... run the full-screen program on command_line.FullScreenBoard() ...
 //
@@ -33,6 +33,8 @@ class CommandLine {
   // `err` when it cannot be written) or a usage error (one line and the usage hint on
   // `err`, status 2). Nothing when the program goes on.
   std::optional<int> Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+  // The same on standard output and standard error, which it sets up on its first call.
+  std::optional<int> Parse(int argc, const char* const* argv);
 
   // After Parse: true when a subcommand was chosen, false for the full-screen program.
   bool HasSubcommand() const;

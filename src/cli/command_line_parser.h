@@ -9,7 +9,7 @@
 #include <iosfwd>
 #include <optional>
 
-#include <CLI/CLI.hpp>
+#include "cli/cli11.h"
 
 #include "cli/command_line.h"
 #include "session/board_configuration.h"

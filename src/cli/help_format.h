@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include <CLI/CLI.hpp>
+#include "cli/cli11.h"
 
 namespace quillmark {
 
