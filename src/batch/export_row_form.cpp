@@ -1,7 +1,7 @@
 #include "batch/export_row_form.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -195,6 +195,44 @@ char* PutTableValue(const Column& column, const StoredRecord& stored, RowState&,
   return PutValue<Form>(value, column, at);
 }
 
+// A code column's value copied from the form made for its code; another code the way the
+// column's type goes.
+char* PutCodeForm(const Column& column, const StoredRecord& stored, RowState& state, char* at) {
+  const FieldRule& rule = column.column.line->rule;
+  const std::int64_t code = rule.value_code == StoredNumber::kSigned ? StoredInt16(stored.record, rule.offset)
+                                                                     : StoredUInt16(stored.record, rule.offset);
+  for (const ExportRowForm::CodeForm& form : column.code_forms) {
+    if (form.code == code) {
+      std::memcpy(at, form.bytes.data(), form.bytes.size());
+      return at + form.length;
+    }
+  }
+  return column.general(column, stored, state, at);
+}
+
+// The forms of a code column's listed codes, each made by the column's own routine from a
+// record that holds that code alone (its value depends on nothing else).
+std::vector<ExportRowForm::CodeForm> CodeFormsOf(const Column& column) {
+  const FieldRule& rule = column.column.line->rule;
+  const bool is_signed = rule.value_code == StoredNumber::kSigned;
+  std::vector<ExportRowForm::CodeForm> forms;
+  for (const CodeWord& word : rule.codes) {
+    if (word.value < (is_signed ? INT16_MIN : 0) || word.value > (is_signed ? INT16_MAX : UINT16_MAX)) continue;
+    std::string record(rule.offset + 2, '\0');
+    record[rule.offset] = static_cast<char>(word.value & 0xFF);
+    record[rule.offset + 1] = static_cast<char>((word.value >> 8) & 0xFF);
+    const CalendarDate no_date = {1980, 1, 1};
+    RowState state(no_date);
+    std::array<char, 512> formed{};
+    const char* const end = column.general(column, {.record = record}, state, formed.data());
+    ExportRowForm::CodeForm form{.code = word.value, .bytes = {}, .length = static_cast<std::size_t>(end - formed.data())};
+    if (form.length > form.bytes.size()) continue;
+    std::memcpy(form.bytes.data(), formed.data(), form.length);
+    forms.push_back(form);
+  }
+  return forms;
+}
+
 template <typename Form>
 ExportRowForm::PutColumn RoutineOf(const ExportColumn& column) {
   if (column.source == ExportColumn::Source::kRecordNumber) return PutRecordNumber<Form>;
@@ -225,6 +263,10 @@ ExportRowForm::PutColumn RoutineOf(const ExportColumn& column) {
     case ColumnType::kTime: return PutLineDate<Form>;
   }
   return PutLineText<Form>;
+}
+
+bool IsDateOrTime(ColumnType type) {
+  return type == ColumnType::kDate || type == ColumnType::kDateTime || type == ColumnType::kTime;
 }
 
 // The most bytes a column's value takes, beside its name or comma.
@@ -258,6 +300,11 @@ ExportRowForm::ExportRowForm(std::span<const ExportColumn> columns, RowForm form
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const ExportColumn& column = columns[i];
     Column made{RoutineIn(form, column), column, formula_guard};
+    if (column.line && column.line->rule.value_code != StoredNumber::kNone && !IsDateOrTime(column.type)) {
+      made.general = made.put;
+      made.code_forms = CodeFormsOf(made);
+      made.put = PutCodeForm;
+    }
     if (form == RowForm::kJson) {
       const std::string name = nlohmann::json(std::string(column.name)).dump(-1, ' ', false);
       made.key_start = keys_.size();
@@ -285,15 +332,15 @@ char* ExportRowForm::PutRow(ExportRecordValues& values, const StoredRecord& stor
           std::memcpy(at + done, keys + column.key_start + done, kKeyPiece);
         }
         at += column.key_length;
-      } else if (std::is_same_v<Form, Csv> && i > 0) {
-        *at++ = ',';
       }
       at = column.put(column, stored, state, at);
+      if constexpr (std::is_same_v<Form, Csv>) *at++ = ',';  // the last is taken back
     }
   } catch (const DamagedRecord&) {
     if (const LineLayout* line = columns_[i].column.line) throw DamagedRecord(line->field_name);
     throw;
   }
+  if constexpr (std::is_same_v<Form, Csv>) at -= columns_.empty() ? 0 : 1;
   if constexpr (kJson) at = PutWord(columns_.empty() ? "{}" : "}", at);
   values.AddUnreadableDates(state.unreadable_dates);
   return at;

@@ -2,6 +2,7 @@
 // A record's CSV or JSON row formed straight from its bytes into the output block: each
 // column by a routine chosen once for its column (its source, its type and the form), so
 // no value is held between reading and writing and no value's kind is looked up again.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -39,12 +40,21 @@ class ExportRowForm {
   struct Column;
   struct RowState;
   using PutColumn = char* (*)(const Column& column, const StoredRecord& stored, RowState& state, char* at);
+  // A code's value in the form, made once: copied whole in one piece of 32 bytes.
+  struct CodeForm {
+    std::int64_t code;
+    std::array<char, 32> bytes;
+    std::size_t length;
+  };
   struct Column {
     PutColumn put;
     ExportColumn column;
     bool formula_guard;
     std::size_t key_start = 0;  // JSON: where its name starts in keys_, and its length
     std::size_t key_length = 0;
+    // A code table's column: the form of each listed code, and the routine for the others.
+    std::vector<CodeForm> code_forms = {};
+    PutColumn general = nullptr;
   };
 
   // The most bytes a value of `stored` bytes takes in the form, with the slack after it.
