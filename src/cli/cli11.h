@@ -3,8 +3,8 @@
 //
 // Before GCC 13 every file that includes <iostream> holds a static object that builds
 // std::cout and the other standard streams, and the classic locale with all its facets,
-// before main: a third of the full-screen program's start to the painted desktop, for
-// streams that only the command line uses. CLI11 includes <iostream> just to name std::cout
+// before main: a fifth of the instructions of the full-screen program's start to the
+// painted desktop, for streams that only the command line uses. CLI11 includes <iostream> just to name std::cout
 // and std::cerr, so here it sees their declarations alone, and the command line sets the
 // streams up itself (StandardStreams in command_line.cpp) before anything writes to them.
 #include <istream>
