@@ -322,22 +322,23 @@ template <typename Form>
 char* ExportRowForm::PutRow(ExportRecordValues& values, const StoredRecord& stored, char* at) const {
   constexpr bool kJson = std::is_same_v<Form, Json>;
   RowState state(values.TodayOf(stored));
+  // In locals, so that no call of a column's routine makes them be read again.
   const char* const keys = keys_.data();
-  std::size_t i = 0;
+  const Column* column = columns_.data();
+  const Column* const end = column + columns_.size();
   try {
-    for (; i < columns_.size(); ++i) {
-      const Column& column = columns_[i];
+    for (; column != end; ++column) {
       if constexpr (kJson) {
-        for (std::size_t done = 0; done < column.key_length; done += kKeyPiece) {
-          std::memcpy(at + done, keys + column.key_start + done, kKeyPiece);
+        for (std::size_t done = 0; done < column->key_length; done += kKeyPiece) {
+          std::memcpy(at + done, keys + column->key_start + done, kKeyPiece);
         }
-        at += column.key_length;
+        at += column->key_length;
       }
-      at = column.put(column, stored, state, at);
+      at = column->put(*column, stored, state, at);
       if constexpr (std::is_same_v<Form, Csv>) *at++ = ',';  // the last is taken back
     }
   } catch (const DamagedRecord&) {
-    if (const LineLayout* line = columns_[i].column.line) throw DamagedRecord(line->field_name);
+    if (const LineLayout* line = column->column.line) throw DamagedRecord(line->field_name);
     throw;
   }
   if constexpr (std::is_same_v<Form, Csv>) at -= columns_.empty() ? 0 : 1;

@@ -17,6 +17,14 @@ int TwoDigitsAt(std::string_view text, std::size_t offset) {
   return (text[offset] - '0') * 10 + (text[offset + 1] - '0');
 }
 
+// The same where the text is known to be long enough: a byte below '0' wraps around
+// above 9, so one comparison a digit tells whether it is one.
+int TwoDigits(const char* at) {
+  const unsigned tens = static_cast<unsigned char>(at[0]) - unsigned{'0'};
+  const unsigned ones = static_cast<unsigned char>(at[1]) - unsigned{'0'};
+  return tens <= 9 && ones <= 9 ? static_cast<int>(tens * 10 + ones) : -1;
+}
+
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
@@ -24,11 +32,10 @@ int DaysInMonth(int year, int month) {
   return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-bool IsLater(const CalendarDate& a, const CalendarDate& b) {
-  if (a.year != b.year) return a.year > b.year;
-  if (a.month != b.month) return a.month > b.month;
-  return a.day > b.day;
-}
+// A date as one number that orders as the dates do (a month and day are below 100).
+constexpr long long Ordinal(const CalendarDate& date) { return (date.year * 100LL + date.month) * 100 + date.day; }
+
+bool IsLater(const CalendarDate& a, const CalendarDate& b) { return Ordinal(a) > Ordinal(b); }
 
 // The latest year ending in `two_digits` that puts month and day no later than `latest`.
 int YearNoLaterThan(int two_digits, int month, int day, const CalendarDate& latest) {
@@ -92,15 +99,16 @@ char* PutIsoDate(std::string_view stored, StoredDateKind kind, const CalendarDat
   const bool with_time = kind == StoredDateKind::kPastAndTime;
   const std::size_t length = with_time ? 14 : 8;
   if (stored.size() != length || stored[2] != '-' || stored[5] != '-') return nullptr;
-  const int month = TwoDigitsAt(stored, 0);
-  const int day = TwoDigitsAt(stored, 3);
-  const int two_digit_year = TwoDigitsAt(stored, 6);
+  const char* const text = stored.data();
+  const int month = TwoDigits(text);
+  const int day = TwoDigits(text + 3);
+  const int two_digit_year = TwoDigits(text + 6);
   if (month < 1 || month > 12 || day < 1 || two_digit_year < 0) return nullptr;
   int hour = 0;
   int minute = 0;
   if (with_time) {
-    hour = TwoDigitsAt(stored, 9);
-    minute = TwoDigitsAt(stored, 12);
+    hour = TwoDigits(text + 9);
+    minute = TwoDigits(text + 12);
     if (stored[8] != ' ' || stored[11] != ':' || hour < 0 || hour > 23 || minute < 0 || minute > 59) return nullptr;
   }
   const CalendarDate latest =
