@@ -343,6 +343,22 @@ TEST_F(BatchReportFaults, AFullFilesystemIsAWriteFaultAndYesterdaysFileStays) {
   });
 }
 
+// Standard output sent to a file gets the report file's bytes, written by the thread of a
+// regular file, or on the main thread when standard error goes to the same file.
+TEST_F(BatchReportFaults, StandardOutputIntoAFileGetsTheReportFilesBytes) {
+  const std::filesystem::path large = work_ / "large";
+  ASSERT_TRUE(RunGenerator(work_.Path(), large.string(), 1000));
+  ASSERT_EQ(Report({"users", "--output", "whole.txt"}, large).status, 0);
+  const std::optional<std::string> whole = ReadFile(large / "whole.txt");
+  ASSERT_TRUE(whole && whole->size() > 4 * 256 * 1024);
+  for (const std::string redirection : {"> out.txt", "> out.txt 2>&1"}) {
+    const ProgramRun run = RunWithoutTerminal(
+        {"/bin/sh", "-c", "exec \"$0\" report users --output - " + redirection, QUILLMARK_BINARY}, CronLike(large));
+    EXPECT_EQ(run.status, 0) << redirection;
+    EXPECT_TRUE(ReadFile(large / "out.txt") == whole) << redirection;
+  }
+}
+
 TEST_F(BatchReportFaults, ADamagedRecordFailsTheRunAndTheLastGoodReportStays) {
   ASSERT_EQ(Report({"users"}, board_).status, 0);
   const std::optional<std::string> last_good = ReadFile(board_ / "USERS.TXT");
