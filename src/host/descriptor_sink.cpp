@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "base/runtime_fault.h"
 #include "host/held_text.h"
@@ -30,7 +31,13 @@ bool WrittenInTheBackground(int fd) {
 DescriptorSink::DescriptorSink(UniqueFd fd, std::string write_failed, bool shared)
     : fd_(std::move(fd)), write_failed_(std::move(write_failed)) {
   if (!shared) ::fcntl(fd_.Get(), F_SETFL, ::fcntl(fd_.Get(), F_GETFL) | O_NONBLOCK);
-  if (fd_.Valid() && WrittenInTheBackground(fd_.Get())) writer_ = std::make_unique<BlockWriter>(fd_.Get());
+  if (fd_.Valid() && WrittenInTheBackground(fd_.Get())) {
+    try {
+      writer_ = std::make_unique<BlockWriter>(fd_.Get());
+    } catch (const std::system_error&) {
+      // No thread to be had (the limit of processes is reached): written here, as any output.
+    }
+  }
 }
 
 DescriptorSink::~DescriptorSink() {

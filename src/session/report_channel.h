@@ -78,8 +78,8 @@ class ReportChannel {
     int exceptions_at_start_;
   };
 
-  // Hands everything buffered (but an open page) to the output: the one place where the
-  // channel's text leaves it. A failing output is a RuntimeFault; what it took stays.
+  // Hands everything buffered (but an open page) to the output, written when it returns.
+  // A failing output is a RuntimeFault; what it took stays.
   void Flush();
   int Column() const { return column_; }
   // Whether the output is a terminal (see OutputSink::IsTerminal).
@@ -93,7 +93,9 @@ class ReportChannel {
  private:
   static constexpr std::size_t kNoPage = static_cast<std::size_t>(-1);
 
-  // Hands what is ready (all but an open page) to the output as `delivery` says.
+  // Hands what is ready (all but an open page) to the output as `delivery` says: the one
+  // place where the channel's text leaves it. A full buffer (Delivery::kBlockFull) may
+  // still be written while the next is formed; its fault may come at a later flush.
   void FlushHeld(Delivery delivery);
   // Room for `bytes` more in the buffer, flushing first when it lacks them.
   char* RoomFor(std::size_t bytes);
