@@ -7,7 +7,9 @@
     whole processes of each, the command and cp taken in turns, the ratio of the medians
     (the best beside it) and the machine's load before and after;
   - csv, jsonl and sqlite against the direct exporters of bench/ that write the same bytes
-    (the same database), in the same turns: the peer's median time over the export's;
+    (the same database) and replace their file as the program does (whole, then renamed
+    over the old one), in the same turns: the peer's median time over the export's; and
+    csv and jsonl into /dev/null against the peers into /dev/null, the forming alone;
   - the SQLite export against `sqlite3`'s own `.import` of the same rows from the CSV
     export into the same typed table, in turns the same way;
   - peak memory of every command on 1,000,000 users against 10 users.
@@ -61,13 +63,13 @@ def clean_reference(board, output):
     return reference
 
 
-def peer_row(title, times, peer_times, load_before, load_after):
+def peer_row(title, times, peer_times, load_before, load_after, target=True):
     seconds, peer_seconds = statistics.median(times), statistics.median(peer_times)
     return (f"`quillmark {title}` against the direct exporter writing the same bytes (100,000 users)",
             f"median {seconds:.3f} s against {peer_seconds:.3f} s: ratio {peer_seconds / seconds:.2f}; best "
             f"{min(times):.3f} s against {min(peer_times):.3f} s: {min(peer_times) / min(times):.2f}; "
             f"load {load_before} before, {load_after} after",
-            "ratio ≥ 1", "yes" if peer_seconds >= seconds else "no")
+            *(("ratio ≥ 1", "yes" if peer_seconds >= seconds else "no") if target else ("none set", "–")))
 
 
 def against_sqlite_import(quillmark, board):
@@ -117,8 +119,8 @@ def main():
     # The speed targets as ratios to cp, where no peer sets one.
     targets = {"export users --format html": 0.3}
     # The direct exporter of each form that has one, run in the board's directory.
-    peers = {"export users --format csv": [direct_text, ".", "csv", "peer.csv"],
-             "export users --format jsonl": [direct_text, ".", "jsonl", "peer.jsonl"],
+    peers = {"export users --format csv": [direct_text, ".", "csv", "peer.csv", "--replace"],
+             "export users --format jsonl": [direct_text, ".", "jsonl", "peer.jsonl", "--replace"],
              "export users --format sqlite": [direct_sqlite, ".", "peer.db"]}
     commands = [
         ("report users", "USERS.TXT", ["report", "users", "--quiet", "--output", "USERS.TXT"]),
@@ -156,6 +158,13 @@ def main():
                          *target_columns(targets.get(title), speed / cp_speed)))
             if peer_times:
                 rows.append(peer_row(title, times, peer_times[0], load_before, load_after))
+        for form in ("csv", "jsonl"):
+            load_before = load_averages()
+            times, peer_times = in_turns(
+                [[quillmark, "export", "users", "--format", form, "--quiet", "--output", "/dev/null"],
+                 [direct_text, ".", form, "/dev/null"]], board)
+            rows.append(peer_row(f"export users --format {form} --output /dev/null", times, peer_times, load_before,
+                                 load_averages(), target=False))
         rows.append(against_sqlite_import(quillmark, board))
         shutil.rmtree(board)
 

@@ -2,7 +2,11 @@
 // as `quillmark export users --format csv` (or jsonl), each field read straight from the
 // record and written straight into a 256 KiB block, with no layout tables and no library.
 //
-// Usage: direct_text_export BOARD csv|jsonl OUTPUT
+// With --replace the output is written as the program writes its files: whole, beside
+// the old one, and then renamed over it (a file system may start writing the new file's
+// blocks at such a rename); without, OUTPUT is simply truncated and written.
+//
+// Usage: direct_text_export BOARD csv|jsonl OUTPUT [--replace]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -158,13 +162,16 @@ bool Export(int input, Output& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[2], "csv") != 0 && std::strcmp(argv[2], "jsonl") != 0)) {
-    std::fprintf(stderr, "usage: direct_text_export BOARD csv|jsonl OUTPUT\n");
+  const bool replace = argc == 5 && std::strcmp(argv[4], "--replace") == 0;
+  if ((argc != 4 && !replace) || (std::strcmp(argv[2], "csv") != 0 && std::strcmp(argv[2], "jsonl") != 0)) {
+    std::fprintf(stderr, "usage: direct_text_export BOARD csv|jsonl OUTPUT [--replace]\n");
     return 2;
   }
   const std::string users = std::string(argv[1]) + "/MWORK/USERS.DAT";
+  const std::string target = argv[3];
+  const std::string written = replace ? target + ".new" : target;
   const int input = ::open(users.c_str(), O_RDONLY);
-  const int output = ::open(argv[3], O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int output = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (input < 0 || output < 0) {
     std::perror("direct_text_export");
     return 1;
@@ -177,7 +184,8 @@ int main(int argc, char** argv) {
     out.EndAt(Csv::End(at));
   }
   const bool read = csv ? Export<Csv>(input, out) : Export<Json>(input, out);
-  if (!read || !out.Flush() || ::close(output) != 0) {
+  if (!read || !out.Flush() || ::close(output) != 0 ||
+      (replace && ::rename(written.c_str(), target.c_str()) != 0)) {
     std::perror("direct_text_export");
     return 1;
   }
