@@ -11,10 +11,12 @@
 
 namespace quillmark {
 
-// Blocks of about HeldText's size, with room beyond it for the row that fills one.
+// Blocks of the output's size (OutputSink::BlockBytes), with room beyond it for the row
+// that fills one.
 class ExportText {
  public:
-  explicit ExportText(OutputSink& sink) : sink_(sink), held_(HeldText::kBlockBytes + kRoomBytes) {}
+  explicit ExportText(OutputSink& sink)
+      : sink_(sink), block_bytes_(sink.BlockBytes()), held_(block_bytes_ + kRoomBytes) {}
 
   // Room for `bytes` more at the place returned; Used() says where the writing ended.
   char* Room(std::size_t bytes) {
@@ -28,7 +30,7 @@ class ExportText {
   void Append(std::string_view text) { Used(std::copy(text.begin(), text.end(), Room(text.size()))); }
   // After each line: a full block goes out.
   void LineDone() {
-    if (held_.Used() >= HeldText::kBlockBytes) held_.Deliver(sink_, held_.Used(), Delivery::kBlockFull);
+    if (held_.Used() >= block_bytes_) held_.Deliver(sink_, held_.Used(), Delivery::kBlockFull);
   }
   // Everything, written before it returns.
   void Flush() { held_.Deliver(sink_, held_.Used(), Delivery::kWhole); }
@@ -36,6 +38,7 @@ class ExportText {
  private:
   static constexpr std::size_t kRoomBytes = 64 * 1024;
   OutputSink& sink_;
+  std::size_t block_bytes_;
   HeldText held_;
 };
 

@@ -116,6 +116,10 @@ void DescriptorSink::Check(int write_error) {
   throw RuntimeFault(write_failed_, ReasonOfWriteError(write_error));
 }
 
+std::size_t DescriptorSink::BlockBytes() const {
+  return writer_ ? HeldText::kBackgroundBlockBytes : HeldText::kBlockBytes;
+}
+
 bool DescriptorSink::IsTerminal() const { return fd_.Valid() && ::isatty(fd_.Get()) == 1; }
 
 void DescriptorSink::Close() {

@@ -27,6 +27,7 @@ class DescriptorSink : public OutputSink {
   void Write(std::string_view text) override;
   void WriteInBackground(std::string_view text) override;
   void TakeHeld(HeldText& held, std::size_t ready, Delivery delivery) override;
+  std::size_t BlockBytes() const override;
   bool IsTerminal() const override;
   // Waits for the writes in the background first: a failed one is the fault then.
   void Close() override;

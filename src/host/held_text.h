@@ -16,6 +16,12 @@ class HeldText {
   // Large enough that a write costs little next to the copying in the kernel, small
   // enough to stay a minor part of the program's memory.
   static constexpr std::size_t kBlockBytes = 256 * 1024;
+  // The blocks of an output written by a thread of its own (host/block_writer.h): each
+  // hand-over may wake a sleeping thread, which on a virtual machine costs more than the
+  // cache misses of a block larger than the L2 cache (1,000,000 users to a file: 0.59 s
+  // with 256 KiB blocks, 0.40 s with 2 MiB, against 0.29 s for cp; 8 MiB is slower again).
+  // Two blocks at most are in use, so memory stays the same for any board.
+  static constexpr std::size_t kBackgroundBlockBytes = 2 * 1024 * 1024;
 
   explicit HeldText(std::size_t capacity = kBlockBytes)
       : capacity_(capacity), bytes_(std::make_unique_for_overwrite<char[]>(capacity)) {}

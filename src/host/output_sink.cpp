@@ -15,6 +15,8 @@ void OutputSink::TakeHeld(HeldText& held, std::size_t ready, Delivery delivery) 
   held.DropFront(ready);
 }
 
+std::size_t OutputSink::BlockBytes() const { return HeldText::kBlockBytes; }
+
 void OutputSink::Abandon() {
   try {
     Close();

@@ -30,6 +30,10 @@ class OutputSink {
   // Takes the first `ready` bytes of `held`, which keeps what follows them at its front. A
   // failed write leaves `held` as it was. By default as Write or WriteInBackground.
   virtual void TakeHeld(HeldText& held, std::size_t ready, Delivery delivery);
+  // The size of the blocks to hold for this output: larger for one written in the
+  // background. Outputs that a reader takes as they come (a pipe, a printer) get the text
+  // in the default size.
+  virtual std::size_t BlockBytes() const;
   // Closes (the spooler's job is submitted then, a report file put in its place). Closing
   // twice is harmless.
   virtual void Close() = 0;

@@ -11,7 +11,10 @@
 namespace quillmark {
 
 ReportChannel::ReportChannel(std::unique_ptr<OutputSink> sink, int line_width)
-    : sink_(std::move(sink)), line_width_(line_width), marks_values_(sink_ && sink_->TakesMarkedValues()) {}
+    : sink_(std::move(sink)),
+      line_width_(line_width),
+      marks_values_(sink_ && sink_->TakesMarkedValues()),
+      held_(sink_ ? sink_->BlockBytes() : kBufferSize) {}
 
 ReportChannel::~ReportChannel() {
   try {
@@ -35,7 +38,7 @@ char* ReportChannel::RoomFor(std::size_t bytes) {
 
 void ReportChannel::Append(std::string_view text) {
   while (!text.empty()) {
-    const std::size_t piece = std::min(text.size(), kBufferSize);
+    const std::size_t piece = std::min(text.size(), held_.Capacity());
     std::memcpy(RoomFor(piece), text.data(), piece);
     held_.Add(piece);
     text.remove_prefix(piece);

@@ -19,6 +19,8 @@ namespace quillmark {
 // ever held back while the program waits for one.
 class ReportChannel {
  public:
+  // The buffer's size for an output that takes its text as it comes (a pipe, a printer);
+  // one written in the background takes larger blocks (OutputSink::BlockBytes).
   static constexpr std::size_t kBufferSize = HeldText::kBlockBytes;
 
   // A line width of 0 means lines as long as the report makes them (a report file).

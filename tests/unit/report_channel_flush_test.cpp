@@ -9,6 +9,7 @@
 
 #include "write_recorder.h"
 #include "base/runtime_fault.h"
+#include "host/held_text.h"
 #include "host/output_sink.h"
 #include "host/report_file.h"
 #include "session/report_channel.h"
@@ -105,18 +106,18 @@ TEST(ReportChannelFlush, AFullBufferHoldsAnOpenPageBack) {
   EXPECT_EQ(out.writes.size(), 2u) << "nothing of the page followed";
 }
 
-// A report file is written by a thread of its own, a full block while the next is formed
-// in the block written before, the open page carried over to it: the file ends up with
-// every whole page in order and nothing of the pages a fault ended, a page longer than the
-// buffer included.
+// A report file is written by a thread of its own, a full block (of the background size)
+// while the next is formed in the block written before, the open page carried over to it:
+// the file ends up with every whole page in order and nothing of the pages a fault ended,
+// a page longer than the block included.
 TEST(ReportChannelFlush, AReportFileGetsEveryWholePageInOrder) {
   const support::TempDir dir;
   std::string expected;
   {
     ReportChannel channel(CreateReportFile(dir.Path() / "REPORT.TXT", {}, {}, ReportFileEnd::kKeptOnlyWhenWhole), 0);
-    for (int page = 0; page < 800; ++page) {
+    for (int page = 0; page < 3000; ++page) {
       const bool fails = page % 2 == 1;
-      const std::size_t lines = page == 400 ? ReportChannel::kBufferSize / 500 + 40 : 3 + page % 29;
+      const std::size_t lines = page == 400 ? HeldText::kBackgroundBlockBytes / 500 + 40 : 3 + page % 29;
       std::string text;
       try {
         ReportChannel::PageScope scope(channel);
@@ -137,7 +138,7 @@ TEST(ReportChannelFlush, AReportFileGetsEveryWholePageInOrder) {
     }
     channel.Close();
   }
-  ASSERT_GT(expected.size(), 8 * ReportChannel::kBufferSize);
+  ASSERT_GT(expected.size(), 4 * HeldText::kBackgroundBlockBytes);
   EXPECT_TRUE(support::ReadFile(dir.Path() / "REPORT.TXT") == expected);
 }
 
