@@ -95,7 +95,9 @@ TEST(SampleGenerator, RefusesALinkInTheDirectoryAndWritesNothingOutsideIt) {
       SCOPED_TRACE(forced ? "--force" : "without --force");
       ScratchDirectory scratch;
       const fs::path board = scratch / "board", outside = scratch / "outside";
-      if (forced) ASSERT_EQ(Generate({board.string(), "--users", "1"}).status, 0);
+      if (forced) {
+        ASSERT_EQ(Generate({board.string(), "--users", "1"}).status, 0);
+      }
       fs::create_directories((board / name).parent_path());
       fs::remove_all(board / name);
       if (target_exists && std::string_view(name) == "MWORK") {
@@ -113,8 +115,12 @@ TEST(SampleGenerator, RefusesALinkInTheDirectoryAndWritesNothingOutsideIt) {
                 std::string::npos)
           << run.err;
       EXPECT_EQ(fs::exists(outside), target_exists);
-      if (fs::is_regular_file(outside)) EXPECT_EQ(Bytes(outside), "outside");
-      if (fs::is_directory(outside)) EXPECT_TRUE(fs::is_empty(outside));
+      if (fs::is_regular_file(outside)) {
+        EXPECT_EQ(Bytes(outside), "outside");
+      }
+      if (fs::is_directory(outside)) {
+        EXPECT_TRUE(fs::is_empty(outside));
+      }
     }
   });
 }
