@@ -64,6 +64,9 @@ def make_board(report_throughput, directory, report, records):
 
 
 def seconds_of(argv, cwd):
+    # Each run starts with nothing dirty in the page cache: what the run before it wrote
+    # would otherwise be written back meanwhile, or throttle its writes, whichever it is.
+    os.sync()
     start = time.perf_counter()
     subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
     return time.perf_counter() - start
@@ -117,6 +120,7 @@ class FullScreen:
         os.write(self.fd, b"f")
         self.read_until(SAVED)
         self.read_until_quiet(0.02)
+        os.sync()  # as for seconds_of
         start = time.perf_counter()
         os.write(self.fd, b"\r")
         # The file gets its name when it is whole (it is written unnamed and linked in at its
