@@ -11,12 +11,13 @@
 
 namespace quillmark {
 
-// Blocks of the output's size (OutputSink::BlockBytes), with room beyond it for the row
-// that fills one.
+// Blocks of HeldText's default size, with room beyond it for the row that fills one: on
+// 100,000 users the larger blocks of an output written in the background
+// (OutputSink::BlockBytes) cost an export more in first touches of their pages than they
+// saved in hand-overs.
 class ExportText {
  public:
-  explicit ExportText(OutputSink& sink)
-      : sink_(sink), block_bytes_(sink.BlockBytes()), held_(block_bytes_ + kRoomBytes) {}
+  explicit ExportText(OutputSink& sink) : sink_(sink), held_(HeldText::kBlockBytes + kRoomBytes) {}
 
   // Room for `bytes` more at the place returned; Used() says where the writing ended.
   char* Room(std::size_t bytes) {
@@ -30,7 +31,7 @@ class ExportText {
   void Append(std::string_view text) { Used(std::copy(text.begin(), text.end(), Room(text.size()))); }
   // After each line: a full block goes out.
   void LineDone() {
-    if (held_.Used() >= block_bytes_) held_.Deliver(sink_, held_.Used(), Delivery::kBlockFull);
+    if (held_.Used() >= HeldText::kBlockBytes) held_.Deliver(sink_, held_.Used(), Delivery::kBlockFull);
   }
   // Everything, written before it returns.
   void Flush() { held_.Deliver(sink_, held_.Used(), Delivery::kWhole); }
@@ -38,7 +39,6 @@ class ExportText {
  private:
   static constexpr std::size_t kRoomBytes = 64 * 1024;
   OutputSink& sink_;
-  std::size_t block_bytes_;
   HeldText held_;
 };
 
