@@ -424,7 +424,9 @@ TEST_F(ReportOutputEndToEnd, TableOfZeroBytesIsAFaultWithinAFewMiB) {
     ASSERT_TRUE(WaitForNotice("DLIMITS.DAT looks damaged", "a value of more than 65,536 characters", 20s));
   }
   const long damaged = PeakMemoryKiB(*pid);
-  EXPECT_LT(damaged - normal, 4 * 1024) << "peak " << damaged << " KiB against " << normal << " KiB";
+  // A few MiB: the File choice's report file holds two blocks of 2 MiB for its writer
+  // thread, which the sanitizers' allocator touches whole; the table is 512 MB.
+  EXPECT_LT(damaged - normal, 8 * 1024) << "peak " << damaged << " KiB against " << normal << " KiB";
 }
 
 // ---- Report files stay in the directory the program started in --------------------------------
