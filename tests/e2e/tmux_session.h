@@ -49,7 +49,13 @@
 namespace quillmark::e2e {
 
 using namespace std::chrono_literals;
+// The program runs several times slower under the sanitizers while the suite runs a test a
+// core, so its waits get longer there; a test that passes waits no longer for it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr std::chrono::milliseconds kDefaultDeadline = 15s;
+#else
 inline constexpr std::chrono::milliseconds kDefaultDeadline = 5s;
+#endif
 // The Esc delay the tests give the program unless they say otherwise.
 inline constexpr int kTestEscapeDelayMs = 40;
 
