@@ -82,6 +82,26 @@ std::string RandomUser(std::mt19937& random) {
 
 // The whole output of one writer, each record given one way or the other; a damaged
 // record's fault is written in its place.
+// Each record through `writer`, straight from its bytes or through its values; the faults
+// of damaged records, one line each.
+std::string WriteEach(ExportWriter& writer, ExportRecordValues& values, const std::vector<std::string>& records,
+                      bool straight) {
+  std::string faults;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const StoredRecord stored = {.record = records[i], .at = {i + 1, records.size()}, .today = "06-15-2026"};
+    try {
+      if (straight) {
+        writer.WriteRecord(values, stored);
+      } else {
+        writer.Write(values.Of(stored));
+      }
+    } catch (const DamagedRecord& fault) {
+      faults += std::to_string(i + 1) + ": " + fault.what() + "\n";
+    }
+  }
+  return faults;
+}
+
 std::string Exported(ExportFormat format, TextExportOptions options, DateForm dates,
                      const std::vector<std::string>& records, bool straight) {
   std::vector<std::string> writes;
@@ -92,19 +112,7 @@ std::string Exported(ExportFormat format, TextExportOptions options, DateForm da
           : MakeTextExportWriter(format, sink, options);
   ExportRecordValues values(ExportColumnsOf(kUsersReport, dates), dates);
   writer->Begin(ColumnHeadsOf(values.Columns()));
-  std::string faults;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const StoredRecord stored = {.record = records[i], .at = {i + 1, records.size()}, .today = "06-15-2026"};
-    try {
-      if (straight) {
-        writer->WriteRecord(values, stored);
-      } else {
-        writer->Write(values.Of(stored));
-      }
-    } catch (const DamagedRecord& fault) {
-      faults += std::to_string(i + 1) + ": " + fault.what() + "\n";
-    }
-  }
+  const std::string faults = WriteEach(*writer, values, records, straight);
   writer->Finish();
   return Joined(writes) + faults + "unreadable dates: " + std::to_string(values.UnreadableDates());
 }
@@ -153,19 +161,7 @@ std::string Stored(const std::filesystem::path& path, const std::vector<std::str
   std::unique_ptr<ExportWriter> table = database.Table("users");
   ExportRecordValues values(ExportColumnsOf(kUsersReport), DateForm::kIso);
   table->Begin(ColumnHeadsOf(values.Columns()));
-  std::string faults;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const StoredRecord stored = {.record = records[i], .at = {i + 1, records.size()}, .today = "06-15-2026"};
-    try {
-      if (straight) {
-        table->WriteRecord(values, stored);
-      } else {
-        table->Write(values.Of(stored));
-      }
-    } catch (const DamagedRecord& fault) {
-      faults += std::to_string(i + 1) + ": " + fault.what() + "\n";
-    }
-  }
+  const std::string faults = WriteEach(*table, values, records, straight);
   table->Finish();
   table.reset();  // its statement ends before the database closes
   database.Commit();
